@@ -1,0 +1,32 @@
+# Builds the installation tree under build/ and runs the tests, over CMake and Ninja.
+BUILD   := build
+RELEASE := $(BUILD)/release
+ASAN    := $(BUILD)/asan
+
+.PHONY: all demo test release asan clean
+
+all: release
+
+$(RELEASE)/build.ninja:
+	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release
+
+$(ASAN)/build.ninja:
+	cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DULC_SANITIZE=ON
+
+release: $(RELEASE)/build.ninja
+	cmake --build $(RELEASE)
+
+asan: $(ASAN)/build.ninja
+	cmake --build $(ASAN)
+
+# The main job as far as it stands: a program in the form of generated code, run in a scratch directory.
+demo: release
+	rm -rf $(RELEASE)/demo && mkdir -p $(RELEASE)/demo
+	cd $(RELEASE)/demo && KESTAVIN=$(CURDIR)/$(RELEASE)/kestavin/ ../tests/run3_demo; echo "exit status $$?"
+
+test: release asan
+	ctest --test-dir $(RELEASE) --output-on-failure -j $$(nproc)
+	ctest --test-dir $(ASAN) --output-on-failure -j $$(nproc)
+
+clean:
+	rm -rf $(BUILD)
