@@ -135,6 +135,11 @@ extern void        RTC4_raise (const CHARACTER *routine, const CHARACTER *tag, I
 extern void        RTC4_report (const CHARACTER *routine, const CHARACTER *tag, INTEGER code, OBJREF object);
 extern void        RTsjp (char *local);
 
+/* ====== Bitwise operations of class INTEGER ====== */
+extern INTEGER     c_bit_and (INTEGER a, INTEGER b);
+extern INTEGER     c_bit_or (INTEGER a, INTEGER b);
+extern INTEGER     c_bit_not (INTEGER a);
+
 /* ====== Start and end, signals ====== */
 extern INTEGER     RT_exit_code;
 
