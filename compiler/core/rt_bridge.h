@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "ulc_exception.h"
 
@@ -37,4 +38,23 @@ public:
     // The code of the last recorded signal, 0 if none.
     static int last_signal();
     static void set_exit_code(int code);
+
+private:
+    // Runs a call into the run-time library inside a rescue entry of its
+    // own; a raise long-jumps back there and leaves as a ulc_exception.
+    static void call_rescued(void (*call)(void*), void* data);
+
+    template <class F>
+    static void rescued(F&& f) {
+        call_rescued([](void* data) { (*static_cast<std::remove_reference_t<F>*>(data))(); }, &f);
+    }
+
+    // A C text result of the run-time library, copied before the next call
+    // overwrites its buffer.
+    template <class F>
+    static std::string rescued_text(F&& f) {
+        const char* result = nullptr;
+        rescued([&] { result = f(); });
+        return result == nullptr ? std::string() : std::string(result);
+    }
 };

@@ -1,4 +1,5 @@
 #include "err_hdl.h"
+#include "ulc_exception.h"
 
 #include <gtest/gtest.h>
 

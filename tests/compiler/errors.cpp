@@ -1,4 +1,5 @@
 #include "errors.h"
+#include "ulc_exception.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,13 @@
-// Starts the run-time library once per test program, as the compiler's
-// start-up does: reports of raises go to "eiffel.err" in the working directory.
+// Starts the run-time library once per test process, as the compiler's
+// start-up does. CTest runs the tests of one program side by side in one
+// directory, so each process works in a directory of its own: its
+// "eiffel.err", "ulc.err" and settings files are its own.
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -13,10 +17,21 @@
 class runtime_environment : public ::testing::Environment {
 public:
     void SetUp() override {
+        home = std::filesystem::current_path();
+        work = home / ("process_" + std::to_string(getpid()));
+        std::filesystem::create_directories(work);
+        std::filesystem::current_path(work);
         static char name[] = "test";
         static char* argv[] = {name, nullptr};
         RT_start(1, argv);
     }
+    void TearDown() override {
+        std::filesystem::current_path(home);
+        std::filesystem::remove_all(work);
+    }
+
+private:
+    std::filesystem::path home, work;
 };
 
 inline const ::testing::Environment* const runtime_started =
