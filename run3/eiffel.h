@@ -164,6 +164,11 @@ extern REAL        RTTC_O2R (OBJREF o);
 extern INTEGER     RTC6_power (INTEGER base, INTEGER exponent);
 extern REAL        RTC9_power (REAL base, INTEGER exponent);
 
+/* ====== Bitwise operations of class INTEGER ====== */
+extern INTEGER     c_bit_and (INTEGER a, INTEGER b);
+extern INTEGER     c_bit_or (INTEGER a, INTEGER b);
+extern INTEGER     c_bit_not (INTEGER a);
+
 /* ====== Start and end, signals ====== */
 extern INTEGER     RT_exit_code;
 
