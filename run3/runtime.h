@@ -136,6 +136,9 @@ extern CHARACTER *RTC2_c_text (OBJREF s);
 extern void     RTC4_init (void);
 extern void     RTC4_end (void);
 extern void     RTC4_free_reserve (void);
+extern const CHARACTER *RTC4_last_routine (void);
+extern const CHARACTER *RTC4_last_tag (void);
+extern INTEGER          RTC4_last_code (void);
 
 /* ====== Signals ======
    The library's own critical sections (allocation, collection, standard I/O) are bracketed
