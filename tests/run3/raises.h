@@ -1,0 +1,38 @@
+/* raises.h: for the file tests: running a statement under a rescue entry to see whether it
+   raises, and the lines of the report it left. Needs check.h first. */
+#ifndef RAISES_H
+#define RAISES_H
+
+#include <setjmp.h>
+#include "eiffel.h"
+
+/* Sets the int lvalue flag to 1 when the statement raised, else 0. */
+#define RAISES(flag, stmt) \
+    do { RT_jmp_buf *e_ = RTC4_push (); \
+         if (setjmp (e_) == 0) { stmt; RTC4_pop (); (flag) = 0; } \
+         else { RTC4_pop (); (flag) = 1; } } while (0)
+
+/* The rest of the line that begins with the label in the last report ("Text        : "). */
+static const char *report_field (const char *label)
+{
+    static char value [256];
+    const char *r = last_report ();
+    const char *p = r ? strstr (r, label) : NULL;
+    if (p == NULL)
+        return "";
+    p += strlen (label);
+    size_t n = strcspn (p, "\n");
+    if (n >= sizeof value)
+        n = sizeof value - 1;
+    memcpy (value, p, n);
+    value [n] = '\0';
+    return value;
+}
+
+/* Checks that the statement raises with the tag and the explanation text. */
+#define CHECK_RAISES(stmt, tag, explanation) \
+    do { volatile int r_ = 0; RAISES (r_, stmt); CHECK (r_); \
+         if (r_) { CHECK_TEXT (report_field ("Text        : "), (tag)); \
+                   CHECK_TEXT (report_field ("Explanation : "), (explanation)); } } while (0)
+
+#endif
