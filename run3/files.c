@@ -86,7 +86,7 @@ INTEGER RTFM_open(const char *path, const char *mode, BOOLEAN truncate)
 {
   if (!path) RT_raise_c("RTFM_open", "non_void_path", 10001, VOIDREF);
   if (!mode) RT_raise_c("RTFM_open", "valid_mode", 10001, VOIDREF);
-  if (!RTFS_file_exists(path)) RT_raise_c("RTFM_open", "file_exists", 10001, RTC2_from_c((char *)path));
+  if (!RTFS_file_exists(path)) RT_raise_c("RTFM_open", "file_exists", 10001, RTC2_from_c((CHARACTER *)path));
   if (!slots) grow(8);
   slot *s = NULL, *free_slot = NULL;
   for (INTEGER i = 0; i < slot_count && !s; i++) {

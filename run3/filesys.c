@@ -13,7 +13,7 @@
 
 static void precondition(const char *routine, const char *tag, const char *path)
 {
-  RT_raise_c(routine, tag, 10001, RTC2_from_c((char *)path));
+  RT_raise_c(routine, tag, 10001, RTC2_from_c((CHARACTER *)path));
 }
 
 static int is_separator(char c) { return c == '/' || c == '\\'; }

@@ -41,7 +41,7 @@ static void put32(unsigned char *p, INTEGER v)
 void RST3_raise_damaged(INTEGER handle, const char *what)
 {
   char *path = RTFM_path(handle);
-  RT_raise_c(what, path, 10019, RTC2_from_c(path));
+  RT_raise_c(what, path, 10019, RTC2_from_c((CHARACTER *)path));
 }
 
 static RST3_control *control_of(INTEGER handle)

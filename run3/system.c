@@ -50,7 +50,7 @@ INTEGER OS_error_code(int error)
 
 void OS_raise_errno(const char *routine, const char *path, int error)
 {
-  OBJREF object = path ? RTC2_from_c((char *)path) : VOIDREF;
+  OBJREF object = path ? RTC2_from_c((CHARACTER *)path) : VOIDREF;
   RT_raise_c(routine, path ? path : "", OS_error_code(error), object);
 }
 
