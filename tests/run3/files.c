@@ -1,8 +1,6 @@
 /* The file manager and the page cache: shared handles, the limit of open system handles
    with lazy reopening, page replacement and write-back, and the errors of bad handles. */
-#include "check.h"
-#include "raises.h"
-#include "runtime.h"
+#include "file_checks.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -42,10 +40,10 @@ static void test_sharing(void)
     RTFM_close(b);
     CHECK(!RTFM_is_open("shared"));
     CHECK(disk_bytes("shared", buffer, 16) == 10 && memcmp(buffer, "01234567xy", 10) == 0);
-    CHECK_RAISES(RTFM_close(b), "", "file operation with invalid hook");
-    CHECK_RAISES(RTFM_read(0, buffer, 1), "", "file operation with invalid hook");
-    CHECK_RAISES(RTFM_seek(99, 1), "", "file operation with invalid hook");
-    CHECK_RAISES(RTFM_open("no such file", "r", 0), "file_exists", "precondition violation");
+    CHECK_EXPLAINED(RTFM_close(b), "", "file operation with invalid hook");
+    CHECK_EXPLAINED(RTFM_read(0, buffer, 1), "", "file operation with invalid hook");
+    CHECK_EXPLAINED(RTFM_seek(99, 1), "", "file operation with invalid hook");
+    CHECK_EXPLAINED(RTFM_open("no such file", "r", 0), "file_exists", "precondition violation");
 }
 
 /* Thirteen files under the limit of twelve handles: the least used is released and, when used
@@ -159,7 +157,7 @@ static void test_cache_errors(void)
     RTCM_page_limit = 128;
     CHECK(RTCM_table_size() == 171);
     RTCM_page_limit = limit;
-    CHECK_RAISES(put_page(77, 3, 10), "Internal error @put_page", "user defined exception");
+    CHECK_EXPLAINED(put_page(77, 3, 10), "Internal error @put_page", "user defined exception");
 }
 
 /* With no cache, a failing read raises instead of looking like the end of the file. */
@@ -170,7 +168,7 @@ static void test_uncached(void)
     mkdir("adir", 0755);
     RTCM_page_limit = 0;
     INTEGER h = RTFM_open("adir", "r", 0);
-    CHECK_RAISES(RTFM_read(h, buffer, 4), "adir", "path does specify a directory");
+    CHECK_EXPLAINED(RTFM_read(h, buffer, 4), "adir", "path does specify a directory");
     RTFM_close(h);
     make_file("plain", "", 0);
     h = RTFM_open("plain", "rw", 0);
@@ -185,6 +183,10 @@ static void test_uncached(void)
 int main(int argc, char **argv)
 {
     RT_start(argc, argv);
+    /* the scratch directory keeps what an earlier run left */
+    CHECK(system("rm -rf adir") == 0);
+    set_up_library();
+    RTMM_run();
     RTCM_page_limit = 4;
     test_sharing();
     test_handle_limit();

@@ -1,8 +1,6 @@
 /* The file system: portable paths with "$NAME", path pieces, absolute paths, copying,
    comparing, renaming and removing files, rights, times, clusters and sorted listings. */
-#include "check.h"
-#include "raises.h"
-#include "runtime.h"
+#include "file_checks.h"
 
 #include <sys/stat.h>
 #include <time.h>
@@ -46,7 +44,7 @@ static void test_paths(void)
     CHECK_TEXT(RTFS_path_prefix("a/b\\c.e"), "a/b");
     CHECK_TEXT(RTFS_path_suffix("a/b/c.e"), "c.e");
     CHECK_TEXT(RTFS_path_suffix(""), "");
-    CHECK_RAISES(RTFS_path_suffix(NULL), "non_void_pathname", "precondition violation");
+    CHECK_EXPLAINED(RTFS_path_suffix(NULL), "non_void_pathname", "precondition violation");
 
     /* results of different functions never share a buffer */
     char *prefix = RTFS_path_prefix("p/q");
@@ -78,7 +76,7 @@ static void test_absolute(void)
     CHECK(!RTFS_same_path("../c/f", "f"));
     RTFS_change_cluster(start);
     CHECK_TEXT(RTFS_current_cluster(), start);
-    CHECK_RAISES(RTFS_change_cluster("a/nowhere"), "a/nowhere", "invalid path");
+    CHECK_EXPLAINED(RTFS_change_cluster("a/nowhere"), "a/nowhere", "invalid path");
     CHECK_TEXT(RTFS_current_cluster(), start);
     free(start);
 }
@@ -93,16 +91,16 @@ static void test_files(void)
     CHECK(RTFS_same("one", "two"));
     CHECK(!RTFS_same("one", "three"));
     CHECK(RTFS_same("one", "./one"));
-    CHECK_RAISES(RTFS_same("one", "none"), "second_exists", "precondition violation");
-    CHECK_RAISES(RTFS_same("a", "one"), "first_not_a_cluster", "precondition violation");
+    CHECK_EXPLAINED(RTFS_same("one", "none"), "second_exists", "precondition violation");
+    CHECK_EXPLAINED(RTFS_same("a", "one"), "first_not_a_cluster", "precondition violation");
 
     RTFS_copy_file("three", "copy");
     CHECK(RTFS_same("three", "copy"));
     RTFS_copy_file("copy", "copy");                       /* onto itself: nothing */
     CHECK(RTFS_file_count("copy") == 9);
-    CHECK_RAISES(RTFS_copy_file("none", "x"), "source_exists", "precondition violation");
+    CHECK_EXPLAINED(RTFS_copy_file("none", "x"), "source_exists", "precondition violation");
     INTEGER h = RTFM_open("copy", "r", 0);
-    CHECK_RAISES(RTFS_copy_file("one", "copy"), "target_not_in_use", "precondition violation");
+    CHECK_EXPLAINED(RTFS_copy_file("one", "copy"), "target_not_in_use", "precondition violation");
     RTFM_close(h);
 
     /* bytes still in the cache are seen by copy, compare and count */
@@ -115,13 +113,13 @@ static void test_files(void)
     RTFM_close(h);
     CHECK(RTFS_same("copy2", "one"));
 
-    CHECK_RAISES(RTFS_rename_file("one", "two"), "target_is_new", "precondition violation");
-    CHECK_RAISES(RTFS_rename_file("none", "new"), "source_exists", "precondition violation");
+    CHECK_EXPLAINED(RTFS_rename_file("one", "two"), "target_is_new", "precondition violation");
+    CHECK_EXPLAINED(RTFS_rename_file("none", "new"), "source_exists", "precondition violation");
     RTFS_rename_file("one", "moved");
     CHECK(!RTFS_file_exists("one") && RTFS_file_exists("moved"));
     RTFS_remove_file("moved");
     CHECK(!RTFS_file_exists("moved"));
-    CHECK_RAISES(RTFS_remove_file("moved"), "moved", "invalid path");
+    CHECK_EXPLAINED(RTFS_remove_file("moved"), "moved", "invalid path");
 }
 
 static void test_rights_and_times(void)
@@ -146,7 +144,7 @@ static void test_rights_and_times(void)
     REAL t = RTFS_file_time("ruled");
     REAL now = 2440587.5 + (REAL) time(NULL) / 86400.0;
     CHECK(t > now - 1.0 / 24 && t < now + 1.0 / 24);
-    CHECK_RAISES(RTFS_file_time("none"), "none", "invalid path");
+    CHECK_EXPLAINED(RTFS_file_time("none"), "none", "invalid path");
 }
 
 static void test_listing(void)
@@ -168,7 +166,7 @@ static void test_listing(void)
     CHECK_TEXT(RTFS_read_cluster(), "sub");
     CHECK(RTFS_read_cluster() == NULL);
     RTFS_close_cluster();
-    CHECK_RAISES(RTFS_open_cluster("nolist", 1), "nolist", "invalid path");
+    CHECK_EXPLAINED(RTFS_open_cluster("nolist", 1), "nolist", "invalid path");
 
     char *t1 = strdup(RTFS_temp_name());
     char *t2 = RTFS_temp_name();
@@ -180,6 +178,10 @@ static void test_listing(void)
 int main(int argc, char **argv)
 {
     RT_start(argc, argv);
+    /* the scratch directory keeps what an earlier run left */
+    CHECK(system("rm -rf a list club one two three copy copy2 cached ruled moved E??????") == 0);
+    set_up_library();
+    RTMM_run();
     test_paths();
     test_absolute();
     test_files();

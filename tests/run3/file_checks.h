@@ -1,10 +1,21 @@
-/* raises.h: for the file tests: running a statement under a rescue entry to see whether it
-   raises, and the lines of the report it left. Needs check.h first. */
-#ifndef RAISES_H
-#define RAISES_H
+/* What the tests of files and the file system share: checks that count failures, running a
+   statement under a rescue entry to see whether it raises, and the report it left. */
+#ifndef FILE_CHECKS_H
+#define FILE_CHECKS_H
 
-#include <setjmp.h>
-#include "eiffel.h"
+#include "library_classes.h"
+
+#define CHECK_TEXT(actual, expected) \
+    do { const char *a_ = (const char *) (actual), *e_ = (expected); \
+         if (a_ == NULL || strcmp (a_, e_) != 0) { failures++; \
+             fprintf (stderr, "%s:%d: failed: got \"%s\", expected \"%s\"\n", __FILE__, __LINE__, a_ ? a_ : "(null)", e_); } } while (0)
+
+static int check_result (void)
+{
+    if (failures == 0)
+        printf ("all checks passed\n");
+    return failures == 0 ? 0 : 1;
+}
 
 /* Sets the int lvalue flag to 1 when the statement raised, else 0. */
 #define RAISES(flag, stmt) \
@@ -30,7 +41,7 @@ static const char *report_field (const char *label)
 }
 
 /* Checks that the statement raises with the tag and the explanation text. */
-#define CHECK_RAISES(stmt, tag, explanation) \
+#define CHECK_EXPLAINED(stmt, tag, explanation) \
     do { volatile int r_ = 0; RAISES (r_, stmt); CHECK (r_); \
          if (r_) { CHECK_TEXT (report_field ("Text        : "), (tag)); \
                    CHECK_TEXT (report_field ("Explanation : "), (explanation)); } } while (0)
