@@ -5,9 +5,12 @@
 #include "mgrs.h"
 
 class messages;
+class universe;
 
 class globals : public mgrs {
 public:
     // Bare: the driver fills the table with messages::make.
     static ::messages& messages();
+    // Bare: pass 0 fills it.
+    static ::universe& universe();
 };

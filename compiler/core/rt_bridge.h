@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "ulc_exception.h"
 
@@ -29,7 +30,17 @@ public:
     static void add_file(const std::string& path, const std::string& rights);
     // Creates a cluster with the rights (as in "lm.lm.lm").
     static void add_cluster(const std::string& path, const std::string& rights);
+    // Whether the path is a file that may be read, or a cluster that may be
+    // listed; false whenever the test fails.
+    static bool has_readperm(const std::string& path);
+    static bool has_listperm(const std::string& path);
     static std::string absolute_path(const std::string& path);
+    // The last component of the path.
+    static std::string path_suffix(const std::string& path);
+    // The whole contents of a file.
+    static std::string read_file(const std::string& path);
+    // The names of the files (not the clusters) of a cluster, sorted byte-wise.
+    static std::vector<std::string> file_list(const std::string& path);
     // The directory and the name with one separator between them.
     static std::string path_name(const std::string& directory, const std::string& name);
 

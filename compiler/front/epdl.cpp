@@ -1,0 +1,140 @@
+#include "epdl.h"
+
+#include <cstdio>
+
+#include "err_hdl.h"
+#include "mgrs.h"
+#include "rt_bridge.h"
+#include "ulc_exception.h"
+#include "universe.h"
+
+namespace {
+
+// The lines of a text without their line ends; a carriage return before a
+// line feed belongs to the line end.
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::size_t stop = end > start && text[end - 1] == '\r' ? end - 1 : end;
+        lines.push_back(text.substr(start, stop - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// The first two blank-separated words of a line.
+std::vector<std::string> first_words(const std::string& line) {
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    while (words.size() < 2) {
+        while (i < line.size() && is_blank(line[i])) ++i;
+        if (i == line.size()) break;
+        std::size_t start = i;
+        while (i < line.size() && !is_blank(line[i])) ++i;
+        words.push_back(line.substr(start, i - start));
+    }
+    return words;
+}
+
+bool is_include(const std::string& word) {
+    static const std::string include = "include";
+    if (word.size() != include.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        char c = word[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != include[i]) return false;
+    }
+    return true;
+}
+
+std::string unquoted(std::string name) {
+    if (!name.empty() && name.front() == '"') name.erase(0, 1);
+    if (!name.empty() && name.back() == '"') name.pop_back();
+    return name;
+}
+
+} // namespace
+
+std::string epdl::expand_includes(const std::string& pdl_file) {
+    std::string copy;
+    int line_nr = 0;
+    for (const std::string& line : lines_of(rt_bridge::read_file(pdl_file))) {
+        ++line_nr;
+        std::vector<std::string> words = first_words(line);
+        if (words.empty() || !is_include(words[0])) {
+            copy += line;
+            copy += '\n';
+            continue;
+        }
+        std::string name = words.size() > 1 ? unquoted(words[1]) : std::string();
+        if (!rt_bridge::has_readperm(name)) mgrs::err_hdl().include_error(name, line_nr, true);
+        std::string included;
+        try {
+            included = rt_bridge::read_file(name);
+        } catch (const ulc_exception&) {
+            mgrs::err_hdl().include_error(name, line_nr, false);
+            throw;
+        }
+        for (const std::string& l : lines_of(included)) {
+            copy += l;
+            copy += '\n';
+        }
+    }
+    return copy;
+}
+
+std::string epdl::read_word(int keyword, int keyword_message, int word_message) {
+    scanner.expect(keyword, keyword_message);
+    scanner.advance();
+    scanner.expect(scanner0::t_word, word_message);
+    std::string word = scanner.token_text();
+    scanner.advance();
+    return word;
+}
+
+void epdl::make(const std::string& pdl_file, universe& u) {
+    scanner.open_text(expand_includes(pdl_file));
+    program_name = read_word(scanner0::t_program, 25, 26);
+    root_class = read_word(scanner0::t_root, 23, 24);
+    root_creation = read_word(scanner0::t_colon, 14, 16);
+    parse_clusters();
+    for (;;) {
+        if (scanner.token() == scanner0::t_make) {
+            make_clauses.emplace_back().make(scanner);
+        } else if (scanner.token() == scanner0::t_link) {
+            link_clauses.emplace_back().make(scanner);
+        } else if (scanner.token() == scanner0::t_lib) {
+            lib_clauses.emplace_back().make(scanner);
+        } else {
+            break;
+        }
+    }
+    scanner.expect(scanner0::t_end, 18);
+    register_universe(u);
+}
+
+void epdl::parse_clusters() {
+    scanner.expect(scanner0::t_cluster, 15);
+    scanner.advance();
+    while (scanner.token() == scanner0::t_word) clusters.emplace_back().make(scanner, all_renames, interface, hfiles);
+}
+
+void epdl::register_universe(universe& u) {
+    for (cluster& c : clusters) c.register_classes(u, all_renames);
+    if (!u.path_of(root_class)) mgrs::err_hdl().name_error(35, root_class, 38, 0, std::nullopt);
+    u.set_root(root_class, root_creation);
+    u.set_make(make_clauses);
+    u.set_link(link_clauses);
+    u.set_lib(lib_clauses);
+    u.set_interfaces(interface);
+    u.set_hfiles(hfiles);
+    if (!u.path_of("any")) mgrs::err_hdl().syntax_error(39, 0, std::nullopt);
+    std::string done = "Pass 0 done (" + std::to_string(clusters.size()) + " clusters read).               \n\n";
+    std::fputs(done.c_str(), stdout);
+    std::fflush(stdout);
+}
