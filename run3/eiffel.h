@@ -135,6 +135,40 @@ extern void        RTC4_raise (const CHARACTER *routine, const CHARACTER *tag, I
 extern void        RTC4_report (const CHARACTER *routine, const CHARACTER *tag, INTEGER code, OBJREF object);
 extern void        RTsjp (char *local);
 
+/* ====== Strings and object operations ====== */
+
+/* A row of an inspect table: the branch for values lower..upper; rows ascend. */
+typedef struct ETABLE {
+    INTEGER code;
+    INTEGER lower;
+    INTEGER upper;
+} ETABLE;
+
+extern OBJREF      RTC2_create (CHARACTER *literal);
+extern OBJREF      RTC11_reverse_assign (ECDESC *target, OBJREF source);
+extern OBJREF      RTC11_assign (ECDESC *twin, OBJREF source);
+extern OBJREF      RTC11_expand (OBJREF a);
+extern BOOLEAN     RTC11_is_equal (OBJREF left, OBJREF right);
+extern void        RTC11_typecheck (ECDESC *d, OBJREF argument, const char *routine, INTEGER position);
+extern INTEGER     RTC11_inspect (ETABLE *table, INTEGER rows, INTEGER value);
+
+/* ====== Basic values boxed and unboxed, powers ====== */
+extern OBJREF      RTC6_create (INTEGER v);
+extern OBJREF      RTC7_create (CHARACTER v);
+extern OBJREF      RTC8_create (BOOLEAN v);
+extern OBJREF      RTC9_create (REAL v);
+extern INTEGER     RTTC_O2I (OBJREF o);
+extern CHARACTER   RTTC_O2C (OBJREF o);
+extern BOOLEAN     RTTC_O2B (OBJREF o);
+extern REAL        RTTC_O2R (OBJREF o);
+extern INTEGER     RTC6_power (INTEGER base, INTEGER exponent);
+extern REAL        RTC9_power (REAL base, INTEGER exponent);
+
+/* ====== Bitwise operations of class INTEGER ====== */
+extern INTEGER     c_bit_and (INTEGER a, INTEGER b);
+extern INTEGER     c_bit_or (INTEGER a, INTEGER b);
+extern INTEGER     c_bit_not (INTEGER a);
+
 /* ====== Start and end, signals ====== */
 extern INTEGER     RT_exit_code;
 
