@@ -1,11 +1,12 @@
+-- Table of items under keys, sorted by key, kept as a red-black tree
+-- in parallel arrays indexed by node number. Node 0 is the shared black nil node; the nodes not in
+-- the tree form a free list through `parent'. The tree obeys the
+-- red-black rules: the root and nil are black, no red node has a red
+-- child, and every path down to nil passes the same number of black
+-- nodes. In-order position is the key order; equal keys keep their
+-- insertion order.
+
 class SORTED_TABLE [K -> COMPARABLE, G]
-	-- Table of items under keys, sorted by key, kept as a red-black tree
-	-- in parallel arrays indexed by node number. Node 0 is the shared black nil node; the nodes not in
-	-- the tree form a free list through `parent'. The tree obeys the
-	-- red-black rules: the root and nil are black, no red node has a red
-	-- child, and every path down to nil passes the same number of black
-	-- nodes. In-order position is the key order; equal keys keep their
-	-- insertion order.
 
 inherit
 	SORT_TABLE [K, G]
@@ -579,4 +580,4 @@ feature {NONE}
 			end
 		end
 
-end
+end -- class SORTED_TABLE
