@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "c_links.h"
+#include "err_hdl.h"
 #include "s_class.h"
 
 // Parses the class text source (held whole in memory) into cls. class_code is the class
@@ -12,6 +13,8 @@
 void c_parse_class(int class_code, s_class& cls, std::string_view source,
                    int source_class_code, std::string_view root_creation);
 void c_set_universe(c_universe& universe);
+// The driver hands over the shared error handler; a test may hand over any c_err_hdl.
+void c_set_err_hdl(err_hdl& handler);
 void c_set_err_hdl(c_err_hdl& handler);
 
 bool c_class_known(int class_code);

@@ -36,7 +36,9 @@ TEST(kw_table, sorted_and_perfectly_hashed) {
   for (int p = 1; p <= kw_count; p++) {
     EXPECT_EQ(kw_hash(kw_table[p].text), p) << kw_table[p].text;
     EXPECT_EQ(kw_lookup(kw_table[p].text), kw_table[p].code);
-    if (p > 1) EXPECT_LT(kw_table[p - 1].text, kw_table[p].text);
+    if (p > 1) {
+      EXPECT_LT(kw_table[p - 1].text, kw_table[p].text);
+    }
   }
   EXPECT_EQ(kw_lookup(""), 0);
   EXPECT_EQ(kw_lookup("classes"), 0);

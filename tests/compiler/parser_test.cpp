@@ -485,3 +485,32 @@ TEST(parser_records, make_not_negates) {
 }
 
 }  // namespace
+
+// {====== The shared error handler ======}
+
+#include "globals.h"
+#include "messages.h"
+#include "ulc_exception.h"
+
+TEST(parser_reports, go_through_the_shared_error_handler) {
+  parse_env env;
+  globals::messages().make();
+  err_hdl handler;
+  c_set_err_hdl(handler);
+  testing::internal::CaptureStderr();
+  bool raised = false;
+  try {
+    s_class cls;
+    c_parse_class(nm_class_id("x"), cls, "class X feature\n f is do\n a := end end",
+                  nm_class_id("x"), "make");
+  } catch (const ulc_exception& e) {
+    raised = true;
+    EXPECT_EQ(e.code(), 1);
+  }
+  std::string err = testing::internal::GetCapturedStderr();
+  handler.close();
+  EXPECT_TRUE(raised);
+  EXPECT_NE(err.find("Error in line 3"), std::string::npos) << err;
+  EXPECT_NE(err.find("You cannot use \"end\" in an expression"), std::string::npos) << err;
+  EXPECT_NE(err.find("Last symbol : \"end\""), std::string::npos) << err;
+}
