@@ -4,7 +4,9 @@
 -- red-black rules: the root and nil are black, no red node has a red
 -- child, and every path down to nil passes the same number of black
 -- nodes. In-order position is the element order; equal elements keep
--- their insertion order.
+-- their insertion order. Elements are compared with `<' alone, which
+-- orders them as the sign of `compare' does and lets the INTEGER
+-- expansions compare inline, free of the overflow of an integer difference.
 
 class SORTED_LIST [G -> COMPARABLE]
 
