@@ -9,6 +9,7 @@
 #include "err_hdl.h"
 #include "globals.h"
 #include "messages.h"
+#include "rt_bridge.h"
 #include "runtime_environment.h"
 #include "ulc_exception.h"
 #include "universe.h"
