@@ -224,8 +224,20 @@ static void end_without_entry (void)
     exit (255);
 }
 
+/* The texts and code of the last raise, cut as in its report: the compiler's bridge turns
+   the raise into an exception of its own after the jump. */
+static char    last_routine [ROUTINE_SIZE], last_tag [TAG_SIZE];
+static INTEGER last_code;
+
+const CHARACTER *RTC4_last_routine (void) { return (const CHARACTER *) last_routine; }
+const CHARACTER *RTC4_last_tag (void)     { return (const CHARACTER *) last_tag; }
+INTEGER          RTC4_last_code (void)    { return last_code; }
+
 void RTC4_raise (const CHARACTER *routine, const CHARACTER *tag, INTEGER code, OBJREF object)
 {
+    copy_cut (last_routine, sizeof last_routine, routine);
+    copy_cut (last_tag, sizeof last_tag, tag);
+    last_code = code;
     exception_object = object != NULL ? object : VOIDREF;
     RT_signal_hold ();
     RTC4_report (routine, tag, code, object);
