@@ -10,7 +10,7 @@
          if (a_ == NULL || strcmp (a_, e_) != 0) { failures++; \
              fprintf (stderr, "%s:%d: failed: got \"%s\", expected \"%s\"\n", __FILE__, __LINE__, a_ ? a_ : "(null)", e_); } } while (0)
 
-static int check_result (void)
+static inline int check_result (void)
 {
     if (failures == 0)
         printf ("all checks passed\n");
@@ -24,7 +24,7 @@ static int check_result (void)
          else { RTC4_pop (); (flag) = 1; } } while (0)
 
 /* The rest of the line that begins with the label in the last report ("Text        : "). */
-static const char *report_field (const char *label)
+static inline const char *report_field (const char *label)
 {
     static char value [256];
     const char *r = last_report ();
