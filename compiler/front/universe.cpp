@@ -48,3 +48,13 @@ std::string universe::alias_of(const std::string& cls, const std::string& name) 
     }
     return name;
 }
+
+std::optional<std::string> universe::path_of_c_entry(std::string_view name) {
+    return path_of(std::string(name));
+}
+
+std::optional<std::string> universe::alias_of_c_entry(std::string_view cls, std::string_view name) {
+    return alias_of(std::string(cls), std::string(name));
+}
+
+bool universe::is_root_c_entry(std::string_view name) { return is_root(std::string(name)); }

@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "build_clause.h"
+#include "c_links.h"
 #include "mgrs.h"
 
-class universe : public mgrs {
+class universe : public mgrs, public c_universe {
 public:
     // The first registration of a name wins; a later one changes nothing.
     void add_class(const std::string& name, const std::string& path);
@@ -28,6 +29,11 @@ public:
     // The name that name stands for inside class cls: its alias, or itself.
     std::string alias_of(const std::string& cls, const std::string& name) const;
     bool is_root(const std::string& name) const { return name == root; }
+
+    // The three queries as the class-text parser asks them.
+    std::optional<std::string> path_of_c_entry(std::string_view name) override;
+    std::optional<std::string> alias_of_c_entry(std::string_view cls, std::string_view name) override;
+    bool is_root_c_entry(std::string_view name) override;
 
     std::map<std::string, std::string> paths;
     std::vector<std::string> classes;
