@@ -2,9 +2,6 @@
 BUILD   := build
 RELEASE := $(BUILD)/release
 ASAN    := $(BUILD)/asan
-FUZZ    := $(BUILD)/fuzz
-# Seconds each fuzz program runs.
-FUZZ_SECONDS ?= 60
 
 .PHONY: all demo test fuzz release asan clean
 
@@ -31,19 +28,9 @@ test: release asan
 	ctest --test-dir $(RELEASE) --output-on-failure -j $$(nproc)
 	ctest --test-dir $(ASAN) --output-on-failure -j $$(nproc)
 
-$(FUZZ)/build.ninja:
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DULC_FUZZ=ON
-
-# Each fuzz program of tests/fuzz runs for FUZZ_SECONDS from its seed inputs, in a scratch directory.
-fuzz: $(FUZZ)/build.ninja
-	cmake --build $(FUZZ)
-	for f in $(FUZZ)/tests/fuzz/fuzz_*; do \
-	  name=$${f##*/fuzz_}; work=$(FUZZ)/run/$$name; \
-	  rm -rf $$work && mkdir -p $$work/corpus && cp tests/fuzz/$$name/* $$work/corpus/ && \
-	  (cd $$work && $(CURDIR)/$$f -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=4096 corpus \
-	     > fuzz.log 2>&1) || { tail -40 $$work/fuzz.log; exit 1; }; \
-	  tail -2 $$work/fuzz.log; \
-	done
+# The object-file reader fed arbitrary bytes for a bounded time (clang's libFuzzer).
+fuzz: release
+	fuzz/run 60
 
 clean:
 	rm -rf $(BUILD)
