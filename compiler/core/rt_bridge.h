@@ -39,6 +39,11 @@ public:
     static int last_signal();
     static void set_exit_code(int code);
 
+    // Starts the run-time library for the compiler's run, with the two
+    // library classes whose objects it makes for the compiler (the string
+    // and the character storage area of an exception's path text).
+    static void start(int argc, char** argv);
+
 private:
     // Runs a call into the run-time library inside a rescue entry of its
     // own; a raise long-jumps back there and leaves as a ulc_exception.
