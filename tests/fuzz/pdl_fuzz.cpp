@@ -1,9 +1,13 @@
-// Fuzzes pass 0: any bytes as a program description file must end in the
-// universe or in a report of the error handler, never in a crash.
+// Fuzz target of pass 0: any bytes as a program description file end in the
+// universe or in a report of the error handler, never in a crash or a read
+// outside the text. Built with libFuzzer when ULC_LIBFUZZER is defined;
+// otherwise the mutation driver feeds it variants of the seed descriptions.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <unistd.h>
 
 #include "edbase.h"
 #include "epdl.h"
@@ -16,21 +20,23 @@
 
 namespace {
 
+// Works in a scratch directory of its own, with two class texts to list.
 void start() {
-    static char name[] = "fuzz_pdl";
+    static char name[] = "pdl_fuzz";
     static char* argv[] = {name, nullptr};
-    rt_bridge::start(1, argv);
-    std::filesystem::create_directories("w/a");
+    std::filesystem::path work = std::filesystem::temp_directory_path() / ("pdl_fuzz_" + std::to_string(getpid()));
+    std::filesystem::create_directories(work / "w/a");
+    std::filesystem::current_path(work);
     std::ofstream("w/a/any.e").put('\n');
     std::ofstream("w/a/x.e").put('\n');
-    std::freopen("/dev/null", "w", stdout);
-    std::freopen("/dev/null", "w", stderr);
+    rt_bridge::start(1, argv);
+    if (!std::freopen("/dev/null", "w", stderr)) std::abort();
     globals::messages().make();
     mgrs::edbase().open("fuzz.p", "fuzz.pdb");
     mgrs::err_hdl().set_pass(0);
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool started = (start(), true);
@@ -45,3 +51,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     mgrs::err_hdl().close();
     return 0;
 }
+
+#ifndef ULC_LIBFUZZER
+
+#include "mutation_driver.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> seeds;
+    for (auto& entry : std::filesystem::directory_iterator(std::filesystem::path(TEST_SOURCE_DIR) / "tests/fuzz/pdl_seeds")) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        seeds.push_back(s.str());
+    }
+    std::vector<std::string> dictionary = {
+        "program ", "root ", "cluster ", "end ", "rename ", "as ", "use ", "for ", "all ", "find ",
+        "in ", "exclude ", "interface ", "hfiles ", "make ", "link ", "lib ", "include ", ":", ",",
+        "(", ")", "\"", "\\\n", "\\", "--", ";", "\n", "\r\n", "\t", "$HOME", "\"w/a\" ", "x ", "\0",
+        std::string(70, 'w'), "\"" + std::string(520, 's') + "\""};
+    return fuzz::run(argc, argv, "pdl_fuzz", seeds, dictionary);
+}
+
+#endif
