@@ -19,6 +19,13 @@ uint32_t record_check(const uint8_t *data, size_t size) {
     return h;
 }
 
+bool record_sound(const uint8_t *data, size_t size) {
+    if (size < head_size + 8 || size % 4) return false;
+    const uint8_t *c = data + size - 4;
+    uint32_t stored = c[0] | c[1] << 8 | c[2] << 16 | static_cast<uint32_t>(c[3]) << 24;
+    return stored == record_check(data, size - 4);
+}
+
 static uint32_t check_of(const uint8_t *data, size_t size) {
     // FNV-1a over 32-bit words: xor and multiplication by an odd number are both one-to-one,
     // so a change of a single word always shows; the tail bytes are taken one by one.
@@ -104,10 +111,7 @@ void record_writer::pad() {
 // ====== Reading ======
 
 std::shared_ptr<persistent> record_reader::decode(const uint8_t *data, size_t size) {
-    if (size < head_size + 8 || size % 4) throw damaged_record("record of a wrong length");
-    uint32_t check;
-    std::memcpy(&check, data + size - 4, 4);
-    if (check != record_check(data, size - 4)) throw damaged_record("record check value differs");
+    if (!record_sound(data, size)) throw damaged_record("record check value differs");
     p = data;
     end = data + size - 4;
     objects.clear();

@@ -1,6 +1,8 @@
 // Name codes and the conversions of constants to and from their texts.
 #include "str_mgr.h"
 
+#include <cstdio>
+
 #include "rt_bridge.h"
 #include "ulc_exception.h"
 
@@ -29,8 +31,9 @@ void str_mgr::export_to_c() {
 
 // More codes than a seed can hold would make two features share a seed: stop the run instead.
 [[noreturn]] static void too_many(const char *what, int32_t limit) {
-    throw ulc_exception("Compiler",
-                        std::string("implementation constraint: more than ") + std::to_string(limit) + " " + what, 0);
+    std::string text = std::string("more than ") + std::to_string(limit) + " " + what;
+    std::fprintf(stderr, "\nImplementation constraint: the system has %s.\n", text.c_str());
+    rt_bridge::raise("Compiler", text, 0);
 }
 
 int32_t str_mgr::class_code(const std::string &name) {
@@ -60,9 +63,14 @@ std::optional<std::string> str_mgr::string_of(int32_t code) const {
     return it->second;
 }
 
-int32_t str_mgr::integer_code(int32_t n) { return string_code(rt_bridge::format_i2s("", n)); }
+// The texts of the run-time library's formatting with an empty width: "%d" and "%lf".
+int32_t str_mgr::integer_code(int32_t n) { return string_code(std::to_string(n)); }
 
-int32_t str_mgr::real_code(double r) { return string_code(rt_bridge::format_r2s("", r)); }
+int32_t str_mgr::real_code(double r) {
+    char text[400];  // the widest double in fixed notation has 309 digits before the point
+    std::snprintf(text, sizeof text, "%f", r);
+    return string_code(text);
+}
 
 int32_t str_mgr::integer_power_code(int32_t base, int32_t exponent) {
     return integer_code(rt_bridge::integer_power(base, exponent));
