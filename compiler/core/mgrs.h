@@ -1,0 +1,33 @@
+// The shared objects of the compiler's core, one per run, each made at its
+// first use: the settings, the error handler and (added by their owners) the
+// database managers.
+#pragma once
+
+#include <utility>
+
+class ulc_env;
+class err_hdl;
+
+class mgrs {
+public:
+    static ulc_env& env();
+    static ::err_hdl& err_hdl();
+
+protected:
+    // The object is stored before its creation routine runs, so a call made
+    // while it runs, or after it failed, gets the object as far as it was built.
+    template <class T, class... Params, class... Args>
+    static T& once(T*& slot, void (T::*creation)(Params...), Args&&... args) {
+        if (slot == nullptr) {
+            slot = new T();
+            (slot->*creation)(std::forward<Args>(args)...);
+        }
+        return *slot;
+    }
+    // A bare once object: made without a creation routine.
+    template <class T>
+    static T& once(T*& slot) {
+        if (slot == nullptr) slot = new T();
+        return *slot;
+    }
+};

@@ -1,0 +1,60 @@
+// The one place where the compiler calls the run-time library: a run-time
+// raise becomes a ulc_exception, and the compiler's own raises write their
+// "eiffel.err" report through the run-time library's report writer.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "ulc_exception.h"
+
+class rt_bridge {
+public:
+    // Writes the report of the exception, then throws it.
+    [[noreturn]] static void raise(std::string_view routine, std::string_view tag, int code);
+    // Raises the exception that the last failed system call's error number
+    // maps to, with the path as its tag.
+    [[noreturn]] static void raise_io_error(const std::string& routine, const std::string& path);
+
+    // The value of an environment variable; none when it is unset.
+    static std::optional<std::string> getenv(const std::string& name);
+
+    // Whether the path exists as a file or cluster; false whenever the test fails.
+    static bool file_exists(const std::string& path);
+    // Whether the path is an existing cluster; false whenever the test fails.
+    static bool cluster_exists(const std::string& path);
+    // Creates an empty file with the rights (as in "rw.rw.rw") unless it exists.
+    static void add_file(const std::string& path, const std::string& rights);
+    // Creates a cluster with the rights (as in "lm.lm.lm").
+    static void add_cluster(const std::string& path, const std::string& rights);
+    static std::string absolute_path(const std::string& path);
+    // The directory and the name with one separator between them.
+    static std::string path_name(const std::string& directory, const std::string& name);
+
+    // Records the signal of the exception code instead of raising it.
+    static void catch_signal(int code);
+    // The code of the last recorded signal, 0 if none.
+    static int last_signal();
+    static void set_exit_code(int code);
+
+private:
+    // Runs a call into the run-time library inside a rescue entry of its
+    // own; a raise long-jumps back there and leaves as a ulc_exception.
+    static void call_rescued(void (*call)(void*), void* data);
+
+    template <class F>
+    static void rescued(F&& f) {
+        call_rescued([](void* data) { (*static_cast<std::remove_reference_t<F>*>(data))(); }, &f);
+    }
+
+    // A C text result of the run-time library, copied before the next call
+    // overwrites its buffer.
+    template <class F>
+    static std::string rescued_text(F&& f) {
+        const char* result = nullptr;
+        rescued([&] { result = f(); });
+        return result == nullptr ? std::string() : std::string(result);
+    }
+};

@@ -1,0 +1,10 @@
+-- Ancestor of the numeric basic types.
+
+class NUMERIC
+
+inherit
+	ANY
+
+feature
+
+end -- class NUMERIC

@@ -1,0 +1,226 @@
+-- A text file edited as a sequence of lines without holding the whole text
+-- in memory: the lines live, 1024 to a page, in a temporary object file, and
+-- one page is in memory at a time. Line i is the string with record number
+-- lines [i]; record r lives in page r // 1024, slot r \\ 1024, and page p is
+-- stored under key p + 1. A changed text is written back on disconnection,
+-- into a new file that then replaces the original.
+
+class TEXTFILE
+
+feature
+
+	buf_dirty: BOOLEAN
+			-- Was the page in memory changed since it was loaded or stored?
+
+	buffer: ARRAY [STRING]
+			-- The page in memory, slots 0..1023.
+
+	count: INTEGER
+			-- Number of lines.
+
+	crnt_buf: INTEGER
+			-- Number of the page in buffer; -1 when none.
+
+	free: INTEGER
+			-- Record number of the next inserted line.
+
+	fs: FILE_SYSTEM
+
+	is_connected: BOOLEAN
+
+	is_dirty: BOOLEAN
+			-- Was a line inserted since connection?
+
+	lines: ARRAY [INTEGER]
+			-- Record number of each line, from 1.
+
+	orig_file: FILE [CHARACTER]
+			-- The text file while it is read or written.
+
+	orig_path: STRING
+			-- Absolute path of the text file.
+
+	temp_file: FILE [ARRAY [STRING]]
+			-- The pages.
+
+	temp_path: STRING
+			-- Absolute path of the temporary file.
+
+	connect (handle: INTEGER) is
+			-- Read the text of the file opened as handle (file_system.open)
+			-- into lines, and close it.
+		local
+			i, n: INTEGER
+		do
+			!! buffer.make (0, 1023)
+			!! fs.make
+			!! orig_file
+			orig_file.connect_to (handle)
+			open_temp
+			c_split_lines (Current, $read_chunk, $store_page, orig_file.count, buffer)
+			count := c_line_count
+			orig_path := fs.absolute_path (fs.identify (handle))
+			orig_file.close
+			n := count
+			if n < 16 then
+				n := 16
+			end
+			!! lines.make (1, n)
+			from
+				i := 1
+			until
+				i > count
+			loop
+				lines.put (i - 1, i)
+				i := i + 1
+			end
+			crnt_buf := -1
+			is_connected := true
+			free := count
+		end
+
+	item (i: INTEGER): STRING is
+			-- Line i.
+		local
+			r: INTEGER
+		do
+			r := lines.item (i)
+			load_page (r // 1024)
+			Result := buffer.item (r \\ 1024)
+		end
+
+	insert (s: STRING; i: INTEGER) is
+			-- Add s as the line after line i (0 puts it first).
+		do
+			count := count + 1
+			if lines.capacity <= count then
+				lines.resize (1, lines.capacity + 16)
+			end
+			load_page (free // 1024)
+			buffer.put (s, free \\ 1024)
+			buf_dirty := true
+			if count - i = 1 then
+				lines.put (free, count)
+			else
+				lines.insert_after (free, i)
+			end
+			is_dirty := true
+			free := free + 1
+		end
+
+	disconnect is
+			-- Write a changed text back, every line ended; remove the temporary file.
+			-- The text goes to a new file beside the original, which then takes
+			-- the original's name, so a failure never leaves a half-written text.
+		local
+			new_path: STRING
+		do
+			if is_dirty then
+				new_path := sibling_temp_file
+				!! orig_file
+				orig_file.connect_to (fs.open (new_path, "rw", true))
+				flush_page
+				c_join_lines (Current, $write_chunk, $load_page, $buffer_of, lines, count, chunk_buffer)
+				orig_file.close
+				fs.remove_file (orig_path)
+				fs.rename_file (new_path, orig_path)
+			end
+			temp_file.close
+			fs.remove_file (temp_path)
+			is_connected := false
+		end
+
+feature {NONE}
+
+	open_temp is
+			-- Create and connect the temporary file of pages.
+		do
+			temp_path := fs.absolute_path (fs.temp_file)
+			!! temp_file
+			temp_file.connect_to (fs.open (temp_path, "rw", true))
+		end
+
+	sibling_temp_file: STRING is
+			-- Absolute path of a new empty file in the cluster of the text file,
+			-- so that renaming it over the text file stays within one file system.
+		local
+			home: STRING
+		do
+			home := clone (fs.current_cluster)
+			fs.change_cluster (fs.path_prefix (orig_path))
+			Result := fs.absolute_path (fs.temp_file)
+			fs.change_cluster (home)
+		rescue
+			if home /= Void then
+				fs.change_cluster (home)
+			end
+		end
+
+	load_page (p: INTEGER) is
+			-- Make page p the one in buffer.
+		do
+			if p /= crnt_buf then
+				if buf_dirty then
+					flush_page
+				end
+				if temp_file.count <= p then
+					!! buffer.make (0, 1023)
+				else
+					buffer := temp_file.item (p + 1)
+				end
+				crnt_buf := p
+			end
+		end
+
+	flush_page is
+			-- Store the page in buffer.
+		do
+			temp_file.put (buffer, crnt_buf + 1)
+			buf_dirty := false
+		end
+
+	read_chunk (i, j: INTEGER): ARRAY [CHARACTER] is
+			-- Bytes i..j of the text file, zero beyond its end.
+		do
+			Result := orig_file.read_range (i, j)
+		end
+
+	store_page (page: ARRAY [STRING]; n: INTEGER) is
+			-- Store page under key n.
+		do
+			temp_file.put (page, n)
+		end
+
+	write_chunk (a: ARRAY [CHARACTER]; i, j: INTEGER) is
+			-- Bytes i..j of the text file := a.
+		do
+			orig_file.write_range (a, i, j)
+		end
+
+	buffer_of: ARRAY [STRING] is
+		do
+			Result := buffer
+		end
+
+	chunk_buffer: ARRAY [CHARACTER] is
+			-- Output block of the joiner.
+		once
+			!! Result.make (0, 1023)
+		end
+
+	c_line_count: INTEGER is
+		external "C"
+		alias "RT_split_count"
+		end
+
+	c_split_lines (owner: ANY; chunk, page: POINTER; n: INTEGER; page_array: ARRAY [STRING]) is
+		external "C"
+		alias "RT_split_lines"
+		end
+
+	c_join_lines (owner: ANY; write, load, current_page: POINTER; records: ARRAY [INTEGER]; n: INTEGER; block: ARRAY [CHARACTER]) is
+		external "C"
+		alias "RT_join_lines"
+		end
+
+end -- class TEXTFILE

@@ -1,0 +1,188 @@
+/* eiffel.h: the interface between generated C and the run-time library run3.
+   Types, the object header, class descriptors, routine frames, rescue entries and the names
+   that generated code calls; the one header that every generated file includes. */
+#ifndef EIFFEL_H
+#define EIFFEL_H
+
+#include <setjmp.h>
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ====== Basic types ====== */
+
+typedef int32_t       INTEGER;
+typedef unsigned char CHARACTER;
+typedef unsigned char BOOLEAN;
+typedef double        REAL;
+typedef void         *POINTER;
+
+/* A reference points at an object's first attribute, just behind its header. */
+typedef void         *OBJREF;
+
+#if !defined(__cplusplus) && !defined(true)
+#define true  1
+#define false 0
+#endif
+
+/* ====== Objects ======
+   Every object is preceded by a 16-byte header. The link word is 0 at rest; the collector
+   uses it as its mark stack and the object store while it numbers a graph. The type word is
+   class number * 2, plus 1 for an expanded object; 0 for Void and for a free block. The epoch
+   is the collection epoch in which the object was made or last marked; 0 for a free block. */
+typedef struct RTMM_header {
+    void     *link;
+    uint16_t  type;
+    uint16_t  epoch;
+    uint32_t  pad;
+} RTMM_header;
+
+#define RTMM_HDR(x)   (((RTMM_header *) (x)) - 1)
+#define ECTYPE(x)     (RTMM_HDR (x)->type)
+#define ECNR(x)       ((INTEGER) (ECTYPE (x) >> 1))
+#define ECDP(x)       (RTMM_descriptors [ECTYPE (x)])
+
+/* ====== Routine frames ======
+   One per running routine with reference locals. The frames form a chain from the root frame
+   (RTMM_set_root) through each callee; the collector marks from every local of every frame in
+   it. A routine links its frame `_mf` into its caller's `_cf` on entry and cuts that link on
+   return. */
+typedef struct RTF {
+    OBJREF     *refs;     /* the routine's reference locals */
+    int16_t     count;    /* how many */
+    INTEGER     stop;     /* RTMM_stop as it was when a rescue entry was taken */
+    struct RTF *link;     /* the callee's frame, null at the end of the chain */
+} RTF;
+
+/* The caller's link is set before the frame's own, so a frame named as its own caller (the
+   start-up's) still ends the chain. */
+#define RTF_sl(n, r, cf) \
+    ((cf)->link = &_mf, _mf.refs = (OBJREF *) (r), _mf.count = (int16_t) (n), \
+     _mf.link = (RTF *) 0)
+#define RTF_sc           ((void) 0)
+#define RTF_sn(name)     ((void) 0)
+#define RTF_return       (_cf->link = (RTF *) 0)
+#define RTF_sg           (_mf.stop = RTMM_stop)
+#define RTF_sr           ((void) 0)
+#define RTF_restore      (RTMM_stop = _mf.stop, _mf.link = (RTF *) 0)
+
+/* ====== Class descriptors ====== */
+typedef struct ECDESC ECDESC;
+struct ECDESC {
+    INTEGER    f1;                      /* class number */
+    INTEGER    f2;                      /* height in the inheritance graph */
+    INTEGER    f3;                      /* object size: size of the attribute struct */
+    INTEGER    f4;                      /* size class, set by RTMM_notify */
+    INTEGER   *f5;                      /* offsets of reference attributes, ended by -1; or null */
+    BOOLEAN    f6;                      /* expanded flag */
+    BOOLEAN   *f7 [8];                  /* monitoring flags: pre, post, class, linv, lvar, db, chk, trace */
+    ECDESC   **f8;                      /* parent descriptors, ended by null; or null */
+    ECDESC    *f9;                      /* expanded twin */
+    char     **f10;                     /* debug keys, or null */
+    BOOLEAN  **f11;                     /* debug flags of f10, or null */
+    char      *f12;                     /* class name */
+    void     (*f13) (OBJREF);           /* reference initialiser */
+    void     (*f14) (RTF *, OBJREF);    /* creation hook, RT_null when none */
+    OBJREF   (*f15) (RTF *, OBJREF);    /* post-retrieve hook, or null */
+    char      *f20;                     /* attribute type letters: ' ' or 'e', then one per attribute */
+    INTEGER   *f21;                     /* attribute offsets in the order of f20, or null */
+    char     **f22;                     /* attribute names in the same order, or null */
+};
+
+/* ====== Object memory ====== */
+extern INTEGER   RTMM_stop;             /* collection is refused while non-zero */
+extern OBJREF    VOIDREF;               /* the Void object */
+extern ECDESC  **RTMM_descriptors;      /* indexed by type word */
+
+extern void      RTMM_init (void);
+extern void      RTMM_notify (ECDESC *cd, ECDESC *ecd);
+extern void      RTMM_run (void);
+extern ECDESC   *RTMM_class_by_name (const char *name, BOOLEAN raise);
+extern OBJREF    RTMM_create (ECDESC *d);
+extern void      RTMM_protect (OBJREF *first, INTEGER count);
+extern void      RTMM_set_root (RTF *frame);
+extern void      RTMM_collection_on (void);
+extern void      RTMM_collection_off (void);
+
+extern void     *OS_alloc (size_t size);
+extern void     *OS_malloc (size_t size);
+extern void     *OS_realloc (void *block, size_t size);
+extern void      OS_free (void *block);
+extern void      OS_memcpy (void *target, const void *source, INTEGER n);
+
+/* ====== Exceptions ======
+   A rescue entry is one jump buffer; generated code declares `RT_jmp_buf *_env`, takes an
+   entry with RTC4_push and calls setjmp (_env). */
+typedef __typeof__ (((jmp_buf *) 0) [0] [0]) RT_jmp_buf;
+
+#define PRECONDITION           10001
+#define POSTCONDITION          10002
+#define CLASS_INVARIANT        10003
+#define LOOP_VARIANT           10004
+#define LOOP_INVARIANT         10005
+#define CHECK_INSTRUCTION      10006
+#define INVALID_INSPECT_VALUE  10007
+#define VOID_CALL_TARGET       10009
+
+extern RT_jmp_buf *RTC4_push (void);
+extern void        RTC4_pop (void);
+extern void        RTC4_fail (void);
+extern void        RTC4_raise (const CHARACTER *routine, const CHARACTER *tag, INTEGER code, OBJREF object)
+                       __attribute__ ((noreturn));
+extern void        RTC4_report (const CHARACTER *routine, const CHARACTER *tag, INTEGER code, OBJREF object);
+extern void        RTsjp (char *local);
+
+/* ====== Strings and object operations ====== */
+
+/* A row of an inspect table: the branch for values lower..upper; rows ascend. */
+typedef struct ETABLE {
+    INTEGER code;
+    INTEGER lower;
+    INTEGER upper;
+} ETABLE;
+
+extern OBJREF      RTC2_create (CHARACTER *literal);
+extern OBJREF      RTC11_reverse_assign (ECDESC *target, OBJREF source);
+extern OBJREF      RTC11_assign (ECDESC *twin, OBJREF source);
+extern OBJREF      RTC11_expand (OBJREF a);
+extern BOOLEAN     RTC11_is_equal (OBJREF left, OBJREF right);
+extern void        RTC11_typecheck (ECDESC *d, OBJREF argument, const char *routine, INTEGER position);
+extern INTEGER     RTC11_inspect (ETABLE *table, INTEGER rows, INTEGER value);
+
+/* ====== Basic values boxed and unboxed, powers ====== */
+extern OBJREF      RTC6_create (INTEGER v);
+extern OBJREF      RTC7_create (CHARACTER v);
+extern OBJREF      RTC8_create (BOOLEAN v);
+extern OBJREF      RTC9_create (REAL v);
+extern INTEGER     RTTC_O2I (OBJREF o);
+extern CHARACTER   RTTC_O2C (OBJREF o);
+extern BOOLEAN     RTTC_O2B (OBJREF o);
+extern REAL        RTTC_O2R (OBJREF o);
+extern INTEGER     RTC6_power (INTEGER base, INTEGER exponent);
+extern REAL        RTC9_power (REAL base, INTEGER exponent);
+
+/* ====== Bitwise operations of class INTEGER ====== */
+extern INTEGER     c_bit_and (INTEGER a, INTEGER b);
+extern INTEGER     c_bit_or (INTEGER a, INTEGER b);
+extern INTEGER     c_bit_not (INTEGER a);
+
+/* ====== Start and end, signals ====== */
+extern INTEGER     RT_exit_code;
+
+extern void        RT_start (int argc, char **argv);
+extern void        RT_end (INTEGER code);
+extern void        RT_set_exit_code (INTEGER code);
+extern void        RT_set_exit_hook (void (*hook) (void));
+extern void        RT_catch_signal (INTEGER code);
+extern void        RT_raise_on_signal (INTEGER code);
+extern INTEGER     RT_last_signal (void);
+extern void        RT_null (RTF *cf, OBJREF current);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

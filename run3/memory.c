@@ -1,0 +1,508 @@
+/* memory.c: object memory. The class registry, the only allocator of objects, the Void
+   object, the root set and a non-moving mark-and-sweep collector that sweeps lazily, one
+   size class at a time. */
+#include <stdlib.h>
+#include <string.h>
+#include "runtime.h"
+
+#define HEADER_SIZE   ((INTEGER) sizeof (RTMM_header))
+#define VOID_SIZE     128          /* attribute bytes of Void: room for any field read through it */
+#define TABLE_STEP    16           /* growth of the registry tables */
+#define EPOCH_LIMIT   200          /* the epoch restarts after this many collections */
+#define RATIO_LIMIT   2.5          /* collect for a size class only when at most 40 % of it was live */
+#define SIZE_LIMIT    1000000000u  /* largest block OS_alloc hands out */
+
+/* ====== Registry ====== */
+
+ECDESC         **RTMM_descriptors;
+static INTEGER   descriptor_capacity;
+static BOOLEAN  *area_type;          /* per type word: the class is a storage area */
+
+RTMM_name_entry *RTMM_names;
+INTEGER          RTMM_name_count;
+static INTEGER   name_capacity;
+
+INTEGER RTMM_zor_integer = -2, RTMM_zor_character = -2, RTMM_zor_boolean = -2,
+        RTMM_zor_real = -2, RTMM_zor_reference = -2;
+static INTEGER zor_count_offset, zor_store_offset;   /* layout of the reference area */
+
+static ECDESC none_descriptor;
+
+/* ====== Size classes and chunks ======
+   A chunk holds blocks of one size class in address order behind its header. A free block
+   has type word and epoch 0 and its link word holds the next free block. */
+typedef struct chunk {
+    struct chunk *newer;
+    struct chunk *older;
+    INTEGER       count;
+    INTEGER       size;
+} chunk;
+
+typedef struct size_class {
+    INTEGER      block_size;
+    RTMM_header *free;
+    chunk       *chunks;             /* newest first */
+    INTEGER      live;               /* blocks found live at the last sweep */
+    INTEGER      total;              /* blocks in the chunks */
+    BOOLEAN      sweep_pending;
+} size_class;
+
+static size_class *classes;
+static INTEGER     class_count, class_capacity;
+
+/* ====== Root set and counters ====== */
+typedef struct range {
+    OBJREF  *first;
+    INTEGER  count;
+} range;
+
+static RTF     *root;
+static range   *ranges;
+static INTEGER  range_count, range_capacity;
+
+INTEGER   RTMM_stop;
+OBJREF    VOIDREF;
+size_t    RTMM_threshold = 300000;
+size_t    RTMM_chunk_bytes;
+uint16_t  RTMM_epoch = 1;
+size_t    RT_area_bytes;
+static BOOLEAN collection_on = true;
+static BOOLEAN sweep_eagerly;
+static void   *void_link_word;
+
+/* ====== Allocation from the C library ====== */
+
+static void memory_failure (const char *tag)
+{
+    RTC4_free_reserve ();
+    RTC4_raise ((const CHARACTER *) "OS_alloc / OS_realloc", (const CHARACTER *) tag, 0, VOIDREF);
+}
+
+/* Requests round up to a multiple of 8, at least 8. */
+static size_t rounded (size_t size)
+{
+    if (size > SIZE_LIMIT)
+        memory_failure ("Requested memory block is bigger than 64 Kbytes");
+    return size < 8 ? 8 : (size + 7) & ~(size_t) 7;
+}
+
+void *OS_alloc (size_t size)
+{
+    size_t n = rounded (size);
+    RT_signal_hold ();
+    void *p = calloc (1, n);
+    RT_signal_release ();
+    if (p == NULL)
+        memory_failure ("Out of memory");
+    return p;
+}
+
+void *OS_malloc (size_t size)
+{
+    size_t n = rounded (size);
+    RT_signal_hold ();
+    void *p = malloc (n);
+    RT_signal_release ();
+    if (p == NULL)
+        memory_failure ("Out of memory");
+    return p;
+}
+
+void *OS_realloc (void *block, size_t size)
+{
+    if (block == NULL)
+        return OS_alloc (size);
+    size_t n = rounded (size);
+    RT_signal_hold ();
+    void *p = realloc (block, n);
+    RT_signal_release ();
+    if (p == NULL)
+        memory_failure ("Out of memory");
+    return p;
+}
+
+void OS_free (void *block)
+{
+    RT_signal_hold ();
+    free (block);
+    RT_signal_release ();
+}
+
+/* ====== Registry ====== */
+
+void RTMM_init (void)
+{
+    none_descriptor.f12 = "none";
+    none_descriptor.f14 = RT_null;
+    char *v = OS_alloc ((size_t) HEADER_SIZE + VOID_SIZE);
+    RTMM_header *h = (RTMM_header *) v;
+    h->link = &void_link_word;
+    VOIDREF = v + HEADER_SIZE;
+}
+
+static void grow_descriptors (INTEGER needed)
+{
+    RTMM_descriptors = OS_realloc (RTMM_descriptors, (size_t) needed * sizeof (ECDESC *));
+    area_type = OS_realloc (area_type, (size_t) needed);
+    memset (RTMM_descriptors + descriptor_capacity, 0, (size_t) (needed - descriptor_capacity) * sizeof (ECDESC *));
+    memset (area_type + descriptor_capacity, 0, (size_t) (needed - descriptor_capacity));
+    descriptor_capacity = needed;
+}
+
+static void add_name (const char *name, ECDESC *d)
+{
+    if (RTMM_name_count + 2 > name_capacity) {
+        name_capacity += TABLE_STEP;
+        RTMM_names = OS_realloc (RTMM_names, (size_t) name_capacity * sizeof (RTMM_name_entry));
+    }
+    RTMM_names [RTMM_name_count].name = name;
+    RTMM_names [RTMM_name_count].descriptor = d;
+    RTMM_name_count++;
+}
+
+static INTEGER attribute_offset (ECDESC *d, const char *name)
+{
+    for (INTEGER i = 0; d->f22 != NULL && d->f20 != NULL && d->f20 [i + 1] != '\0'; i++)
+        if (strcmp (d->f22 [i], name) == 0)
+            return d->f21 [i];
+    return -1;
+}
+
+/* Remembers the storage-area classes; the collector reads a reference area's elements. */
+static BOOLEAN note_storage_area (ECDESC *cd)
+{
+    const char *name = cd->f12;
+    if (strcmp (name, "_i_zor_spec") == 0)      RTMM_zor_integer = cd->f1;
+    else if (strcmp (name, "_c_zor_spec") == 0) RTMM_zor_character = cd->f1;
+    else if (strcmp (name, "_b_zor_spec") == 0) RTMM_zor_boolean = cd->f1;
+    else if (strcmp (name, "_r_zor_spec") == 0) RTMM_zor_real = cd->f1;
+    else if (strcmp (name, "zor_spec") == 0) {
+        RTMM_zor_reference = cd->f1;
+        zor_count_offset = attribute_offset (cd, "count");
+        zor_store_offset = attribute_offset (cd, "store");
+    } else
+        return false;
+    return true;
+}
+
+static INTEGER size_class_of (INTEGER block_size)
+{
+    for (INTEGER i = 0; i < class_count; i++)
+        if (classes [i].block_size == block_size)
+            return i;
+    if (class_count == class_capacity) {
+        class_capacity += TABLE_STEP;
+        classes = OS_realloc (classes, (size_t) class_capacity * sizeof (size_class));
+    }
+    size_class *c = &classes [class_count];
+    memset (c, 0, sizeof *c);
+    c->block_size = block_size;
+    return class_count++;
+}
+
+void RTMM_notify (ECDESC *cd, ECDESC *ecd)
+{
+    BOOLEAN is_area = note_storage_area (cd);
+    INTEGER t = cd->f1 * 2;
+    if (t + 1 >= descriptor_capacity)
+        grow_descriptors (t + TABLE_STEP);
+    RTMM_descriptors [0] = RTMM_descriptors [1] = &none_descriptor;
+    RTMM_descriptors [t] = cd;
+    RTMM_descriptors [t + 1] = ecd;
+    area_type [t] = area_type [t + 1] = is_area;
+    add_name (cd->f12, cd);
+    if (strcmp (ecd->f12, cd->f12) != 0)
+        add_name (ecd->f12, ecd);
+    INTEGER s = (cd->f3 + HEADER_SIZE + 7) & ~7;
+    cd->f4 = ecd->f4 = size_class_of (s);
+}
+
+/* strcmp compares the bytes as unsigned characters. */
+int RTMM_compare_names (const void *a, const void *b)
+{
+    return strcmp (((const RTMM_name_entry *) a)->name, ((const RTMM_name_entry *) b)->name);
+}
+
+void RTMM_run (void)
+{
+    qsort (RTMM_names, (size_t) RTMM_name_count, sizeof (RTMM_name_entry), RTMM_compare_names);
+    RT_read_rcb ();
+}
+
+ECDESC *RTMM_class_by_name (const char *name, BOOLEAN raise)
+{
+    INTEGER low = 0, high = RTMM_name_count - 1;
+    while (low <= high) {
+        INTEGER mid = low + (high - low) / 2;
+        int c = strcmp (RTMM_names [mid].name, name);
+        if (c == 0)
+            return RTMM_names [mid].descriptor;
+        if (c < 0)
+            low = mid + 1;
+        else
+            high = mid - 1;
+    }
+    if (raise == 1)
+        RTC4_raise ((const CHARACTER *) "File I/O", (const CHARACTER *) name, 10034, VOIDREF);
+    return NULL;
+}
+
+/* ====== Root set ====== */
+
+void RTMM_protect (OBJREF *first, INTEGER count)
+{
+    if (range_count == range_capacity) {
+        range_capacity += TABLE_STEP;
+        ranges = OS_realloc (ranges, (size_t) range_capacity * sizeof (range));
+    }
+    ranges [range_count].first = first;
+    ranges [range_count].count = count;
+    range_count++;
+}
+
+void RTMM_set_root (RTF *frame)
+{
+    root = frame;
+}
+
+void RTMM_collection_on (void)
+{
+    collection_on = true;
+}
+
+void RTMM_collection_off (void)
+{
+    collection_on = false;
+}
+
+/* ====== Marking ======
+   No recursion and no extra memory: the link words of the grey objects form the work stack,
+   whose bottom is the address of `sentinel`, which no object has. */
+static char         sentinel;
+#define STACK_BOTTOM ((RTMM_header *) (void *) &sentinel)
+static RTMM_header *top;
+
+static inline void visit (OBJREF x)
+{
+    if (x == NULL)
+        return;
+    RTMM_header *h = RTMM_HDR (x);
+    if (h->epoch != RTMM_epoch) {
+        h->epoch = RTMM_epoch;
+        h->link = top;
+        top = h;
+    }
+}
+
+static void mark_from (OBJREF x)
+{
+    RTMM_header *h = RTMM_HDR (x);
+    h->epoch = RTMM_epoch;
+    h->link = STACK_BOTTOM;
+    top = h;
+    while (top != STACK_BOTTOM) {
+        RTMM_header *o = top;
+        top = o->link;
+        o->link = NULL;
+        char *obj = (char *) (o + 1);
+        if ((INTEGER) (o->type >> 1) == RTMM_zor_reference) {
+            INTEGER n = *(INTEGER *) (obj + zor_count_offset);
+            OBJREF *elements = *(OBJREF **) (obj + zor_store_offset);
+            for (INTEGER i = 0; i < n; i++)
+                visit (elements [i]);
+        } else {
+            const INTEGER *offsets = RTMM_descriptors [o->type]->f5;
+            if (offsets != NULL)
+                for (; *offsets >= 0; offsets++)
+                    visit (*(OBJREF *) (obj + *offsets));
+        }
+    }
+}
+
+static void mark_roots (OBJREF *refs, INTEGER count)
+{
+    for (INTEGER i = 0; i < count; i++) {
+        OBJREF x = refs [i];
+        if (x != NULL && x != VOIDREF && RTMM_HDR (x)->epoch != RTMM_epoch)
+            mark_from (x);
+    }
+}
+
+/* ====== Sweeping ====== */
+
+static void free_chunk (size_class *c, chunk *k)
+{
+    if (k->newer != NULL)
+        k->newer->older = k->older;
+    else
+        c->chunks = k->older;
+    if (k->older != NULL)
+        k->older->newer = k->newer;
+    RTMM_chunk_bytes -= sizeof (chunk) + (size_t) k->count * (size_t) k->size;
+    free (k);
+}
+
+static void sweep (size_class *c)
+{
+    RTMM_header *free_list = NULL;
+    INTEGER live = 0, total = 0;
+    c->sweep_pending = false;
+    chunk *next;
+    for (chunk *k = c->chunks; k != NULL; k = next) {
+        next = k->older;
+        char *block = (char *) (k + 1);
+        RTMM_header *chain = free_list;
+        INTEGER chunk_live = 0;
+        for (INTEGER i = 0; i < k->count; i++, block += k->size) {
+            RTMM_header *h = (RTMM_header *) block;
+            if (h->epoch == RTMM_epoch) {
+                h->link = NULL;
+                chunk_live++;
+            } else {
+                if (area_type [h->type])
+                    zor_dispose (h + 1);
+                h->type = 0;
+                h->epoch = 0;
+                h->link = chain;
+                chain = h;
+            }
+        }
+        if (chunk_live > 0) {
+            free_list = chain;
+            live += chunk_live;
+            total += k->count;
+        } else
+            free_chunk (c, k);
+    }
+    c->free = free_list;
+    c->live = live;
+    c->total = total;
+}
+
+/* ====== Collection ====== */
+
+BOOLEAN RTMM_collect (void)
+{
+    if (RTMM_stop != 0)
+        return false;
+    RT_signal_hold ();
+    if (RTMM_epoch == EPOCH_LIMIT) {
+        RTMM_epoch = 0;
+        sweep_eagerly = true;
+    }
+    RTMM_epoch++;
+    RTMM_HDR (VOIDREF)->epoch = RTMM_epoch;
+    for (INTEGER i = 0; i < class_count; i++)
+        classes [i].sweep_pending = true;
+    for (RTF *f = root; f != NULL; f = f->link)
+        if (f->refs != NULL)
+            mark_roots (f->refs, f->count);
+    for (INTEGER i = 0; i < range_count; i++)
+        mark_roots (ranges [i].first, ranges [i].count);
+    if (sweep_eagerly) {
+        sweep_eagerly = false;
+        for (INTEGER i = 0; i < class_count; i++)
+            sweep (&classes [i]);
+    }
+    RT_signal_release ();
+    return true;
+}
+
+static BOOLEAN try_collection (INTEGER live, INTEGER total)
+{
+    if (live == 0)
+        live = 1;
+    if (!collection_on || RTMM_chunk_bytes + RT_area_bytes < RTMM_threshold
+        || (double) total / (double) live < RATIO_LIMIT)
+        return false;
+    return RTMM_collect ();
+}
+
+/* ====== Creation ====== */
+
+static INTEGER blocks_per_chunk (INTEGER block_size)
+{
+    return block_size * 16 < 256 ? 256 / block_size : 16;
+}
+
+static void add_chunk (size_class *c)
+{
+    INTEGER n = blocks_per_chunk (c->block_size);
+    size_t bytes = sizeof (chunk) + (size_t) n * (size_t) c->block_size;
+    chunk *k = calloc (1, bytes);
+    if (k == NULL)
+        memory_failure ("Out of memory");
+    k->count = n;
+    k->size = c->block_size;
+    k->older = c->chunks;
+    if (c->chunks != NULL)
+        c->chunks->newer = k;
+    c->chunks = k;
+    char *block = (char *) (k + 1) + (size_t) (n - 1) * (size_t) c->block_size;
+    RTMM_header *chain = c->free;
+    for (INTEGER i = 0; i < n; i++, block -= c->block_size) {
+        ((RTMM_header *) block)->link = chain;
+        chain = (RTMM_header *) block;
+    }
+    c->free = chain;
+    c->total += n;
+    RTMM_chunk_bytes += bytes;
+}
+
+static void refill (size_class *c)
+{
+    if (c->sweep_pending)
+        sweep (c);
+    if (c->free == NULL && try_collection (c->live, c->total) && c->sweep_pending)
+        sweep (c);
+    if (c->free == NULL)
+        add_chunk (c);
+}
+
+/* Runs the initialiser and the creation hook of a new object, which may allocate, with the
+   object held by a frame linked at the end of the frame chain; the hook's own frame hangs
+   from that one, so its locals are seen too. */
+static void initialise_held (ECDESC *d, OBJREF object, BOOLEAN hook)
+{
+    RTF keep = { &object, 1, 0, NULL };
+    RTF *end = root;
+    if (end == NULL)
+        root = &keep;
+    else {
+        while (end->link != NULL)
+            end = end->link;
+        end->link = &keep;
+    }
+    if (d->f5 != NULL && d->f13 != NULL)
+        d->f13 (object);
+    if (hook)
+        d->f14 (&keep, object);
+    if (end == NULL)
+        root = NULL;
+    else
+        end->link = NULL;
+}
+
+OBJREF RTMM_create (ECDESC *d)
+{
+    size_class *c = &classes [d->f4];
+    RT_signal_hold ();
+    if (c->free == NULL)
+        refill (c);
+    RTMM_header *h = c->free;
+    c->free = h->link;
+    h->link = NULL;
+    h->epoch = RTMM_epoch;
+    h->type = (uint16_t) (d->f1 * 2 + (d->f6 ? 1 : 0));
+    RT_signal_release ();
+    OBJREF object = h + 1;
+    if (c->block_size != HEADER_SIZE)
+        memset (object, 0, (size_t) (c->block_size - HEADER_SIZE));
+    BOOLEAN hook = d->f6 && d->f14 != NULL && d->f14 != RT_null;
+    BOOLEAN allocates = d->f5 != NULL && d->f20 != NULL && d->f20 [0] == 'e';
+    if (hook || allocates)
+        initialise_held (d, object, hook);
+    else if (d->f5 != NULL && d->f13 != NULL)
+        d->f13 (object);
+    return object;
+}

@@ -1,0 +1,161 @@
+/* runtime.h: declarations shared by the modules of the run-time library, beyond what
+   generated code sees in eiffel.h. Not installed. */
+#ifndef RUNTIME_H
+#define RUNTIME_H
+
+#include <signal.h>
+#include "eiffel.h"
+
+/* ====== Object memory ====== */
+
+/* Class-name table: (name, descriptor) pairs, sorted by name by RTMM_run. */
+typedef struct RTMM_name_entry {
+    const char *name;
+    ECDESC     *descriptor;
+} RTMM_name_entry;
+
+extern RTMM_name_entry *RTMM_names;
+extern INTEGER          RTMM_name_count;
+
+/* Class numbers of the storage-area classes by element kind, -2 while a program has none. */
+extern INTEGER RTMM_zor_integer, RTMM_zor_character, RTMM_zor_boolean, RTMM_zor_real, RTMM_zor_reference;
+
+extern size_t   RTMM_threshold;        /* chunk and area bytes below which no collection runs */
+extern size_t   RTMM_chunk_bytes;      /* bytes of all chunks, headers included */
+extern uint16_t RTMM_epoch;            /* current collection epoch, 1..200 */
+
+/* Runs a collection unless RTMM_stop forbids it; true when one ran. */
+extern BOOLEAN  RTMM_collect (void);
+extern int      RTMM_compare_names (const void *a, const void *b);
+
+/* ====== Byte and C-text primitives ====== */
+extern void       OS_memset (void *block, CHARACTER byte, INTEGER n);
+extern INTEGER    OS_memcmp (const void *a, const void *b, INTEGER n);
+extern INTEGER    OS_strcpy (CHARACTER *target, const CHARACTER *source);
+extern void       OS_strcat (CHARACTER *target, const CHARACTER *source);
+extern INTEGER    OS_strlen (const CHARACTER *text);
+extern INTEGER    OS_strcmp (const CHARACTER *a, const CHARACTER *b);
+extern void       OS_to_upper (CHARACTER *text);
+extern void       OS_to_lower (CHARACTER *text);
+extern INTEGER    RT_char_code (CHARACTER c);
+
+/* ====== Strings and object operations (the externals of `string` and `general`) ====== */
+extern OBJREF     RTC2_from_c (CHARACTER *text);
+extern void       RTC2_to_upper (CHARACTER *text);
+extern void       RTC2_to_lower (CHARACTER *text);
+extern INTEGER    RTC2_hash_code (CHARACTER *text);
+extern BOOLEAN    RTC2_less (CHARACTER *a, CHARACTER *b);
+extern INTEGER    RTC2_compare (CHARACTER *a, CHARACTER *b);
+
+extern void       RTC11_standard_copy (OBJREF target, OBJREF source);
+extern BOOLEAN    RTC11_standard_equal (OBJREF a, OBJREF b);
+extern BOOLEAN    RTC11_same_type (OBJREF a, OBJREF b);
+extern OBJREF     RTC11_new_like (OBJREF a);
+extern BOOLEAN    RTC11_has_expanded (OBJREF a);
+/* The callbacks: BOOLEAN is_equal (RTF *, OBJREF a, OBJREF b) and
+   OBJREF clone (RTF *, OBJREF current, OBJREF x). */
+extern BOOLEAN    RTC11_field_equal (OBJREF a, OBJREF b, POINTER callback);
+extern void       RTC11_field_copy (OBJREF target, OBJREF source, POINTER callback);
+extern BOOLEAN    RTC11_conforms (ECDESC *d, ECDESC *target);
+
+/* ====== Storage areas (the externals of the `zor_spec` family); elements from 0 ====== */
+extern void       RT_area_make (OBJREF a, INTEGER n);
+extern void       RT_area_resize (OBJREF a, INTEGER n, INTEGER shift);
+extern void       zor_attach_literal (OBJREF a, CHARACTER *text, INTEGER n);
+extern void       RT_area_unshare (OBJREF a);
+extern void       RT_area_fill (OBJREF a, CHARACTER c, INTEGER n);
+extern void       RT_area_from_c (OBJREF a, CHARACTER *text, INTEGER offset);
+extern CHARACTER *RT_area_substring_c (OBJREF a, INTEGER i, INTEGER j);
+extern void       RT_area_unshare_clear (OBJREF a, INTEGER i, INTEGER j);
+extern BOOLEAN    RT_area_all_default (OBJREF a);
+extern POINTER    RT_area_base_address (OBJREF a, INTEGER lower);
+extern void       RT_area_put (OBJREF a, INTEGER i);
+extern void       RT_area_item (OBJREF a, INTEGER i);
+extern void       RT_area_move (OBJREF a, INTEGER i, INTEGER j, INTEGER shift);
+extern BOOLEAN    RT_area_is_equal (OBJREF a, OBJREF other);
+extern void       RT_area_copy (OBJREF a, OBJREF other);
+extern void       zor_clear_range (OBJREF a, INTEGER i, INTEGER j);
+extern CHARACTER  zor_element_kind (OBJREF a);
+extern void       zor_info (OBJREF a, CHARACTER *kind, INTEGER *size, POINTER *store);
+extern INTEGER    zor_count (OBJREF a);
+
+/* ====== Console ====== */
+extern CHARACTER *RT_line_separator (void);
+extern void       RT_read_line (void);
+extern void       RT_read_input (void);
+extern OBJREF     RT_last_input (void);
+extern void       RT_put (CHARACTER *text, INTEGER flag);
+extern void       RT_put_stdout (CHARACTER *text);
+extern void       RT_put_stderr (CHARACTER *text);
+extern void       RT_put_text (CHARACTER *text, INTEGER flag);
+extern void       RT_put_integer (INTEGER n, INTEGER flag);
+extern void       RT_put_newline (INTEGER flag);
+
+/* ====== Numbers as text ====== */
+extern OBJREF     RT_format_i2s (CHARACTER *width, INTEGER n);
+extern OBJREF     RT_format_r2s (CHARACTER *width, REAL r);
+extern INTEGER    RT_format_s2i (CHARACTER *text);
+extern REAL       RT_format_s2r (CHARACTER *text);
+extern BOOLEAN    OS_parse_integer (const CHARACTER *text, INTEGER *value);
+extern BOOLEAN    OS_parse_real (const CHARACTER *text, REAL *value);
+
+/* ====== Calendar time ====== */
+extern REAL       RT_now_julian (void);
+extern REAL       RT_seconds_to_julian (REAL seconds);
+extern REAL       RT_julian_day (INTEGER year, INTEGER month, INTEGER day);
+extern INTEGER    RT_day_of_year (INTEGER year, INTEGER month, INTEGER day);
+extern void       RT_julian_split (REAL jd);
+extern void       RT_date_decompose (REAL jd);
+extern INTEGER    RT_date_year (void);
+extern INTEGER    RT_date_month (void);
+extern INTEGER    RT_date_day (void);
+extern INTEGER    RT_date_hour (void);
+extern INTEGER    RT_date_minute (void);
+extern INTEGER    RT_date_second (void);
+extern INTEGER    RT_date_year_day (void);
+extern INTEGER    RT_date_week_day (void);
+
+/* ====== Lines of a text ======
+   Routines: chunk (RTF *, owner, i, j) gives a character array of characters i..j;
+   page (RTF *, owner, lines, n) keeps a full page; write (RTF *, owner, buffer, i, j) writes
+   the buffer's first bytes as bytes i..j; load (RTF *, owner, p) makes page p current;
+   current (RTF *, owner) gives that page's array. */
+extern void       RT_split_lines (OBJREF owner, POINTER chunk, POINTER page, INTEGER n, OBJREF lines);
+extern INTEGER    RT_split_count (void);
+extern void       RT_join_lines (OBJREF owner, POINTER write, POINTER load, POINTER current,
+                                 OBJREF records, INTEGER count, OBJREF buffer);
+
+/* ====== Storage areas ====== */
+extern size_t   RT_area_bytes;         /* bytes of owned element storage of all areas */
+extern void     zor_dispose (OBJREF area);
+
+/* ====== Strings ====== */
+extern CHARACTER *RTC2_c_text (OBJREF s);
+
+/* ====== Exceptions ====== */
+extern void     RTC4_init (void);
+extern void     RTC4_end (void);
+extern void     RTC4_free_reserve (void);
+extern const CHARACTER *RTC4_last_routine (void);
+extern const CHARACTER *RTC4_last_tag (void);
+extern INTEGER          RTC4_last_code (void);
+
+/* ====== Signals ======
+   The library's own critical sections (allocation, collection, standard I/O) are bracketed
+   by RT_signal_hold and RT_signal_release: a signal whose handler would raise is recorded
+   while one is open and raised when the outermost one ends. A raise leaves every section. */
+extern volatile sig_atomic_t RT_signal_held;
+extern volatile sig_atomic_t RT_signal_pending;
+extern void     RT_signal_init (void);
+extern void     RT_signal_deliver (void);
+
+#define RT_signal_hold()    ((void) (RT_signal_held = RT_signal_held + 1))
+#define RT_signal_release() \
+    do { if ((RT_signal_held = RT_signal_held - 1) == 0 && RT_signal_pending) RT_signal_deliver (); } while (0)
+
+/* ====== Services ====== */
+extern void     RT_timer_init (void);
+extern void     RT_set_arguments (int argc, char **argv);
+extern void     RT_read_rcb (void);
+
+#endif
