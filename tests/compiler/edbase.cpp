@@ -158,7 +158,9 @@ TEST_F(edbase_runs, finish_mode_clears_all_fourteen_files) {
         write_file((i <= 4 || i == 14 ? group : plain) + "/edb12_" + std::to_string(i) + ".db", "x");
     RUN(plain, true, nothing, "");
     for (int i = 1; i <= 14; i++)
-        if (i != 4) EXPECT_FALSE(has(i <= 4 || i == 14 ? group : plain, ("edb12_" + std::to_string(i) + ".db").c_str()));
+        if (i != 4) {
+            EXPECT_FALSE(has(i <= 4 || i == 14 ? group : plain, ("edb12_" + std::to_string(i) + ".db").c_str()));
+        }
     EXPECT_EQ(read_file(group + "/edb12_4.db").size(), 256u);  // the signature store opened anew
     EXPECT_EQ(marker_item(plain + "/dbase.ver", 0), 13000u);
 }

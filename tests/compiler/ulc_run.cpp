@@ -189,7 +189,9 @@ TEST_F(ulc_runs, killed_runs_then_a_normal_run) {
         finish(pid, input);
         for (auto dir : {"prog.pdb", "prog.p", "prog.op"}) {
             std::string m = std::string(dir) + "/dbase.ver";
-            if (fs::exists(m)) EXPECT_EQ(marker(m), 13000u) << m;  // a marker is whole or absent
+            if (fs::exists(m)) {
+                EXPECT_EQ(marker(m), 13000u) << m;  // a marker is whole or absent
+            }
         }
         run_result r = run_ulc({"prog"});
         ASSERT_EQ(r.status, 0) << r.out << r.err;
