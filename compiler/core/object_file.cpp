@@ -40,12 +40,9 @@ std::shared_ptr<persistent> object_file::decode(const std::vector<uint8_t> &reco
     }
 }
 
+// Every record is read back whole: its check value, its classes in the class table, their layouts.
 void object_file::check() {
-    for (int32_t key = 1, last = rt_bridge::object_file_count(handle); key <= last; key++) {
-        std::vector<uint8_t> record = bytes(key);
-        if (!record.empty() && !record_sound(record.data(), record.size()))
-            throw damaged_record(path + ": record " + std::to_string(key) + " damaged");
-    }
+    for (int32_t key = 1, last = rt_bridge::object_file_count(handle); key <= last; key++) item(key);
 }
 
 void object_file::close() {

@@ -24,7 +24,7 @@ public:
     // The bytes under key; empty when the key holds none.
     std::vector<uint8_t> bytes(int32_t key);
     std::shared_ptr<persistent> decode(const std::vector<uint8_t> &bytes);
-    // Reads every record and tests its check value: raises for a damaged file.
+    // Reads every record back: raises for a damaged file.
     void check();
     void close();
 

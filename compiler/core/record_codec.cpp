@@ -10,22 +10,6 @@ std::map<std::string, persistent_class_info, std::less<>> &persistent_classes() 
 
 static constexpr size_t head_size = 12;
 
-static uint32_t check_of(const uint8_t *data, size_t size);
-
-// The head's size fields belong to the object file, which rewrites them; N is the codec's.
-uint32_t record_check(const uint8_t *data, size_t size) {
-    uint32_t h = check_of(data + head_size, size - head_size);
-    for (int i = 0; i < 4; i++) h = (h ^ data[i]) * 16777619u;
-    return h;
-}
-
-bool record_sound(const uint8_t *data, size_t size) {
-    if (size < head_size + 8 || size % 4) return false;
-    const uint8_t *c = data + size - 4;
-    uint32_t stored = c[0] | c[1] << 8 | c[2] << 16 | static_cast<uint32_t>(c[3]) << 24;
-    return stored == record_check(data, size - 4);
-}
-
 static uint32_t check_of(const uint8_t *data, size_t size) {
     // FNV-1a over 32-bit words: xor and multiplication by an odd number are both one-to-one,
     // so a change of a single word always shows; the tail bytes are taken one by one.
@@ -38,6 +22,22 @@ static uint32_t check_of(const uint8_t *data, size_t size) {
     }
     for (; i < size; i++) h = (h ^ data[i]) * 16777619u;
     return h;
+}
+
+// Check value of a record: any change of one word of N or of the entries changes it.
+// The head's size fields belong to the object file, which rewrites them; N is the codec's.
+static uint32_t record_check(const uint8_t *data, size_t size) {
+    uint32_t h = check_of(data + head_size, size - head_size);
+    for (int i = 0; i < 4; i++) h = (h ^ data[i]) * 16777619u;
+    return h;
+}
+
+// Whether the record has a sound length and the check value of its bytes.
+static bool record_sound(const uint8_t *data, size_t size) {
+    if (size < head_size + 8 || size % 4) return false;
+    const uint8_t *c = data + size - 4;
+    uint32_t stored = c[0] | c[1] << 8 | c[2] << 16 | static_cast<uint32_t>(c[3]) << 24;
+    return stored == record_check(data, size - 4);
 }
 
 // ====== Writing ======

@@ -116,7 +116,3 @@ template <class T> struct persistent_class {
     }
 };
 
-// Check value of a record: any change of one word of N or of the entries changes it.
-uint32_t record_check(const uint8_t *data, size_t size);
-// Whether the record has a sound length and the check value of its bytes.
-bool record_sound(const uint8_t *data, size_t size);

@@ -207,7 +207,9 @@ TEST_F(edbase_runs, damaged_files_are_never_trusted) {
             write_file(path, bytes);
             restore_markers();
             RUN(plain, false, nothing, "damaged");
-            EXPECT_FALSE(fs::exists(path));
+            // The signature store is opened anew in every run.
+            if (std::string(c.file) == "edb12_4.db") EXPECT_EQ(fs::file_size(path), 256u);
+            else EXPECT_FALSE(fs::exists(path));
             EXPECT_FALSE(has(plain, "edb12_12.db"));
             RUN(plain, false, populate, "");  // rebuilt
             good = read_file(path);

@@ -9,6 +9,7 @@
 #include <random>
 #include <set>
 
+#include "edbase.h"
 #include "mgrs.h"
 #include "object_file.h"
 #include "page_mgr.h"
@@ -21,8 +22,11 @@ const char *state_path = "rel_state.db";
 const char *page_path = "rel_pages.db";
 const char *owner_path = "rel_owner.db";
 
+// The page manager is the shared one; its first use takes the paths of the database.
 void fresh_store() {
     for (auto p : {state_path, page_path, owner_path}) unlink(p);
+    mgrs::edbase().page_path1 = state_path;
+    mgrs::edbase().page_path2 = page_path;
     mgrs::page_mgr().make(state_path, page_path);
 }
 

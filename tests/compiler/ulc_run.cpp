@@ -164,7 +164,8 @@ TEST_F(ulc_runs, interrupt_gives_the_aborted_message_and_a_trusted_database) {
     kill(pid, SIGINT);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::string answers = "root\nmake\n";
-    ASSERT_EQ(write(input, answers.data(), answers.size()), static_cast<ssize_t>(answers.size()));
+    signal(SIGPIPE, SIG_IGN);  // a run that ended early must not end the test
+    EXPECT_EQ(write(input, answers.data(), answers.size()), static_cast<ssize_t>(answers.size()));
     run_result r = finish(pid, input);
     EXPECT_EQ(r.status, 255);
     EXPECT_NE(r.out.find("\n**** Compiler aborted by user\n"), std::string::npos) << r.out;
