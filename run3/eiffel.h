@@ -181,6 +181,94 @@ extern void        RT_raise_on_signal (INTEGER code);
 extern INTEGER     RT_last_signal (void);
 extern void        RT_null (RTF *cf, OBJREF current);
 
+/* ====== File manager: integer handles over paths, one per distinct path ====== */
+struct RST3_control;
+
+extern INTEGER   RTFM_handle_limit;      /* system handles open at once */
+extern INTEGER   RTFM_open (const char *path, const char *mode, BOOLEAN truncate);
+extern void      RTFM_close (INTEGER handle);
+extern INTEGER   RTFM_read (INTEGER handle, void *buffer, INTEGER n);
+extern void      RTFM_write (INTEGER handle, const void *buffer, INTEGER n);
+extern void      RTFM_seek (INTEGER handle, INTEGER position);
+extern INTEGER   RTFM_size (INTEGER handle);
+extern INTEGER   RTFM_file_size (INTEGER handle);
+extern struct RST3_control *RTFM_object_header (INTEGER handle);
+extern char     *RTFM_path (INTEGER handle);
+extern BOOLEAN   RTFM_is_open (const char *path);
+extern void      RTFM_close_all (void);
+
+/* ====== File system: files and clusters by portable path ====== */
+extern void      RTFS_add_file (const char *path, const char *rights);
+extern void      RTFS_remove_file (const char *path);
+extern BOOLEAN   RTFS_file_exists (const char *path);
+extern INTEGER   RTFS_file_count (const char *path);
+extern REAL      RTFS_file_time (const char *path);
+extern char     *RTFS_file_perm (const char *path);
+extern BOOLEAN   RTFS_has_readperm (const char *path);
+extern void      RTFS_rename_file (const char *old_path, const char *new_path);
+extern void      RTFS_copy_file (const char *source, const char *target);
+extern BOOLEAN   RTFS_same (const char *first, const char *second);
+extern char     *RTFS_current_cluster (void);
+extern void      RTFS_add_cluster (const char *path, const char *rights);
+extern BOOLEAN   RTFS_cluster_exists (const char *path);
+extern void      RTFS_change_cluster (const char *path);
+extern BOOLEAN   RTFS_has_listperm (const char *path);
+extern void      RTFS_open_cluster (const char *path, BOOLEAN files);
+extern char     *RTFS_read_cluster (void);
+extern void      RTFS_close_cluster (void);
+extern char     *RTFS_temp_name (void);
+extern char     *RTFS_path_prefix (const char *path);
+extern char     *RTFS_path_suffix (const char *path);
+extern char     *RTFS_path_join (const char *directory, const char *name);
+extern char     *RTFS_absolute_path (const char *path);
+extern BOOLEAN   RTFS_same_path (const char *a, const char *b);
+
+/* ====== Object file: records of bytes under integer keys, and the class table ======
+   A record is a 12-byte head (object count, stored size, plain length) and its entries.
+   Writing: RST3_begin_record with the count and the whole length, RST3_write the entries,
+   RST3_end_record. Reading: RST3_open_record (false when the key has none), RST3_read.
+   Records under 65472 bytes are built in memory and compressed; longer ones are streamed. */
+#define RST3_HEAD            12
+#define RST3_COMPRESS_LIMIT  65472
+
+typedef struct RST3_writer {
+    INTEGER        handle, key, length, written, offset, used;
+    unsigned char *buffer;
+} RST3_writer;
+
+typedef struct RST3_reader {
+    INTEGER        handle, objects, length, at, window_start, window_length;
+    int64_t        offset;
+    unsigned char *window;
+} RST3_reader;
+
+extern void      RTFM_connect_object_file (INTEGER handle);
+extern INTEGER   RST3_lookup_key (INTEGER handle, INTEGER key);
+extern void      RST3_remove_key (INTEGER handle, INTEGER key);
+extern INTEGER   RST3_class_id (INTEGER handle, const char *name, const char *layout);
+extern const char *RST3_class_name (INTEGER handle, INTEGER id);
+extern const char *RST3_class_layout (INTEGER handle, INTEGER id);
+extern void      RST3_begin_record (RST3_writer *w, INTEGER handle, INTEGER key, INTEGER objects, INTEGER length);
+extern void      RST3_write (RST3_writer *w, const void *bytes, INTEGER n);
+extern void      RST3_end_record (RST3_writer *w);
+extern void      RST3_put_record (INTEGER handle, INTEGER key, const unsigned char *record, INTEGER length);
+extern BOOLEAN   RST3_open_record (RST3_reader *r, INTEGER handle, INTEGER key);
+extern void      RST3_read (RST3_reader *r, void *bytes, INTEGER n);
+extern INTEGER   RST3_read_integer (RST3_reader *r);
+
+/* ====== Object store: graphs of objects under keys, and the file classes' externals ====== */
+extern void      RST3_put (INTEGER handle, OBJREF object, INTEGER key);
+extern OBJREF    RST3_get (INTEGER handle, INTEGER key);
+extern INTEGER   RST3_put_class (INTEGER handle, ECDESC *d);
+extern ECDESC   *RST3get_class (INTEGER handle, INTEGER id);
+extern void      RT_file_connect (INTEGER handle, OBJREF area);
+extern void      RT_file_close (INTEGER handle);
+extern void      RT_file_read_item (INTEGER handle, OBJREF area, INTEGER i);
+extern void      RT_file_write_item (INTEGER handle, OBJREF area, INTEGER i);
+extern void      RT_file_read_range (INTEGER handle, OBJREF area, POINTER buffer, INTEGER i, INTEGER j);
+extern void      RT_file_write_range (INTEGER handle, OBJREF area, POINTER buffer, INTEGER i, INTEGER j);
+extern INTEGER   RT_file_count (INTEGER handle, OBJREF area);
+
 #ifdef __cplusplus
 }
 #endif

@@ -462,7 +462,7 @@ static void refill (size_class *c)
 /* Runs the initialiser and the creation hook of a new object, which may allocate, with the
    object held by a frame linked at the end of the frame chain; the hook's own frame hangs
    from that one, so its locals are seen too. */
-static void initialise_held (ECDESC *d, OBJREF object, BOOLEAN hook)
+static void initialise_held (ECDESC *d, OBJREF object, BOOLEAN initialiser, BOOLEAN hook)
 {
     RTF keep = { &object, 1, 0, NULL };
     RTF *end = root;
@@ -473,7 +473,7 @@ static void initialise_held (ECDESC *d, OBJREF object, BOOLEAN hook)
             end = end->link;
         end->link = &keep;
     }
-    if (d->f5 != NULL && d->f13 != NULL)
+    if (initialiser)
         d->f13 (object);
     if (hook)
         d->f14 (&keep, object);
@@ -496,13 +496,14 @@ OBJREF RTMM_create (ECDESC *d)
     h->type = (uint16_t) (d->f1 * 2 + (d->f6 ? 1 : 0));
     RT_signal_release ();
     OBJREF object = h + 1;
+    BOOLEAN initialiser = c->block_size != HEADER_SIZE && d->f5 != NULL && d->f13 != NULL;
     if (c->block_size != HEADER_SIZE)
         memset (object, 0, (size_t) (c->block_size - HEADER_SIZE));
     BOOLEAN hook = d->f6 && d->f14 != NULL && d->f14 != RT_null;
-    BOOLEAN allocates = d->f5 != NULL && d->f20 != NULL && d->f20 [0] == 'e';
+    BOOLEAN allocates = initialiser && d->f20 != NULL && d->f20 [0] == 'e';
     if (hook || allocates)
-        initialise_held (d, object, hook);
-    else if (d->f5 != NULL && d->f13 != NULL)
+        initialise_held (d, object, initialiser, hook);
+    else if (initialiser)
         d->f13 (object);
     return object;
 }

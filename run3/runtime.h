@@ -158,4 +158,101 @@ extern void     RT_timer_init (void);
 extern void     RT_set_arguments (int argc, char **argv);
 extern void     RT_read_rcb (void);
 
+/* ====== System layer: the only caller of the C library's file-system functions ======
+   Paths: "/" separates, "\\" is accepted on input; there are no drives; names keep their case. */
+#define OS_separator      "/"
+#define OS_has_drives     0
+#define OS_case_sensitive 1
+
+/* RTC4_raise with C texts. */
+#define RT_raise_c(routine, tag, code, object) \
+    RTC4_raise ((const CHARACTER *) (routine), (const CHARACTER *) (tag), (code), (object))
+
+/* Access of an opening, kept as two flags so that the union of two openers stays a valid mode. */
+#define OS_READ  1
+#define OS_WRITE 2
+
+/* A growable text: each function that returns a text owns one, so no two results share. */
+typedef struct OS_buffer { char *text; size_t capacity; } OS_buffer;
+extern char     *OS_buffer_set (OS_buffer *b, const char *text, size_t n);
+
+extern char     *OS_path (const char *path);
+extern char     *OS_path_second (const char *path);
+extern char     *OS_path_to (OS_buffer *b, const char *path);
+extern INTEGER   OS_error_code (int error);
+extern void      OS_raise_io_error (const char *routine, const char *path) __attribute__ ((noreturn));
+extern void      OS_raise_errno (const char *routine, const char *path, int error) __attribute__ ((noreturn));
+extern INTEGER   OS_exists (const char *path);
+extern INTEGER   OS_can_read (const char *path);
+extern INTEGER   OS_can_list (const char *path);
+extern BOOLEAN   OS_is_dir (const char *path);
+extern BOOLEAN   OS_cluster_exists (const char *path);
+extern INTEGER   OS_stat (const char *path, int64_t *size, REAL *time, INTEGER *mode);
+extern INTEGER   OS_unlink (const char *path);
+extern INTEGER   OS_chmod (const char *path, INTEGER mode);
+extern INTEGER   OS_chdir (const char *path);
+extern INTEGER   OS_mkdir (const char *path, INTEGER mode);
+extern INTEGER   OS_rename (const char *old_path, const char *new_path);
+extern char     *OS_current_drive (void);
+extern INTEGER   OS_change_drive (const char *drive);
+extern char     *OS_getcwd (void);
+extern BOOLEAN   OS_same_name (const char *a, const char *b);
+extern char     *OS_getenv (const char *name);
+extern INTEGER   OS_errno (void);
+extern INTEGER   OS_umask (void);
+extern INTEGER   OS_perm_from_string (const char *text);
+extern char     *OS_perm_to_string (INTEGER mode);
+extern INTEGER   OS_cluster_perm (const char *text);
+extern INTEGER   OS_opendir (const char *path, BOOLEAN files);
+extern char     *OS_readdir (void);
+extern void      OS_closedir (void);
+
+extern INTEGER   OS_open_handles;        /* system handles open now through OS_open */
+extern INTEGER   OS_open_flags (const char *mode);
+extern INTEGER   OS_open (const char *path, INTEGER access, BOOLEAN create, BOOLEAN truncate);
+extern INTEGER   OS_mkstemp (char *template_name);
+extern INTEGER   OS_fchmod (INTEGER fd, INTEGER mode);
+extern INTEGER   OS_close (INTEGER fd);
+extern int64_t   OS_pread (INTEGER fd, void *buffer, int64_t n, int64_t offset);
+extern int64_t   OS_pwrite (INTEGER fd, const void *buffer, int64_t n, int64_t offset);
+extern int64_t   OS_file_size (INTEGER fd);
+
+/* ====== File manager and page cache ====== */
+extern void      RTFM_set_object_header (INTEGER handle, struct RST3_control *control);
+extern void      RTFM_flush_path (const char *path);
+
+#define RTCM_PAGE 2048
+extern INTEGER   RTCM_page_limit;        /* pages at most */
+extern INTEGER   RTCM_pages_allocated;
+extern INTEGER   RTCM_page_reads;        /* pages read from files so far */
+extern INTEGER   RTCM_table_size (void);
+extern char     *RTCM_get_page (INTEGER fd, INTEGER page, INTEGER *valid, BOOLEAN read);
+extern void      put_page (INTEGER fd, INTEGER page, INTEGER length);
+extern void      RTCM_flush_file (INTEGER fd);
+
+/* ====== Object file ======
+   The control record in memory; on disk it is 172 little-endian bytes at offset 51, where
+   the working fields are zero. */
+typedef struct RST3_control {
+    INTEGER   root, largest_key;
+    INTEGER   name_heads [17], id_heads [17];
+    INTEGER   id_counter, end;
+    BOOLEAN   dirty;
+    /* working fields: name, layout and program descriptor by class id; class id by type word */
+    INTEGER   cache_capacity, ids_capacity;
+    char    **names;
+    char    **layouts;
+    ECDESC  **descriptors;
+    INTEGER  *ids_by_class;
+} RST3_control;
+
+extern void      RST3_encode_control (const RST3_control *control, unsigned char out [172]);
+extern void      RST3_free_control (RST3_control *control);
+extern void      RST3_raise_damaged (INTEGER handle, const char *what) __attribute__ ((noreturn));
+extern INTEGER   RST3_allocate (INTEGER handle, INTEGER size, BOOLEAN aligned);
+extern void      RST3_free (INTEGER handle, INTEGER offset, INTEGER size);
+extern INTEGER   RST3_place_record (INTEGER handle, INTEGER key, INTEGER size);
+extern INTEGER   RST3_compress (const unsigned char *plain, INTEGER length, unsigned char *out);
+extern INTEGER   RST3_expand (const unsigned char *packed, INTEGER packed_length, unsigned char *out, INTEGER length);
+
 #endif

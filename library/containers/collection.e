@@ -1,5 +1,6 @@
+-- A container of elements.
+
 deferred class COLLECTION [G]
-	-- A container of elements.
 
 inherit
 	TRAVERSABLE
@@ -23,4 +24,4 @@ feature
 			Result := count = 0
 		end
 
-end
+end -- class COLLECTION

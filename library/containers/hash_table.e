@@ -1,7 +1,8 @@
+-- Chained hash table with a bucket count fixed at creation. Pairs live
+-- in slots that never move; `chain' links the slots of one bucket, the
+-- newest first, and the free slots into a free list.
+
 class HASH_TABLE [K -> HASHABLE, G]
-	-- Chained hash table with a bucket count fixed at creation. Pairs live
-	-- in slots that never move; `chain' links the slots of one bucket, the
-	-- newest first, and the free slots into a free list.
 
 inherit
 	TABLE [K, G]
@@ -238,4 +239,4 @@ feature {NONE}
 			end
 		end
 
-end
+end -- class HASH_TABLE

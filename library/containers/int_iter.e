@@ -1,5 +1,6 @@
+-- Iterator whose cursor is a slot of a list.
+
 class INT_ITER
-	-- Iterator whose cursor is a slot of a list.
 
 inherit
 	ITERATOR
@@ -16,4 +17,4 @@ feature
 			cursor := c
 		end
 
-end
+end -- class INT_ITER

@@ -1,7 +1,8 @@
+-- A walk over a traversable container. The container moves it;
+-- the iterator logs itself in while it walks, so that the container
+-- counts it once, and out when the walk is over.
+
 class ITERATOR
-	-- A walk over a traversable container. The container moves it;
-	-- the iterator logs itself in while it walks, so that the container
-	-- counts it once, and out when the walk is over.
 
 feature
 
@@ -63,4 +64,4 @@ feature
 			end
 		end
 
-end
+end -- class ITERATOR

@@ -1,9 +1,10 @@
+-- Pairs of a key and an item, the item of a greatest key given out
+-- first. The keys form a max-heap at positions 1..`count': the key at
+-- i is not less than the keys at 2i and 2i + 1. The arrays start with
+-- 16 slots, double and halve when less than a quarter is in use, never
+-- below 16.
+
 class KEY_PRIORITY_QUEUE [K -> COMPARABLE, G]
-	-- Pairs of a key and an item, the item of a greatest key given out
-	-- first. The keys form a max-heap at positions 1..`count': the key at
-	-- i is not less than the keys at 2i and 2i + 1. The arrays start with
-	-- 16 slots, double and halve when less than a quarter is in use, never
-	-- below 16.
 
 inherit
 	ANY
@@ -149,4 +150,4 @@ feature
 			store.put (moved_item, 1)
 		end
 
-end
+end -- class KEY_PRIORITY_QUEUE

@@ -1,7 +1,8 @@
+-- Append-only sequence in insertion order. Elements live in slots
+-- that never move; `chain' links the used slots in insertion order
+-- and the free slots into a free list.
+
 class LIST [G]
-	-- Append-only sequence in insertion order. Elements live in slots
-	-- that never move; `chain' links the used slots in insertion order
-	-- and the free slots into a free list.
 
 inherit
 	COLLECTION [G]
@@ -185,4 +186,4 @@ feature
 			free := n + 1
 		end
 
-end
+end -- class LIST

@@ -1,5 +1,6 @@
+-- Iterator of a hash table: a bucket and a slot of that bucket's chain.
+
 class PAIR_ITER
-	-- Iterator of a hash table: a bucket and a slot of that bucket's chain.
 
 inherit
 	ITERATOR
@@ -21,4 +22,4 @@ feature
 			j := s
 		end
 
-end
+end -- class PAIR_ITER

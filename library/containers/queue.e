@@ -1,8 +1,9 @@
+-- First in, first out, in a circular buffer. The buffer grows when one
+-- free slot is left, so `in' = `out' means empty; it starts with 16
+-- slots, doubles and halves when less than a quarter is in use, never
+-- below 16.
+
 class QUEUE [G]
-	-- First in, first out, in a circular buffer. The buffer grows when one
-	-- free slot is left, so `in' = `out' means empty; it starts with 16
-	-- slots, doubles and halves when less than a quarter is in use, never
-	-- below 16.
 
 inherit
 	ANY
@@ -121,4 +122,4 @@ feature {NONE}
 			store := new_store
 		end
 
-end
+end -- class QUEUE

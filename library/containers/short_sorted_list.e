@@ -1,7 +1,8 @@
+-- Short sorted list kept in one array: positions 1..`count' hold the
+-- elements in ascending order; a new element goes in front of the
+-- equal ones already held. The array grows and shrinks by `delta'.
+
 class SHORT_SORTED_LIST [G -> COMPARABLE]
-	-- Short sorted list kept in one array: positions 1..`count' hold the
-	-- elements in ascending order; a new element goes in front of the
-	-- equal ones already held. The array grows and shrinks by `delta'.
 
 inherit
 	SORTED_COLLECTION [G]
@@ -184,4 +185,4 @@ feature
 			items.resize (1, items.count - delta)
 		end
 
-end
+end -- class SHORT_SORTED_LIST

@@ -1,8 +1,9 @@
+-- Short table kept in two parallel arrays: positions 1..`count' hold
+-- the keys in ascending order and their items; a new equal key goes in
+-- front of the equal ones already held. The arrays grow and shrink by
+-- `delta'.
+
 class SHORT_SORTED_TABLE [K -> COMPARABLE, G]
-	-- Short table kept in two parallel arrays: positions 1..`count' hold
-	-- the keys in ascending order and their items; a new equal key goes in
-	-- front of the equal ones already held. The arrays grow and shrink by
-	-- `delta'.
 
 inherit
 	SORT_TABLE [K, G]
@@ -204,4 +205,4 @@ feature
 			keys.resize (1, keys.count - delta)
 		end
 
-end
+end -- class SHORT_SORTED_TABLE

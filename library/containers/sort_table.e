@@ -1,5 +1,6 @@
+-- A table that walks its pairs in ascending order of the keys.
+
 deferred class SORT_TABLE [K, G]
-	-- A table that walks its pairs in ascending order of the keys.
 
 inherit
 	TABLE [K, G]
@@ -7,4 +8,4 @@ inherit
 
 feature
 
-end
+end -- class SORT_TABLE

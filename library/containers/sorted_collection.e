@@ -1,5 +1,6 @@
+-- A collection that walks its elements in ascending order.
+
 deferred class SORTED_COLLECTION [G]
-	-- A collection that walks its elements in ascending order.
 
 inherit
 	COLLECTION [G]
@@ -7,4 +8,4 @@ inherit
 
 feature
 
-end
+end -- class SORTED_COLLECTION

@@ -1,11 +1,14 @@
+-- Sorted list kept as a red-black tree in parallel arrays indexed by
+-- node number. Node 0 is the shared black nil node; the nodes not in
+-- the tree form a free list through `parent'. The tree obeys the
+-- red-black rules: the root and nil are black, no red node has a red
+-- child, and every path down to nil passes the same number of black
+-- nodes. In-order position is the element order; equal elements keep
+-- their insertion order. Elements are compared with `<' alone, which
+-- orders them as the sign of `compare' does and lets the INTEGER
+-- expansions compare inline, free of the overflow of an integer difference.
+
 class SORTED_LIST [G -> COMPARABLE]
-	-- Sorted list kept as a red-black tree in parallel arrays indexed by
-	-- node number. Node 0 is the shared black nil node; the nodes not in
-	-- the tree form a free list through `parent'. The tree obeys the
-	-- red-black rules: the root and nil are black, no red node has a red
-	-- child, and every path down to nil passes the same number of black
-	-- nodes. In-order position is the element order; equal elements keep
-	-- their insertion order.
 
 inherit
 	SORTED_COLLECTION [G]
@@ -548,4 +551,4 @@ feature {NONE}
 			end
 		end
 
-end
+end -- class SORTED_LIST

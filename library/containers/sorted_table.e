@@ -1,11 +1,14 @@
+-- Table of items under keys, sorted by key, kept as a red-black tree in
+-- parallel arrays indexed by node number. Node 0 is the shared black nil
+-- node; the nodes not in the tree form a free list through `parent'. The
+-- tree obeys the red-black rules: the root and nil are black, no red node
+-- has a red child, and every path down to nil passes the same number of
+-- black nodes. In-order position is the key order; equal keys keep their
+-- insertion order. Keys are compared with `<' alone, which orders them as
+-- the sign of `compare' does and lets the INTEGER expansions compare inline,
+-- free of the overflow of an integer difference.
+
 class SORTED_TABLE [K -> COMPARABLE, G]
-	-- Table of items under keys, sorted by key, kept as a red-black tree
-	-- in parallel arrays indexed by node number. Node 0 is the shared black nil node; the nodes not in
-	-- the tree form a free list through `parent'. The tree obeys the
-	-- red-black rules: the root and nil are black, no red node has a red
-	-- child, and every path down to nil passes the same number of black
-	-- nodes. In-order position is the key order; equal keys keep their
-	-- insertion order.
 
 inherit
 	SORT_TABLE [K, G]
@@ -579,4 +582,4 @@ feature {NONE}
 			end
 		end
 
-end
+end -- class SORTED_TABLE

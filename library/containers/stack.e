@@ -1,6 +1,7 @@
+-- Last in, first out. The array starts with 16 slots, doubles when
+-- full and halves when less than a quarter is in use, never below 16.
+
 class STACK [G]
-	-- Last in, first out. The array starts with 16 slots, doubles when
-	-- full and halves when less than a quarter is in use, never below 16.
 
 inherit
 	ANY
@@ -78,4 +79,4 @@ feature
 			store.put (x, count)
 		end
 
-end
+end -- class STACK

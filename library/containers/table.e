@@ -1,5 +1,6 @@
+-- A container of items under keys.
+
 deferred class TABLE [K, G]
-	-- A container of items under keys.
 
 inherit
 	TRAVERSABLE
@@ -26,4 +27,4 @@ feature
 			Result := count = 0
 		end
 
-end
+end -- class TABLE

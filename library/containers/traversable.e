@@ -1,7 +1,8 @@
+-- A container that hands out iterators and counts those walking it.
+-- Each heir keeps the cursor of its own iterator class and moves it
+-- with `first', `next' and `inside'.
+
 deferred class TRAVERSABLE
-	-- A container that hands out iterators and counts those walking it.
-	-- Each heir keeps the cursor of its own iterator class and moves it
-	-- with `first', `next' and `inside'.
 
 feature
 
@@ -44,4 +45,4 @@ feature
 		deferred
 		end
 
-end
+end -- class TRAVERSABLE

@@ -1,5 +1,6 @@
+-- Iterator whose cursor is a tree node or a position in a sorted array.
+
 class TWI_ITER
-	-- Iterator whose cursor is a tree node or a position in a sorted array.
 
 inherit
 	TWOWAY_ITER
@@ -16,4 +17,4 @@ feature
 			cursor := c
 		end
 
-end
+end -- class TWI_ITER

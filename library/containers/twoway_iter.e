@@ -1,9 +1,10 @@
+-- Iterator of a container that walks in order.
+
 class TWOWAY_ITER
-	-- Iterator of a container that walks in order.
 
 inherit
 	ITERATOR
 
 feature
 
-end
+end -- class TWOWAY_ITER

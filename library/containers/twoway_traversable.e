@@ -1,9 +1,10 @@
+-- A traversable container that walks its elements in their order.
+
 deferred class TWOWAY_TRAVERSABLE
-	-- A traversable container that walks its elements in their order.
 
 inherit
 	TRAVERSABLE
 
 feature
 
-end
+end -- class TWOWAY_TRAVERSABLE

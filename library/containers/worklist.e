@@ -1,6 +1,7 @@
+-- First in, first out, each value at most once: a value that was ever
+-- put is not queued again.
+
 class WORKLIST [G -> COMPARABLE]
-	-- First in, first out, each value at most once: a value that was ever
-	-- put is not queued again.
 
 creation
 	make
@@ -45,4 +46,4 @@ feature
 			end
 		end
 
-end
+end -- class WORKLIST

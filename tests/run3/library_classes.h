@@ -147,12 +147,22 @@ static inline char *last_report (void)
     } while (0)
 
 /* Collects until the epoch restarts, the collection after which every size class is swept at
-   once, so that every object that the frames do not reach is gone. */
+   once, so that every object that the frames do not reach and that was last marked (or made)
+   in an epoch other than 1 is gone: at the restart, epoch 1 counts as marked. */
 static inline void collect_and_sweep (void)
 {
     do
         CHECK (RTMM_collect ());
     while (RTMM_epoch != 1);
+}
+
+/* Collects until the epoch is past 1, so that the objects made next, and the live ones,
+   carry an epoch that the next restart tells from a mark. */
+static inline void advance_epoch (void)
+{
+    do
+        CHECK (RTMM_collect ());
+    while (RTMM_epoch == 1);
 }
 
 #define TEXT(s) ((CHARACTER *) (s))

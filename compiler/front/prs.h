@@ -1,0 +1,86 @@
+// The class-text parser's shared state and its readers: classes and features, types and
+// expressions, routine bodies and instructions. One class text is parsed at a time.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lexer.h"
+#include "s_class.h"
+
+// Once-per-run names.
+struct prs_names {
+  bool made = false;
+  int current_code, result_code;
+  int any, none, general, boolean, character, integer, real, double_, string, zor_spec;
+  int pointer, bit_n;
+  ref<s_i_expr> current_node, result_node;
+};
+
+// Per-class and per-declaration context.
+struct prs_context {
+  int class_code = 0;         // the class being compiled
+  int source_class_code = 0;  // the class whose text is read
+  s_class* cls = nullptr;
+  int root_creation = 0;
+  bool is_root = false;
+  std::string letters;            // code letters of the expansion; empty for the class itself
+  std::vector<int> formal_names;  // every formal generic name, kept and dropped
+  const ref_list<s_entity>* formal_args = nullptr;
+  const ref_list<s_entity>* locals = nullptr;
+  std::vector<int> creation_names;
+  int creation_count = 0;
+  bool root_creation_found = false;
+  int untagged = 1;
+  // Context flags.
+  bool function = false, precondition = false, postcondition = false, rescue = false;
+  bool array_flag = false;
+  int array_depth = 0;
+  bool constant_type = false, integer_type = false;
+  int first_class = 0;
+  bool old_mark = false;
+  // Declaration flags.
+  bool is_prefix = false, is_infix = false, is_frozen = false;
+};
+
+extern prs_names nm;
+extern prs_context ctx;
+
+void prs_start(int class_code, s_class& cls, std::string_view source, int source_class_code,
+               std::string_view root_creation);
+void prs_init_names();
+
+// Classes and features.
+void prs_class();
+int prs_class_name();
+std::vector<int> prs_class_name_list();
+bool prs_is_class_name(int class_code);
+ref_list<s_entity> prs_entity_declarations();
+
+// Types.
+ref<s_type> prs_type();
+ref<s_type> prs_class_type(bool expanded);
+ref<s_type> prs_constant_type(int kind, size_t length);
+int prs_formal_generic_index(int name);
+
+// Expressions and names.
+ref<s_expr> prs_expression();
+int prs_feature_name(bool report);
+int prs_prefix_name(std::string_view text);
+int prs_infix_name(std::string_view text);
+
+// Routine bodies and instructions.
+ref<s_feat> prs_routine_body();
+ref_list<s_label> prs_assertion();
+ref<s_label> prs_assertion_clause();
+ref<s_stlist> prs_compound();
+
+// Token helpers.
+inline int tk() { return lex.cur.code; }
+inline void advance() { lex_next(); }
+inline bool is_string_constant() { return tk() == T_CONST && lex.cur.kind == K_STRING; }
+[[noreturn]] void prs_parse_error(int k);
+[[noreturn]] void prs_semantic_error(int k);
+[[noreturn]] void prs_parse_name_error(int k1, std::string_view name, int k2);
+[[noreturn]] void prs_semantic_name_error(int k1, std::string_view name, int k2);
+void prs_warning(int k);

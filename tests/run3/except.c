@@ -1,0 +1,250 @@
+/* Exceptions: the report that a raise writes, landing in the innermost rescue entry, retry,
+   passing an exception on, nesting past the first block of entries, the collector hold-off
+   restored by a rescue, and the report file's life across runs. */
+#include "runtime.h"
+#include "classes.h"
+#include "check.h"
+
+#define END_LINE "\n------------ Optimized version - No History available --------------\n"
+
+/* ====== Report lines ====== */
+
+static char long_text [256];
+
+static const char *repeated (char c, int n)
+{
+    memset (long_text, c, (size_t) n);
+    long_text [n] = '\0';
+    return long_text;
+}
+
+static void test_report_lines (RTF *_cf)
+{
+    OBJREF _o [2];
+    RTF    _mf;
+    _o [0] = _o [1] = VOIDREF;
+    RTF_sl(2, _o, _cf);
+
+    OBJREF table = RTMM_create (&ECD__io_sorted_table);
+    OBJREF s = new_string ("abc", &_mf);
+    _o [1] = table;
+    struct { const char *routine, *tag; INTEGER code; OBJREF object; const char *expected; } cases [] = {
+        { "a.f", "tag", 10001, VOIDREF,
+          "Routine     : a.f\nText        : tag\n-- No exception object supplied --\n"
+          "Explanation : precondition violation\n" END_LINE },
+        { "a.f", NULL, 10000, table,
+          "Routine     : a.f\nText        : \nObject type : sorted_table\nExplanation : interrupt\n" END_LINE },
+        { NULL, "t", 10044, s,
+          "Routine     : \nText        : t\nObject type : string<abc>\nExplanation : system validity error\n" END_LINE },
+        { "r", "t", 10045, VOIDREF,
+          "Routine     : r\nText        : t\n-- No exception object supplied --\n"
+          "Explanation : user defined exception\n" END_LINE },
+        { "r", "t", 0, RTMM_create (&EECD_cell),
+          "Routine     : r\nText        : t\nObject type : cell\nExplanation : user defined exception\n" END_LINE },
+        { "r", "t", 9999, RTMM_create (&ECD_root),
+          "Routine     : r\nText        : t\nObject type : root\nExplanation : user defined exception\n" END_LINE },
+    };
+    for (size_t i = 0; i < sizeof cases / sizeof cases [0]; i++) {
+        RTC4_report ((const CHARACTER *) cases [i].routine, (const CHARACTER *) cases [i].tag,
+                     cases [i].code, cases [i].object);
+        CHECK_TEXT (last_report (), cases [i].expected);
+    }
+
+    char expected [1024];
+    char routine [201];
+    strcpy (routine, repeated ('r', 200));
+    RTC4_report ((const CHARACTER *) routine, (const CHARACTER *) repeated ('t', 100), 10003, VOIDREF);
+    snprintf (expected, sizeof expected,
+              "Routine     : %.127s\nText        : %.63s\n-- No exception object supplied --\n"
+              "Explanation : class invariant violated\n" END_LINE, routine, repeated ('t', 100));
+    CHECK_TEXT (last_report (), expected);
+    RTF_return;
+}
+
+/* ====== Landing, retry, passing on ====== */
+
+#define NESTING 40
+
+static INTEGER landed [NESTING + 1];
+static INTEGER landings;
+
+/* level n calls level n + 1 up to NESTING, which raises; each level's rescue records its
+   landing and passes the exception on, except level 1, which retries without the raise. */
+INTEGER E_nest (RTF *_cf, OBJREF _a0, INTEGER _a1, BOOLEAN _a2)
+{
+    INTEGER             _i0;
+    BOOLEAN             _b0;
+    RT_jmp_buf          *_env;
+    RTF                 _mf;
+
+    _i0 = 0;
+    _b0 = _a2;
+    RTF_sl(0, (OBJREF *) 0, _cf);
+ 
+    RTsjp ((char *) (&_i0));
+    RTsjp ((char *) (&_b0));
+ 
+start :
+    _env = RTC4_push ();
+    RTF_sg;
+    RTF_sr;
+
+    if (setjmp (_env))
+        goto rescue;
+
+    if (_a1 < NESTING)
+        _i0 = E_nest (&_mf, _a0, _a1 + 1, _b0) + 1;
+    else if (_b0)
+        RTC4_raise ((CHARACTER *) "nest", (CHARACTER *) "deep", 77, VOIDREF);
+    else
+        _i0 = 1;
+    RTF_return;
+    RTC4_pop ();
+    return _i0;
+
+rescue:
+    RTC4_pop ();
+    RTF_restore;
+    landed [landings++] = _a1;
+    if (_a1 == 1)
+    {
+        _b0 = false;
+        goto start;
+    }
+    RTF_return;
+    RTC4_fail ();
+    return _i0;
+}
+
+static void test_nesting (RTF *_cf)
+{
+    landings = 0;
+    CHECK (E_nest (_cf, VOIDREF, 1, true) == NESTING);
+    CHECK (landings == NESTING);
+    for (INTEGER i = 0; i < landings; i++)
+        CHECK (landed [i] == NESTING - i);
+    CHECK_TEXT (last_report (),
+        "Routine     : nest\nText        : deep\n-- No exception object supplied --\n"
+        "Explanation : user defined exception\n" END_LINE);
+}
+
+/* A rescue restores RTMM_stop as it was at the rescue entry and cuts the callee frames. */
+void E_callee (RTF *_cf, OBJREF _a0)
+{
+    OBJREF              _o [1];
+    RTF                 _mf;
+    _o [0] = VOIDREF;
+    RTF_sl(1, _o, _cf);
+    RTMM_stop += 5;
+    RTC4_raise ((CHARACTER *) "callee", (CHARACTER *) "t", 1, _a0);
+}
+
+static void test_rescue_restores (RTF *_cf)
+{
+    RT_jmp_buf          *_env;
+    RTF                 _mf;
+    RTF_sl(0, (OBJREF *) 0, _cf);
+    RTMM_stop = 2;
+    _env = RTC4_push ();
+    RTF_sg;
+    if (setjmp (_env))
+        goto rescue;
+    E_callee (&_mf, VOIDREF);
+    CHECK (!"raised");
+rescue:
+    RTC4_pop ();
+    CHECK (_mf.link != NULL);
+    RTF_restore;
+    CHECK (RTMM_stop == 2 && _mf.link == NULL);
+    RTMM_stop = 0;
+    RTF_return;
+}
+
+/* ====== The report file across runs ====== */
+
+static void run_without_raise (void)
+{
+    RT_start (0, NULL);
+    RT_end (0);
+    exit (RT_exit_code);
+}
+
+static void run_with_two_raises (void)
+{
+    RT_start (0, NULL);
+    for (int i = 0; i < 2; i++) {
+        RT_jmp_buf *_env = RTC4_push ();
+        if (setjmp (_env) == 0)
+            RTC4_raise ((CHARACTER *) "run", (CHARACTER *) "twice", 10009, VOIDREF);
+        RTC4_pop ();
+    }
+    RT_end (0);
+    exit (RT_exit_code);
+}
+
+static void test_report_file (void)
+{
+    FILE *f = fopen ("eiffel.err", "w");
+    fputs ("old report\n", f);
+    fclose (f);
+    CHECK (run_child (run_without_raise) == 0);
+    CHECK_TEXT (file_text ("eiffel.err"), "old report\n");
+    CHECK (run_child (run_with_two_raises) == 0);
+    const char *one = "Routine     : run\nText        : twice\n-- No exception object supplied --\n"
+                      "Explanation : featurecall on void target\n" END_LINE;
+    char both [1024];
+    snprintf (both, sizeof both, "%s%s", one, one);
+    CHECK_TEXT (file_text ("eiffel.err"), both);
+}
+
+/* ====== Start-up, as in emain.c ====== */
+
+void E_make (RTF *_cf, OBJREF _a0)
+{
+    RTF _mf;
+    (void) _a0;
+    RTF_sl(0, (OBJREF *) 0, _cf);
+    test_report_lines (&_mf);
+    test_nesting (&_mf);
+    test_rescue_restores (&_mf);
+    RTF_return;
+}
+
+int eiffel_run (void)
+{
+    RT_jmp_buf  *_env;
+    OBJREF  _a0;
+    RTF     _mf;
+
+    _env = RTC4_push ();
+    _a0  = VOIDREF;
+    RTF_sl(1, &_a0, (&_mf));
+    RTF_sn("main");
+    RTF_sc;
+
+    if (setjmp (_env))
+        goto fail;
+
+    start ();
+    RTMM_run ();
+    _a0 = RTMM_create (&ECD_root);
+    RTMM_set_root (&_mf);
+    E_make (&_mf, _a0);
+
+    RT_end ((INTEGER) 0);
+    return ((int) RT_exit_code);
+
+fail :
+    RT_end ((INTEGER) -1);
+    return (-1);
+}
+
+int main (int argc, char **argv)
+{
+    test_report_file ();
+    RT_start (argc, argv);
+    RTC4_pop ();
+    RTC4_fail ();             /* with no rescue entry, both return */
+    int result = eiffel_run ();
+    return result != 0 ? result : check_result ();
+}
