@@ -18,6 +18,7 @@
 #include "sigdb.h"
 #include "str_mgr.h"
 #include "ulc_env.h"
+#include "runtime_environment.h"
 
 namespace fs = std::filesystem;
 
@@ -95,13 +96,6 @@ uint32_t marker_item(const std::string &path, int i) {
     return v;
 }
 
-void write_file(const std::string &path, const std::string &text) { std::ofstream(path, std::ios::binary) << text; }
-
-std::string read_file(const std::string &path) {
-    std::ifstream f(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
-
 class edbase_runs : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -147,9 +141,9 @@ TEST_F(edbase_runs, short_marker_is_untrusted) {
 
 TEST_F(edbase_runs, manager_not_asked_for_keeps_its_file) {
     RUN(plain, false, populate, "");
-    std::string names = read_file(group + "/edb12_1.db");
+    std::string names = file_text(group + "/edb12_1.db");
     RUN(plain, false, [] { globals::sigdb().item(7); }, "");
-    EXPECT_EQ(read_file(group + "/edb12_1.db"), names);
+    EXPECT_EQ(file_text(group + "/edb12_1.db"), names);
 }
 
 TEST_F(edbase_runs, finish_mode_clears_all_fourteen_files) {
@@ -161,7 +155,7 @@ TEST_F(edbase_runs, finish_mode_clears_all_fourteen_files) {
         if (i != 4) {
             EXPECT_FALSE(has(i <= 4 || i == 14 ? group : plain, ("edb12_" + std::to_string(i) + ".db").c_str()));
         }
-    EXPECT_EQ(read_file(group + "/edb12_4.db").size(), 256u);  // the signature store opened anew
+    EXPECT_EQ(file_text(group + "/edb12_4.db").size(), 256u);  // the signature store opened anew
     EXPECT_EQ(marker_item(plain + "/dbase.ver", 0), 13000u);
 }
 
@@ -196,8 +190,8 @@ TEST_F(edbase_runs, damaged_files_are_never_trusted) {
         std::string path = c.dir + "/" + c.file;
         SetUp();
         RUN(plain, false, populate, "");
-        std::string good = read_file(path);
-        std::string markers[2] = {read_file(group + "/dbase.ver"), read_file(plain + "/dbase.ver")};
+        std::string good = file_text(path);
+        std::string markers[2] = {file_text(group + "/dbase.ver"), file_text(plain + "/dbase.ver")};
         auto restore_markers = [&] {
             write_file(group + "/dbase.ver", markers[0]);
             write_file(plain + "/dbase.ver", markers[1]);
@@ -212,9 +206,9 @@ TEST_F(edbase_runs, damaged_files_are_never_trusted) {
             else EXPECT_FALSE(fs::exists(path));
             EXPECT_FALSE(has(plain, "edb12_12.db"));
             RUN(plain, false, populate, "");  // rebuilt
-            good = read_file(path);
-            markers[0] = read_file(group + "/dbase.ver");
-            markers[1] = read_file(plain + "/dbase.ver");
+            good = file_text(path);
+            markers[0] = file_text(group + "/dbase.ver");
+            markers[1] = file_text(plain + "/dbase.ver");
         };
         damaged_run(good.substr(0, good.size() / 2));
         damaged_run(good.substr(0, good.size() - 3));
@@ -228,9 +222,9 @@ TEST_F(edbase_runs, damaged_files_are_never_trusted) {
                 if (fs::exists(path)) expect_populated();
             }, "");
             RUN(plain, false, populate, "");
-            good = read_file(path);
-            markers[0] = read_file(group + "/dbase.ver");
-            markers[1] = read_file(plain + "/dbase.ver");
+            good = file_text(path);
+            markers[0] = file_text(group + "/dbase.ver");
+            markers[1] = file_text(plain + "/dbase.ver");
         }
     }
 }

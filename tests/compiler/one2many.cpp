@@ -13,6 +13,7 @@
 #include "mgrs.h"
 #include "object_file.h"
 #include "page_mgr.h"
+#include "runtime_environment.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "ulc_exception.h"
+#include "runtime_environment.h"
 
 namespace {
 

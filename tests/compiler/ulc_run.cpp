@@ -13,6 +13,8 @@
 #include <random>
 #include <thread>
 
+#include "runtime_environment.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -21,13 +23,6 @@ struct run_result {
     int status = -1;
     std::string out, err;
 };
-
-std::string read_file(const std::string &path) {
-    std::ifstream f(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
-
-void write_file(const std::string &path, const std::string &text) { std::ofstream(path, std::ios::binary) << text; }
 
 // Starts ulc with the arguments; its standard output and error go to files.
 pid_t start_ulc(const std::vector<std::string> &args, int &input) {
@@ -60,8 +55,8 @@ run_result finish(pid_t pid, int input) {
     int status = 0;
     waitpid(pid, &status, 0);
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-    r.out = read_file("run.out");
-    r.err = read_file("run.err");
+    r.out = file_text("run.out");
+    r.err = file_text("run.err");
     return r;
 }
 
@@ -72,7 +67,7 @@ run_result run_ulc(const std::vector<std::string> &args) {
 }
 
 uint32_t marker(const std::string &path) {
-    std::string b = read_file(path);
+    std::string b = file_text(path);
     if (b.size() != 8) return 0;
     return static_cast<uint8_t>(b[0]) | static_cast<uint8_t>(b[1]) << 8 | static_cast<uint8_t>(b[2]) << 16 |
            static_cast<uint32_t>(static_cast<uint8_t>(b[3])) << 24;
@@ -93,8 +88,8 @@ TEST_F(ulc_runs, first_run_leaves_both_markers_and_the_build_request) {
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(marker("prog.pdb/dbase.ver"), 13000u);
     EXPECT_EQ(marker("prog.p/dbase.ver"), 13000u);
-    EXPECT_EQ(read_file("prog.p/eiffel.h"), read_file(std::string(KESTAVIN_DIR) + "run3/eiffel.h"));
-    EXPECT_EQ(read_file("ulcb.inp"), "N\nprog\n");
+    EXPECT_EQ(file_text("prog.p/eiffel.h"), file_text(std::string(KESTAVIN_DIR) + "run3/eiffel.h"));
+    EXPECT_EQ(file_text("ulcb.inp"), "N\nprog\n");
 }
 
 TEST_F(ulc_runs, no_build_request_without_the_c_step) {
@@ -111,10 +106,10 @@ TEST_F(ulc_runs, finish_mode_deletes_every_database_file) {
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     for (int i = 1; i <= 14; i++) {
         std::string path = std::string(i <= 4 || i == 14 ? "prog.pdb" : "prog.op") + "/edb12_" + std::to_string(i) + ".db";
-        EXPECT_NE(read_file(path), "stale") << path;
+        EXPECT_NE(file_text(path), "stale") << path;
     }
     EXPECT_EQ(marker("prog.op/dbase.ver"), 13000u);
-    EXPECT_EQ(read_file("ulcb.inp"), "O\nprog\n");
+    EXPECT_EQ(file_text("ulcb.inp"), "O\nprog\n");
 }
 
 TEST_F(ulc_runs, bad_or_missing_marker_clears_that_directory) {
@@ -159,7 +154,7 @@ TEST_F(ulc_runs, interrupt_gives_the_aborted_message_and_a_trusted_database) {
     fs::remove("prog.pdl");
     int input;
     pid_t pid = start_ulc({"prog"}, input);
-    for (int i = 0; i < 500 && read_file("run.out").find("root class") == std::string::npos; i++)
+    for (int i = 0; i < 500 && file_text("run.out").find("root class") == std::string::npos; i++)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     kill(pid, SIGINT);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -198,8 +193,8 @@ TEST_F(ulc_runs, killed_runs_then_a_normal_run) {
         ASSERT_EQ(r.status, 0) << r.out << r.err;
         EXPECT_EQ(marker("prog.pdb/dbase.ver"), 13000u);
         EXPECT_EQ(marker("prog.p/dbase.ver"), 13000u);
-        EXPECT_EQ(read_file("ulcb.inp"), "N\nprog\n");
-        EXPECT_EQ(read_file("prog.p/eiffel.h"), read_file(std::string(KESTAVIN_DIR) + "run3/eiffel.h"));
+        EXPECT_EQ(file_text("ulcb.inp"), "N\nprog\n");
+        EXPECT_EQ(file_text("prog.p/eiffel.h"), file_text(std::string(KESTAVIN_DIR) + "run3/eiffel.h"));
     }
 }
 
