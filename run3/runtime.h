@@ -91,6 +91,14 @@ extern void       RT_put_text (CHARACTER *text, INTEGER flag);
 extern void       RT_put_integer (INTEGER n, INTEGER flag);
 extern void       RT_put_newline (INTEGER flag);
 
+/* ====== Arguments, environment, elapsed time ====== */
+extern INTEGER    RT_elapsed_ms (void);
+extern INTEGER    RT_argument_count (void);
+extern OBJREF     RT_argument (INTEGER i);
+extern CHARACTER *RT_program_name (void);
+extern CHARACTER *RT_getenv (CHARACTER *name);
+extern OBJREF     RT_getenv_string (CHARACTER *name);
+
 /* ====== Numbers as text ====== */
 extern OBJREF     RT_format_i2s (CHARACTER *width, INTEGER n);
 extern OBJREF     RT_format_r2s (CHARACTER *width, REAL r);

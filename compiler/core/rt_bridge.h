@@ -42,9 +42,12 @@ public:
     static int last_signal();
     static void set_exit_code(int code);
 
-    // ====== Start and end of the compiler's run ======
+    // Starts the run-time library for the compiler's run, with the two
+    // library classes whose objects it makes for the compiler (the string
+    // and the character storage area of an exception's path text).
     static void start(int argc, char** argv);
-    // Ends the run with the code; the result is the exit status for main.
+
+    // Ends the compiler's run with the code; the result is the exit status for main.
     static int end(int code);
 
     // ====== Files of the compilation database ======

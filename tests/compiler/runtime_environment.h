@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "eiffel.h"
+#include "rt_bridge.h"
 
 class runtime_environment : public ::testing::Environment {
 public:
@@ -23,7 +23,7 @@ public:
         std::filesystem::current_path(work);
         static char name[] = "test";
         static char* argv[] = {name, nullptr};
-        RT_start(1, argv);
+        rt_bridge::start(1, argv);
     }
     void TearDown() override {
         std::filesystem::current_path(home);
