@@ -16,14 +16,19 @@
 
 /* ====== Text buffers ====== */
 
+/* The text may lie in the buffer itself (to lengthen a text in place). */
 char *OS_buffer_set (OS_buffer *b, const char *text, size_t n)
 {
     if (b->capacity < n + 1) {
+        int inside = b->text != NULL && text >= b->text && text < b->text + b->capacity;
+        size_t at = inside ? (size_t) (text - b->text) : 0;
         size_t capacity = b->capacity ? b->capacity : 64;
         while (capacity < n + 1)
             capacity *= 2;
-        b->text = OS_realloc (b->text, (INTEGER) capacity);
+        b->text = OS_realloc (b->text, capacity);
         b->capacity = capacity;
+        if (inside)
+            text = b->text + at;
     }
     memmove (b->text, text, n);
     b->text[n] = '\0';
