@@ -429,11 +429,12 @@ static void add_chunk (size_class *c)
 {
     INTEGER n = blocks_per_chunk (c->block_size);
     size_t bytes = sizeof (chunk) + (size_t) n * (size_t) c->block_size;
-    chunk *k = calloc (1, bytes);
+    chunk *k = malloc (bytes);
     if (k == NULL)
         memory_failure ("Out of memory");
     k->count = n;
     k->size = c->block_size;
+    k->newer = NULL;
     k->older = c->chunks;
     if (c->chunks != NULL)
         c->chunks->newer = k;
@@ -441,8 +442,11 @@ static void add_chunk (size_class *c)
     char *block = (char *) (k + 1) + (size_t) (n - 1) * (size_t) c->block_size;
     RTMM_header *chain = c->free;
     for (INTEGER i = 0; i < n; i++, block -= c->block_size) {
-        ((RTMM_header *) block)->link = chain;
-        chain = (RTMM_header *) block;
+        RTMM_header *h = (RTMM_header *) block;
+        h->link = chain;
+        h->type = 0;
+        h->epoch = 0;
+        chain = h;
     }
     c->free = chain;
     c->total += n;
@@ -451,12 +455,14 @@ static void add_chunk (size_class *c)
 
 static void refill (size_class *c)
 {
+    RT_signal_hold ();
     if (c->sweep_pending)
         sweep (c);
     if (c->free == NULL && try_collection (c->live, c->total) && c->sweep_pending)
         sweep (c);
     if (c->free == NULL)
         add_chunk (c);
+    RT_signal_release ();
 }
 
 /* Runs the initialiser and the creation hook of a new object, which may allocate, with the
@@ -486,19 +492,20 @@ static void initialise_held (ECDESC *d, OBJREF object, BOOLEAN initialiser, BOOL
 OBJREF RTMM_create (ECDESC *d)
 {
     size_class *c = &classes [d->f4];
-    RT_signal_hold ();
     if (c->free == NULL)
         refill (c);
+    /* A raising signal during the pop at worst leaves a block out of the free list until
+       its size class is swept again, so the pop needs no critical section. */
     RTMM_header *h = c->free;
     c->free = h->link;
+    __builtin_prefetch (c->free, 1);            /* the next allocation's block */
     h->link = NULL;
     h->epoch = RTMM_epoch;
     h->type = (uint16_t) (d->f1 * 2 + (d->f6 ? 1 : 0));
-    RT_signal_release ();
     OBJREF object = h + 1;
     BOOLEAN initialiser = c->block_size != HEADER_SIZE && d->f5 != NULL && d->f13 != NULL;
-    if (c->block_size != HEADER_SIZE)
-        memset (object, 0, (size_t) (c->block_size - HEADER_SIZE));
+    for (uint64_t *a = object, *end = (uint64_t *) ((char *) h + c->block_size); a < end; a++)
+        *a = 0;
     BOOLEAN hook = d->f6 && d->f14 != NULL && d->f14 != RT_null;
     BOOLEAN allocates = initialiser && d->f20 != NULL && d->f20 [0] == 'e';
     if (hook || allocates)

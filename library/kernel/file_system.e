@@ -167,13 +167,12 @@ feature
 			-- Names of the files (files true) or clusters (files false) in path,
 			-- ascending. The current cluster is the same afterwards, also after a failure.
 		local
-			home, here, name: STRING
+			home, name: STRING
 		do
 			home := clone (current_cluster)
 			change_cluster (path)
 			!! Result.make (true)
-			here := "."
-			c_open_cluster (here.to_external, files)
+			c_open_cluster (".".to_external, files)
 			from
 				name := c_from_c (c_read_cluster)
 			until

@@ -33,6 +33,7 @@ feature
 
 	clone (other: ANY): like other is
 			-- Void for Void; else a new object of other's type, copied from it.
+			-- Also the callback of the field-wise copy for expanded referents.
 		do
 			if other /= Void then
 				Result := c_new_like (other)
@@ -63,10 +64,11 @@ feature
 
 feature {NONE}
 
-	expanded_is_equal (a, b: ANY): BOOLEAN is
-			-- Callback of the field-wise equality for expanded referents.
+	expanded_is_equal (other: like Current): BOOLEAN is
+			-- Callback of the field-wise equality: the run-time library calls it
+			-- on an expanded referent with the other object's referent.
 		do
-			Result := a.is_equal (b)
+			Result := is_equal (other)
 		end
 
 	c_has_expanded (a: ANY): BOOLEAN is

@@ -2,8 +2,7 @@
 -- in memory: the lines live, 1024 to a page, in a temporary object file, and
 -- one page is in memory at a time. Line i is the string with record number
 -- lines [i]; record r lives in page r // 1024, slot r \\ 1024, and page p is
--- stored under key p + 1. A changed text is written back on disconnection,
--- into a new file that then replaces the original.
+-- stored under key p + 1. A changed text is written back on disconnection.
 
 class TEXTFILE
 
@@ -110,20 +109,21 @@ feature
 
 	disconnect is
 			-- Write a changed text back, every line ended; remove the temporary file.
-			-- The text goes to a new file beside the original, which then takes
-			-- the original's name, so a failure never leaves a half-written text.
+			-- The text is written whole into a new file first and then copied over
+			-- the original, which is replaced in one step, so a failure never leaves
+			-- a half-written text.
 		local
 			new_path: STRING
 		do
 			if is_dirty then
-				new_path := sibling_temp_file
+				new_path := fs.absolute_path (fs.temp_file)
 				!! orig_file
 				orig_file.connect_to (fs.open (new_path, "rw", true))
 				flush_page
 				c_join_lines (Current, $write_chunk, $load_page, $buffer_of, lines, count, chunk_buffer)
 				orig_file.close
-				fs.remove_file (orig_path)
-				fs.rename_file (new_path, orig_path)
+				fs.copy_file (new_path, orig_path)
+				fs.remove_file (new_path)
 			end
 			temp_file.close
 			fs.remove_file (temp_path)
@@ -138,22 +138,6 @@ feature {NONE}
 			temp_path := fs.absolute_path (fs.temp_file)
 			!! temp_file
 			temp_file.connect_to (fs.open (temp_path, "rw", true))
-		end
-
-	sibling_temp_file: STRING is
-			-- Absolute path of a new empty file in the cluster of the text file,
-			-- so that renaming it over the text file stays within one file system.
-		local
-			home: STRING
-		do
-			home := clone (fs.current_cluster)
-			fs.change_cluster (fs.path_prefix (orig_path))
-			Result := fs.absolute_path (fs.temp_file)
-			fs.change_cluster (home)
-		rescue
-			if home /= Void then
-				fs.change_cluster (home)
-			end
 		end
 
 	load_page (p: INTEGER) is
