@@ -3,7 +3,7 @@ BUILD   := build
 RELEASE := $(BUILD)/release
 ASAN    := $(BUILD)/asan
 
-.PHONY: all demo test release asan clean
+.PHONY: all demo test fuzz release asan clean
 
 all: release
 
@@ -27,6 +27,10 @@ demo: release
 test: release asan
 	ctest --test-dir $(RELEASE) --output-on-failure -j $$(nproc)
 	ctest --test-dir $(ASAN) --output-on-failure -j $$(nproc)
+
+# The object-file reader fed arbitrary bytes for a bounded time (clang's libFuzzer).
+fuzz: release
+	fuzz/run 60
 
 clean:
 	rm -rf $(BUILD)

@@ -133,13 +133,17 @@ void put_page(INTEGER fd, INTEGER number, INTEGER length)
   if (p->valid < length) p->valid = length;
 }
 
-void RTCM_flush_file(INTEGER fd)
+/* Writes back the handle's dirty pages and drops all its pages, also when a write fails:
+   the first failure's error number is the result, 0 when all went well. */
+int RTCM_drop_file(INTEGER fd)
 {
+  int error = 0;
   page *p = head;
   while (p) {
     page *newer = p->newer;
     if (p->fd == fd) {
-      if (p->dirty) RTCM_write_page(p);
+      if (p->dirty && OS_pwrite(p->fd, p->data, p->valid, (int64_t)p->number * RTCM_PAGE) != p->valid && !error)
+        error = OS_errno();
       unlink_use(p);
       unlink_bucket(p);
       OS_free(p);
@@ -147,4 +151,11 @@ void RTCM_flush_file(INTEGER fd)
     }
     p = newer;
   }
+  return error;
+}
+
+void RTCM_flush_file(INTEGER fd)
+{
+  int error = RTCM_drop_file(fd);
+  if (error) OS_raise_errno("Cache write", "Internal error @RTCM_write_page", error);
 }

@@ -47,11 +47,14 @@ static slot *checked(INTEGER handle, const char *routine, BOOLEAN in_use)
   return &slots[handle - 1];
 }
 
+/* The handle is closed and its pages dropped even when their write-back fails, so that a
+   failing disk leaves no slot behind that fails again at every later use. */
 static void close_handle(slot *s)
 {
-  if (s->cached) RTCM_flush_file(s->fd);
+  int error = s->cached ? RTCM_drop_file(s->fd) : 0;
   OS_close(s->fd);
   s->fd = -1;
+  if (error) OS_raise_errno("Cache write", "Internal error @RTCM_write_page", error);
 }
 
 /* Closes the system handle of the least used slot that has one (the first on a tie). */
@@ -188,6 +191,7 @@ INTEGER RTFM_read(INTEGER handle, void *buffer, INTEGER n)
 void RTFM_write(INTEGER handle, const void *buffer, INTEGER n)
 {
   slot *s = checked(handle, "RTFM_write", 1);
+  if (!(s->access & OS_WRITE)) OS_raise_errno("RTFM_write", s->path, EBADF);
   s->use_count++;
   reopen(s, "RTFM_write");
   const char *in = buffer;

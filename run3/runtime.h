@@ -237,6 +237,7 @@ extern INTEGER   RTCM_table_size (void);
 extern char     *RTCM_get_page (INTEGER fd, INTEGER page, INTEGER *valid, BOOLEAN read);
 extern void      put_page (INTEGER fd, INTEGER page, INTEGER length);
 extern void      RTCM_flush_file (INTEGER fd);
+extern int       RTCM_drop_file (INTEGER fd);
 
 /* ====== Object file ======
    The control record in memory; on disk it is 172 little-endian bytes at offset 51, where

@@ -56,6 +56,12 @@ const std::array<unsigned char, kw_slot_count> kw_slots = make_slots();
 
 bool names_made = false;
 
+int operator_name(std::string_view prefix, std::string_view text) {
+  std::string name(prefix);
+  name += text;
+  return nm_feature_id(name);
+}
+
 }  // namespace
 
 int kw_hash(std::string_view text) { return kw_slots[kw_sum(text)]; }
@@ -73,9 +79,9 @@ int infix_names[256];
 void kw_init_operator_names() {
   if (names_made) return;
   for (int p = 1; p <= kw_count; p++)
-    prefix_names[kw_table[p].code] = nm_feature_id("_p" + std::string(kw_table[p].text));
+    prefix_names[kw_table[p].code] = operator_name("_p", kw_table[p].text);
   for (int p = 1; p <= kw_count; p++)
-    infix_names[kw_table[p].code] = nm_feature_id("_i" + std::string(kw_table[p].text));
+    infix_names[kw_table[p].code] = operator_name("_i", kw_table[p].text);
   infix_names[T_OR_ELSE] = nm_feature_id("_ior else");
   infix_names[T_AND_THEN] = nm_feature_id("_iand then");
   infix_names[T_MOD] = nm_feature_id("_imod");

@@ -39,6 +39,7 @@ struct prs_context {
   bool constant_type = false, integer_type = false;
   int first_class = 0;
   bool old_mark = false;
+  int expression_depth = 0, type_depth = 0, instruction_depth = 0;
   // Declaration flags.
   bool is_prefix = false, is_infix = false, is_frozen = false;
 };
@@ -74,6 +75,17 @@ ref<s_feat> prs_routine_body();
 ref_list<s_label> prs_assertion();
 ref<s_label> prs_assertion_clause();
 ref<s_stlist> prs_compound();
+
+// Guards one level of nested expressions, types or instructions. Class texts are
+// outside input: without a bound, a text of many "(" would overflow the stack.
+constexpr int prs_max_nesting = 200;
+// Each "elseif" nests a conditional in the tree, which later passes walk recursively.
+constexpr int prs_max_elseif = 4000;
+struct prs_nesting {
+  int& depth;
+  prs_nesting(int& depth, int message);
+  ~prs_nesting() { depth--; }
+};
 
 // Token helpers.
 inline int tk() { return lex.cur.code; }

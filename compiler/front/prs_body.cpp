@@ -130,25 +130,35 @@ ref<s_stmnt> prs_loop() {
   return l;
 }
 
-// From "if" or, for a nested conditional, from "elseif"; only the outermost takes "end".
-ref<s_stmnt> prs_if(bool outermost) {
-  advance();
-  auto c = std::make_shared<s_cond>();
-  c->line_number = lex.cur.line;
-  c->condition = prs_expression();
-  if (!c->condition) prs_parse_error(115);
-  if (tk() == K_THEN) advance();
-  else prs_warning(155);
-  c->then_part = prs_compound();
-  if (tk() == K_ELSEIF) {
-    c->else_part = std::make_shared<s_stlist>();
-    c->else_part->statements.push_back(prs_if(false));
-  } else if (tk() == K_ELSE) {
+// A conditional; each "elseif" part is a nested conditional, the only instruction of
+// its parent's else part. Built in a loop, so that "elseif" chains need no stack.
+ref<s_stmnt> prs_if() {
+  ref<s_cond> outermost, parent;
+  int parts = 0;
+  do {
+    if (++parts > prs_max_elseif) prs_parse_error(150);
+    advance();  // "if" or "elseif"
+    auto c = std::make_shared<s_cond>();
+    c->line_number = lex.cur.line;
+    c->condition = prs_expression();
+    if (!c->condition) prs_parse_error(115);
+    if (tk() == K_THEN) advance();
+    else prs_warning(155);
+    c->then_part = prs_compound();
+    if (parent) {
+      parent->else_part = std::make_shared<s_stlist>();
+      parent->else_part->statements.push_back(c);
+    } else {
+      outermost = c;
+    }
+    parent = c;
+  } while (tk() == K_ELSEIF);
+  if (tk() == K_ELSE) {
     advance();
-    c->else_part = prs_compound();
+    parent->else_part = prs_compound();
   }
-  if (outermost) expect_end(121);
-  return c;
+  expect_end(121);
+  return outermost;
 }
 
 ref<s_expr> prs_choice_bound() {
@@ -227,13 +237,14 @@ ref<s_stmnt> prs_call_instruction() {
 }
 
 ref<s_stmnt> prs_instruction() {
+  prs_nesting level(ctx.instruction_depth, 150);
   switch (tk()) {
     case T_BANGBANG:
     case T_BANG: return prs_creation_instruction();
     case K_CHECK: return prs_check();
     case K_DEBUG: return prs_debug();
     case K_FROM: return prs_loop();
-    case K_IF: return prs_if(true);
+    case K_IF: return prs_if();
     case K_INSPECT: return prs_inspect();
     case K_RETRY: return prs_retry();
     default:

@@ -21,6 +21,10 @@ void prs_semantic_name_error(int k1, std::string_view name, int k2) {
 }
 void prs_warning(int k) { c_warning(k, lex.cur.line); }
 
+prs_nesting::prs_nesting(int& d, int message) : depth(d) {
+  if (++depth > prs_max_nesting) prs_parse_error(message);
+}
+
 // {====== Entry ======}
 
 void c_parse_class(int class_code, s_class& cls, std::string_view source,
@@ -340,7 +344,9 @@ int prs_constant_value() {
   if ((tk() == T_PLUS || tk() == T_MINUS) && lex.look.code == T_CONST) {
     bool minus = tk() == T_MINUS;
     advance();
-    int value = nm_feature_id(minus ? "-" + std::string(lex.cur.text) : std::string(lex.cur.text));
+    std::string text(minus ? "-" : "");
+    text += lex.cur.text;
+    int value = nm_feature_id(text);
     advance();
     return value;
   }

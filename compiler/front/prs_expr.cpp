@@ -281,6 +281,7 @@ bool is_free_operator(std::string_view text) {
 }  // namespace
 
 ref<s_expr> prs_expression() {
+  prs_nesting level(ctx.expression_depth, 145);
   if (tk() == T_DOLLAR) {
     advance();
     if (tk() != T_IDENT) prs_parse_error(211);

@@ -123,6 +123,7 @@ int prs_formal_generic_index(int name) {
 }
 
 ref<s_type> prs_type() {
+  prs_nesting level(ctx.type_depth, 113);
   ctx.constant_type = ctx.integer_type = false;
   switch (tk()) {
     case K_POINTER:

@@ -13,16 +13,18 @@
 #include "s_class.h"
 
 struct fixture_str_mgr : c_str_mgr {
-  std::map<std::string, int> classes, strings;
+  std::map<std::string, int, std::less<>> classes, strings;
   std::map<int, std::string> texts;
   int next_cid = 1, next_sid = 8193;
   int string_code_c(std::string_view t) override { return code(strings, next_sid, t); }
   int class_code_c(std::string_view t) override { return code(classes, next_cid, t); }
   std::string string_of_c(int c) override { return texts.count(c) ? texts[c] : ""; }
-  int code(std::map<std::string, int>& m, int& next, std::string_view t) {
-    auto [it, added] = m.emplace(std::string(t), next);
-    if (added) texts[next++] = std::string(t);
-    return it->second;
+  int code(std::map<std::string, int, std::less<>>& m, int& next, std::string_view t) {
+    auto it = m.find(t);
+    if (it != m.end()) return it->second;
+    texts[next] = std::string(t);
+    m.emplace(std::string(t), next);
+    return next++;
   }
 };
 

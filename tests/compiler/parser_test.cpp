@@ -514,3 +514,40 @@ TEST(parser_reports, go_through_the_shared_error_handler) {
   EXPECT_NE(err.find("You cannot use \"end\" in an expression"), std::string::npos) << err;
   EXPECT_NE(err.find("Last symbol : \"end\""), std::string::npos) << err;
 }
+
+TEST(parser_limits, deep_nesting_is_reported_not_a_crash) {
+  std::string parens(100000, '(');
+  EXPECT_EQ(expr(parens + "a"), "error 145");
+  EXPECT_EQ(expr(std::string(150, '(') + "a" + std::string(150, ')')), "a");
+  std::string ifs;
+  for (int i = 0; i < 20000; i++) ifs += "if a then ";
+  int message = 0;
+  body("f is do " + ifs + " end", &message);
+  EXPECT_EQ(message, 150);
+  parse_env env;
+  std::string types = "class X feature a: ";
+  for (int i = 0; i < 20000; i++) types += "LIST [";
+  EXPECT_FALSE(env.parse(types));
+  EXPECT_EQ(env.error()->k1, 113);
+}
+
+TEST(parser_limits, long_elseif_chains_parse_up_to_a_bound) {
+  std::string chain = "f is do if a then b";
+  for (int i = 1; i < 4000; i++) chain += " elseif a then b";
+  {
+    parse_env env;
+    ASSERT_TRUE(env.parse("class X feature\n" + chain + " else c end end\nend"));
+    const s_stmnt* s = env.routine("f")->body->statements[0].get();
+    int depth = 1;
+    while (auto c = dynamic_cast<const s_cond*>(s)) {
+      ASSERT_EQ(c->else_part->statements.size(), 1u);
+      s = c->else_part->statements[0].get();
+      depth += dynamic_cast<const s_cond*>(s) != nullptr;
+    }
+    EXPECT_EQ(depth, 4000);
+    EXPECT_EQ(print(s), "c");
+  }
+  int message = 0;
+  body(chain + " elseif a then b end end", &message);
+  EXPECT_EQ(message, 150);
+}

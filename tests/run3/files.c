@@ -44,6 +44,11 @@ static void test_sharing(void)
     CHECK_EXPLAINED(RTFM_read(0, buffer, 1), "", "file operation with invalid hook");
     CHECK_EXPLAINED(RTFM_seek(99, 1), "", "file operation with invalid hook");
     CHECK_EXPLAINED(RTFM_open("no such file", "r", 0), "file_exists", "precondition violation");
+    /* bytes written to a file opened for reading only are refused at once, not lost later */
+    a = RTFM_open("shared", "r", 0);
+    CHECK_EXPLAINED(RTFM_write(a, "zz", 2), "shared", "invalid file handle");
+    RTFM_close(a);
+    CHECK(disk_bytes("shared", buffer, 16) == 10 && memcmp(buffer, "01234567xy", 10) == 0);
 }
 
 /* Thirteen files under the limit of twelve handles: the least used is released and, when used
