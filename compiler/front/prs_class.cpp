@@ -66,7 +66,10 @@ void prs_start(int class_code, s_class& cls, std::string_view source, int source
   ctx.cls = &cls;
   ctx.root_creation = nm_feature_id(root_creation);
   nm_reset_unique();
-  if (class_code != source_class_code) ctx.letters = nm_text(class_code).substr(1);
+  if (class_code != source_class_code) {
+    std::string name = nm_text(class_code);
+    if (!name.empty()) ctx.letters = name.substr(1);
+  }
   prs_init_names();
   ctx.is_root = c_is_root_class(class_code);
   lex_start(source);

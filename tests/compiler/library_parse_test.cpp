@@ -49,4 +49,27 @@ TEST(library_parse, every_class_text_parses_without_a_message) {
   }
 }
 
+// Each generic class parses as its expansion with INTEGER for every formal.
+TEST(library_parse, generic_classes_parse_as_expansions) {
+  auto texts = library_texts();
+  parse_env env;
+  for (auto& p : texts) env.universe.classes.insert(p.stem().string());
+  int generic = 0;
+  for (auto& p : texts) {
+    std::string name = p.stem().string(), text = read(p);
+    ASSERT_TRUE(env.parse(text, name)) << p.filename();
+    size_t formals = env.cls.formal_generics.size();
+    if (!formals) continue;
+    generic++;
+    std::string expansion = "_" + std::string(formals, 'i') + "_" + name;
+    env.universe.classes.insert(expansion);
+    EXPECT_TRUE(env.parse(text, name, expansion)) << expansion;
+    EXPECT_TRUE(env.errors.reports.empty()) << expansion;
+    EXPECT_TRUE(env.cls.formal_generics.empty()) << expansion;
+    EXPECT_EQ(text_of(env.cls.identifier), expansion);
+    env.errors.reports.clear();
+  }
+  if (!texts.empty()) EXPECT_GT(generic, 0);
+}
+
 }  // namespace
