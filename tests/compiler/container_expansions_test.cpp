@@ -1,5 +1,5 @@
-// The generic container texts parse without a message also as the expansions for basic
-// types that the compiler uses, with the formal generics of the basic positions dropped.
+// The generic container tables parse without a message also as the expansions that mix a
+// basic and a reference actual, with only the formal of the basic position dropped.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,32 +22,21 @@ std::string read(const fs::path& p) {
 struct expansion {
   const char* compiled;
   const char* source;
-  size_t kept_formals;
+  const char* kept_formal;
 };
 
+// The all-INTEGER expansions are covered with every other generic library class.
 const expansion expansions[] = {
-    {"_i_collection", "collection", 0},
-    {"_ii_table", "table", 0},
-    {"_oi_table", "table", 1},
-    {"_io_table", "table", 1},
-    {"_i_sorted_collection", "sorted_collection", 0},
-    {"_ii_sort_table", "sort_table", 0},
-    {"_oi_sort_table", "sort_table", 1},
-    {"_io_sort_table", "sort_table", 1},
-    {"_i_sorted_list", "sorted_list", 0},
-    {"_ii_sorted_table", "sorted_table", 0},
-    {"_oi_sorted_table", "sorted_table", 1},
-    {"_io_sorted_table", "sorted_table", 1},
-    {"_i_short_sorted_list", "short_sorted_list", 0},
-    {"_ii_short_sorted_table", "short_sorted_table", 0},
-    {"_io_short_sorted_table", "short_sorted_table", 1},
-    {"_i_stack", "stack", 0},
-    {"_i_queue", "queue", 0},
-    {"_i_worklist", "worklist", 0},
-    {"_ii_key_priority_queue", "key_priority_queue", 0},
+    {"_oi_table", "table", "k"},
+    {"_io_table", "table", "g"},
+    {"_oi_sort_table", "sort_table", "k"},
+    {"_io_sort_table", "sort_table", "g"},
+    {"_oi_sorted_table", "sorted_table", "k"},
+    {"_io_sorted_table", "sorted_table", "g"},
+    {"_io_short_sorted_table", "short_sorted_table", "g"},
 };
 
-TEST(container_expansions, parse_without_a_message) {
+TEST(container_expansions, mixed_expansions_keep_the_reference_formal) {
   parse_env env;
   for (const char* cluster : {"library/kernel", "library/containers"})
     for (auto& entry : fs::directory_iterator(fs::path(TEST_SOURCE_DIR) / cluster))
@@ -61,7 +50,8 @@ TEST(container_expansions, parse_without_a_message) {
                   " " + r.name + " line " + std::to_string(r.line);
     EXPECT_TRUE(parsed && env.errors.reports.empty()) << e.compiled << ":" << messages;
     EXPECT_EQ(text_of(env.cls.identifier), e.compiled);
-    EXPECT_EQ(env.cls.formal_generics.size(), e.kept_formals) << e.compiled;
+    ASSERT_EQ(env.cls.formal_generics.size(), 1u) << e.compiled;
+    EXPECT_EQ(text_of(env.cls.generic_name(0)), e.kept_formal) << e.compiled;
     env.errors.reports.clear();
   }
 }
