@@ -3,6 +3,7 @@
    restart, the class-name table, the OS_alloc family, and new objects kept alive while their
    initialiser or creation hook allocates. */
 #include <stdint.h>
+#include <sys/resource.h>
 #include "runtime.h"
 #include "classes.h"
 #include "check.h"
@@ -293,6 +294,46 @@ static void test_os_alloc (void)
     OS_free (p);
 }
 
+/* A request that the C library refuses raises "Out of memory", whether it comes through
+   OS_alloc or through a new chunk; nothing returns null. Run in a child whose address space
+   is limited; not under AddressSanitizer, which reserves far more address space. */
+static BOOLEAN out_of_memory_reported (void)
+{
+    struct rlimit unlimited = { RLIM_INFINITY, RLIM_INFINITY };
+    setrlimit (RLIMIT_AS, &unlimited);
+    return strstr (last_report (), "Text        : Out of memory\n") != NULL
+           && strstr (last_report (), "Routine     : OS_alloc / OS_realloc\n") != NULL;
+}
+
+static void allocate_past_limit (void)
+{
+    struct rlimit limit = { (rlim_t) 1 << 28, RLIM_INFINITY };
+    setrlimit (RLIMIT_AS, &limit);
+    RT_jmp_buf *_env = RTC4_push ();
+    if (setjmp (_env) == 0)
+        exit (OS_alloc (900000000) != NULL ? 10 : 11);
+    RTC4_pop ();
+    if (!out_of_memory_reported ())
+        exit (12);
+    setrlimit (RLIMIT_AS, &limit);
+    _env = RTC4_push ();
+    if (setjmp (_env) == 0) {
+        RTMM_stop = 1;
+        for (;;)
+            if (RTMM_create (&ECD_blob) == NULL)
+                exit (13);
+    }
+    RTC4_pop ();
+    exit (out_of_memory_reported () ? 0 : 14);
+}
+
+static void test_refused_request (void)
+{
+#ifndef __SANITIZE_ADDRESS__
+    CHECK (run_child (allocate_past_limit) == 0);
+#endif
+}
+
 /* ====== New objects while their initialiser or creation hook allocates ====== */
 
 static OBJREF  outer_made;
@@ -361,6 +402,7 @@ void E_make (RTF *_cf, OBJREF _a0)
     test_reference_area (&_mf);
     test_class_by_name ();
     test_os_alloc ();
+    test_refused_request ();
     test_new_object_held (&_mf);
     RTF_return;
 }
