@@ -11,6 +11,8 @@
 #define TAG_SIZE       64
 #define ROUTINE_SIZE   128
 
+INTEGER          EFrec;
+
 static jmp_buf **entry_blocks;
 static INTEGER   block_count;
 static INTEGER   depth;
