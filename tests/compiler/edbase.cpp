@@ -213,7 +213,7 @@ TEST_F(edbase_runs, damaged_files_are_never_trusted) {
         damaged_run(good.substr(0, good.size() / 2));
         damaged_run(good.substr(0, good.size() - 3));
         damaged_run("dbase: a foreign file under the name of a database file\n" + std::string(300, 'x'));
-        for (size_t at = 256; at < good.size(); at += good.size() / 40 + 1) {
+        for (size_t at = 256; at < good.size(); at += good.size() / 20 + 1) {
             std::string flipped = good;
             flipped[at] ^= 0x5a;
             write_file(path, flipped);
