@@ -5,6 +5,7 @@
 #include "runtime.h"
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 /* Reference attributes are 8-byte pointers in memory; on file such a slot holds the object
@@ -67,6 +68,15 @@ static unsigned char *scratch_of (INTEGER n)
         scratch_capacity = n;
     }
     return scratch;
+}
+
+/* Passes an exception caught here on to the next rescue entry; without one the program
+   ends as a raise without any entry ends it. */
+static void pass_on (void)
+{
+    RTC4_fail ();
+    RT_end (-1);
+    exit (255);
 }
 
 /* ====== Classes ====== */
@@ -234,13 +244,17 @@ void RST3_put (INTEGER handle, OBJREF object, INTEGER key)
         RTFM_object_header (handle)->dirty = 1;
         return;
     }
-    /* the numbers must leave the link words on every way out, a raise included */
+    /* no collection while link words hold numbers; the numbers and the stop leave on every
+       way out, a raise included */
+    volatile INTEGER stop = RTMM_stop;
     RT_jmp_buf *env = RTC4_push ();
     if (setjmp (env)) {
         RTC4_pop ();
         clear_numbers ();
-        RTC4_fail ();
+        RTMM_stop = stop;
+        pass_on ();
     }
+    RTMM_stop++;
     int64_t length = number_graph (object);
     if (length > INT32_MAX)
         RT_raise_c ("file.put", RTFM_path (handle), 10028, VOIDREF);
@@ -256,6 +270,7 @@ void RST3_put (INTEGER handle, OBJREF object, INTEGER key)
     RST3_end_record (&w);
     RTC4_pop ();
     clear_numbers ();
+    RTMM_stop = stop;
 }
 
 /* ====== Retrieving ====== */
@@ -339,8 +354,17 @@ OBJREF RST3_get (INTEGER handle, INTEGER key)
         return VOIDREF;
     if (r.objects < 1)
         RST3_raise_damaged (handle, "file.item: record");
-    object_count = 0;
+    /* no collection while the new objects are known only here; a raise restores the stop */
+    volatile INTEGER stop = RTMM_stop;
+    RT_jmp_buf *env = RTC4_push ();
+    if (setjmp (env)) {
+        RTC4_pop ();
+        object_count = 0;
+        RTMM_stop = stop;
+        pass_on ();
+    }
     RTMM_stop++;
+    object_count = 0;
     reserve (r.objects);
     for (INTEGER i = 1; i <= r.objects; i++)
         objects[++object_count] = read_entry (&r);
@@ -357,7 +381,8 @@ OBJREF RST3_get (INTEGER handle, INTEGER key)
     }
     OBJREF root = objects[1];
     object_count = 0;
-    RTMM_stop--;
+    RTC4_pop ();
+    RTMM_stop = stop;
     return root;
 }
 

@@ -225,7 +225,9 @@ static void test_read_back (void)
     for (; n != VOIDREF; n = n->Eright, i++)
         in_order &= n->Evalue == i;
     CHECK (i == 20000 && in_order);
+    INTEGER stop = RTMM_stop;
     CHECK_RAISES (RST3_get (h, 4), "file.item", "shape");
+    CHECK (RTMM_stop == stop);
     CHECK_RAISES (RST3_get (h, 5), "File I/O", "ghost");
     RTFM_close (h);
 }
