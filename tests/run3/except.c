@@ -186,6 +186,17 @@ static void run_with_two_raises (void)
     exit (RT_exit_code);
 }
 
+/* A program without class string still reports its objects. */
+static void report_without_string_class (void)
+{
+    RT_start (0, NULL);
+    ST1 ((INTEGER) 0);
+    RTMM_run ();
+    RTC4_report ((CHARACTER *) "r", (CHARACTER *) "t", 1, RTMM_create (&ECD_root));
+    RT_end (0);
+    exit (RT_exit_code);
+}
+
 static void test_report_file (void)
 {
     FILE *f = fopen ("eiffel.err", "w");
@@ -199,6 +210,10 @@ static void test_report_file (void)
     char both [1024];
     snprintf (both, sizeof both, "%s%s", one, one);
     CHECK_TEXT (file_text ("eiffel.err"), both);
+
+    CHECK (run_child (report_without_string_class) == 0);
+    CHECK_TEXT (file_text ("eiffel.err"),
+        "Routine     : r\nText        : t\nObject type : root\nExplanation : user defined exception\n" END_LINE);
 }
 
 /* ====== Start-up, as in emain.c ====== */
