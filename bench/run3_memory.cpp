@@ -124,7 +124,7 @@ void make_objects(RTF *_cf, int kSlots)
 void BM_run3_create(benchmark::State &state)
 {
     set_up_classes();
-    RTF root = {nullptr, 0, 0, nullptr};
+    RTF root = {nullptr, 0, 0, nullptr, 0};
     RTMM_set_root(&root);
     const int kSlots = (int) state.range(0);
     double seconds = 0;
@@ -145,7 +145,7 @@ void BM_run3_mark(benchmark::State &state)
 {
     set_up_classes();
     OBJREF _o[1] = {VOIDREF};
-    RTF root = {_o, 1, 0, nullptr};
+    RTF root = {_o, 1, 0, nullptr, 0};
     RTMM_set_root(&root);
     RTMM_threshold = SIZE_MAX;              // only the collections timed here
     for (long n = 0; n < kLiveList; n++) {

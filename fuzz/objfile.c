@@ -7,7 +7,7 @@ static int started;
 
 static void start (void)
 {
-    static char *argv [] = { "fuzz_objfile", NULL };
+    static char *argv[] = {"fuzz_objfile", NULL};
     RT_start (1, argv);
     set_up_library ();
     RTMM_run ();
@@ -27,14 +27,15 @@ static void guarded (void (*step) (INTEGER), INTEGER handle)
 
 static void read_all (INTEGER h)
 {
-    static unsigned char bytes [4096];
+    static unsigned char bytes[4096];
     RTFM_connect_object_file (h);
     INTEGER last = RTFM_size (h) < 64 ? RTFM_size (h) : 64;
     for (INTEGER key = 0; key <= last; key++) {
         RST3_reader r;
         if (RST3_open_record (&r, h, key))
             while (r.at < r.length) {
-                INTEGER n = r.length - r.at < (INTEGER) sizeof bytes ? r.length - r.at : (INTEGER) sizeof bytes;
+                INTEGER n =
+                    r.length - r.at < (INTEGER) sizeof bytes ? r.length - r.at : (INTEGER) sizeof bytes;
                 RST3_read (&r, bytes, n);
             }
     }

@@ -6,11 +6,11 @@
 #include <string.h>
 
 typedef struct page {
-  char data[RTCM_PAGE];
-  INTEGER fd, number, valid, bucket;
-  BOOLEAN dirty;
-  struct page *older, *newer; /* use order: head is the least recently used */
-  struct page *next;          /* hash bucket chain */
+    char data[RTCM_PAGE];
+    INTEGER fd, number, valid, bucket;
+    BOOLEAN dirty;
+    struct page *older, *newer; /* use order: head is the least recently used */
+    struct page *next;          /* hash bucket chain */
 } page;
 
 /* The default page count keeps 256 KB of file data in memory; ".rcb" may change it before first use. */
@@ -23,139 +23,158 @@ static INTEGER bucket_count;
 static page *head, *tail;
 
 /* About a third more buckets than pages keeps chains short; odd, and at least 7. */
-INTEGER RTCM_table_size(void)
+INTEGER RTCM_table_size (void)
 {
-  INTEGER n = RTCM_page_limit * 4 / 3;
-  if (n % 2 == 0) n++;
-  return n < 7 ? 7 : n;
+    INTEGER n = RTCM_page_limit * 4 / 3;
+    if (n % 2 == 0)
+        n++;
+    return n < 7 ? 7 : n;
 }
 
-static INTEGER bucket_of(INTEGER fd, INTEGER number)
+static INTEGER bucket_of (INTEGER fd, INTEGER number)
 {
-  return (INTEGER)(((int64_t)number * 13 + (int64_t)fd * 17 + 7) % bucket_count);
+    return (INTEGER) (((int64_t) number * 13 + (int64_t) fd * 17 + 7) % bucket_count);
 }
 
-static page *find(INTEGER fd, INTEGER number)
+static page *find (INTEGER fd, INTEGER number)
 {
-  for (page *p = buckets[bucket_of(fd, number)]; p; p = p->next)
-    if (p->fd == fd && p->number == number) return p;
-  return NULL;
+    for (page *p = buckets[bucket_of (fd, number)]; p; p = p->next)
+        if (p->fd == fd && p->number == number)
+            return p;
+    return NULL;
 }
 
-static void unlink_use(page *p)
+static void unlink_use (page *p)
 {
-  if (p->older) p->older->newer = p->newer; else head = p->newer;
-  if (p->newer) p->newer->older = p->older; else tail = p->older;
-  p->older = p->newer = NULL;
+    if (p->older)
+        p->older->newer = p->newer;
+    else
+        head = p->newer;
+    if (p->newer)
+        p->newer->older = p->older;
+    else
+        tail = p->older;
+    p->older = p->newer = NULL;
 }
 
-static void append_use(page *p)
+static void append_use (page *p)
 {
-  p->older = tail;
-  p->newer = NULL;
-  if (tail) tail->newer = p; else head = p;
-  tail = p;
+    p->older = tail;
+    p->newer = NULL;
+    if (tail)
+        tail->newer = p;
+    else
+        head = p;
+    tail = p;
 }
 
-static void unlink_bucket(page *p)
+static void unlink_bucket (page *p)
 {
-  page **link = &buckets[p->bucket];
-  while (*link != p) link = &(*link)->next;
-  *link = p->next;
-  p->next = NULL;
+    page **link = &buckets[p->bucket];
+    while (*link != p)
+        link = &(*link)->next;
+    *link = p->next;
+    p->next = NULL;
 }
 
-static void RTCM_write_page(page *p)
+static void RTCM_write_page (page *p)
 {
-  if (OS_pwrite(p->fd, p->data, p->valid, (int64_t)p->number * RTCM_PAGE) != p->valid)
-    OS_raise_errno("Cache write", "Internal error @RTCM_write_page", OS_errno());
-  p->dirty = 0;
+    if (OS_pwrite (p->fd, p->data, p->valid, (int64_t) p->number * RTCM_PAGE) != p->valid)
+        OS_raise_errno ("Cache write", "Internal error @RTCM_write_page", OS_errno ());
+    p->dirty = 0;
 }
 
-static void RTCM_read_page(page *p)
+static void RTCM_read_page (page *p)
 {
-  int64_t n = OS_pread(p->fd, p->data, RTCM_PAGE, (int64_t)p->number * RTCM_PAGE);
-  RTCM_page_reads++;
-  if (n < 0) OS_raise_errno("Cache read", "Internal error @RTCM_read_page", OS_errno());
-  p->valid = (INTEGER)n;
-  p->dirty = 0;
+    int64_t n = OS_pread (p->fd, p->data, RTCM_PAGE, (int64_t) p->number * RTCM_PAGE);
+    RTCM_page_reads++;
+    if (n < 0)
+        OS_raise_errno ("Cache read", "Internal error @RTCM_read_page", OS_errno ());
+    p->valid = (INTEGER) n;
+    p->dirty = 0;
 }
 
-static page *take_record(void)
+static page *take_record (void)
 {
-  page *p;
-  if (RTCM_pages_allocated < RTCM_page_limit || !head) {
-    p = OS_alloc(sizeof *p);
-    RTCM_pages_allocated++;
+    page *p;
+    if (RTCM_pages_allocated < RTCM_page_limit || !head) {
+        p = OS_alloc (sizeof *p);
+        RTCM_pages_allocated++;
+        return p;
+    }
+    p = head;
+    if (p->dirty)
+        RTCM_write_page (p);
+    unlink_use (p);
+    unlink_bucket (p);
+    /* a recycled page starts clean: no byte of its former file may reach another */
+    memset (p->data, 0, sizeof p->data);
     return p;
-  }
-  p = head;
-  if (p->dirty) RTCM_write_page(p);
-  unlink_use(p);
-  unlink_bucket(p);
-  /* a recycled page starts clean: no byte of its former file may reach another */
-  memset(p->data, 0, sizeof p->data);
-  return p;
 }
 
-char *RTCM_get_page(INTEGER fd, INTEGER number, INTEGER *valid, BOOLEAN read)
+char *RTCM_get_page (INTEGER fd, INTEGER number, INTEGER *valid, BOOLEAN read)
 {
-  if (!buckets) {
-    bucket_count = RTCM_table_size();
-    buckets = OS_alloc(bucket_count * (INTEGER)sizeof *buckets);
-  }
-  page *p = find(fd, number);
-  if (p) {
-    unlink_use(p);
-    append_use(p);
+    if (!buckets) {
+        bucket_count = RTCM_table_size ();
+        buckets = OS_alloc (bucket_count * (INTEGER) sizeof *buckets);
+    }
+    page *p = find (fd, number);
+    if (p) {
+        unlink_use (p);
+        append_use (p);
+        *valid = p->valid;
+        return p->data;
+    }
+    p = take_record ();
+    p->fd = fd;
+    p->number = number;
+    p->valid = 0;
+    p->dirty = 0;
+    p->bucket = bucket_of (fd, number);
+    p->next = buckets[p->bucket];
+    buckets[p->bucket] = p;
+    append_use (p);
+    if (read)
+        RTCM_read_page (p);
     *valid = p->valid;
     return p->data;
-  }
-  p = take_record();
-  p->fd = fd;
-  p->number = number;
-  p->valid = 0;
-  p->dirty = 0;
-  p->bucket = bucket_of(fd, number);
-  p->next = buckets[p->bucket];
-  buckets[p->bucket] = p;
-  append_use(p);
-  if (read) RTCM_read_page(p);
-  *valid = p->valid;
-  return p->data;
 }
 
-void put_page(INTEGER fd, INTEGER number, INTEGER length)
+void put_page (INTEGER fd, INTEGER number, INTEGER length)
 {
-  page *p = buckets ? find(fd, number) : NULL;
-  if (!p) RT_raise_c("Runtime Cache manager", "Internal error @put_page", 0, VOIDREF);
-  p->dirty = 1;
-  if (p->valid < length) p->valid = length;
+    page *p = buckets ? find (fd, number) : NULL;
+    if (!p)
+        RT_raise_c ("Runtime Cache manager", "Internal error @put_page", 0, VOIDREF);
+    p->dirty = 1;
+    if (p->valid < length)
+        p->valid = length;
 }
 
 /* Writes back the handle's dirty pages and drops all its pages, also when a write fails:
    the first failure's error number is the result, 0 when all went well. */
-int RTCM_drop_file(INTEGER fd)
+int RTCM_drop_file (INTEGER fd)
 {
-  int error = 0;
-  page *p = head;
-  while (p) {
-    page *newer = p->newer;
-    if (p->fd == fd) {
-      if (p->dirty && OS_pwrite(p->fd, p->data, p->valid, (int64_t)p->number * RTCM_PAGE) != p->valid && !error)
-        error = OS_errno();
-      unlink_use(p);
-      unlink_bucket(p);
-      OS_free(p);
-      RTCM_pages_allocated--;
+    int error = 0;
+    page *p = head;
+    while (p) {
+        page *newer = p->newer;
+        if (p->fd == fd) {
+            if (p->dirty && OS_pwrite (p->fd, p->data, p->valid, (int64_t) p->number * RTCM_PAGE) != p->valid
+                && !error)
+                error = OS_errno ();
+            unlink_use (p);
+            unlink_bucket (p);
+            OS_free (p);
+            RTCM_pages_allocated--;
+        }
+        p = newer;
     }
-    p = newer;
-  }
-  return error;
+    return error;
 }
 
-void RTCM_flush_file(INTEGER fd)
+void RTCM_flush_file (INTEGER fd)
 {
-  int error = RTCM_drop_file(fd);
-  if (error) OS_raise_errno("Cache write", "Internal error @RTCM_write_page", error);
+    int error = RTCM_drop_file (fd);
+    if (error)
+        OS_raise_errno ("Cache write", "Internal error @RTCM_write_page", error);
 }

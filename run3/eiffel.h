@@ -55,6 +55,7 @@ typedef struct RTF {
     int16_t     count;    /* how many */
     INTEGER     stop;     /* RTMM_stop as it was when a rescue entry was taken */
     struct RTF *link;     /* the callee's frame, null at the end of the chain */
+    INTEGER     rec;      /* EFrec as it was when a rescue entry was taken */
 } RTF;
 
 /* The caller's link is set before the frame's own, so a frame named as its own caller (the
@@ -65,9 +66,12 @@ typedef struct RTF {
 #define RTF_sc           ((void) 0)
 #define RTF_sn(name)     ((void) 0)
 #define RTF_return       (_cf->link = (RTF *) 0)
-#define RTF_sg           (_mf.stop = RTMM_stop)
+/* A rescue entry saves the collector hold-off and the assertion nesting, both of which an
+   exception may leave raised (an assertion routine that fails does not lower them), and the
+   rescue restores them. */
+#define RTF_sg           (_mf.stop = RTMM_stop, _mf.rec = EFrec)
 #define RTF_sr           ((void) 0)
-#define RTF_restore      (RTMM_stop = _mf.stop, _mf.link = (RTF *) 0)
+#define RTF_restore      (RTMM_stop = _mf.stop, EFrec = _mf.rec, _mf.link = (RTF *) 0)
 
 /* ====== Class descriptors ====== */
 typedef struct ECDESC ECDESC;
@@ -126,6 +130,8 @@ typedef __typeof__ (((jmp_buf *) 0) [0] [0]) RT_jmp_buf;
 #define CHECK_INSTRUCTION      10006
 #define INVALID_INSPECT_VALUE  10007
 #define VOID_CALL_TARGET       10009
+
+extern INTEGER     EFrec;               /* non-zero while assertions are checked */
 
 extern RT_jmp_buf *RTC4_push (void);
 extern void        RTC4_pop (void);

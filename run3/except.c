@@ -11,6 +11,8 @@
 #define TAG_SIZE       64
 #define ROUTINE_SIZE   128
 
+INTEGER          EFrec;
+
 static jmp_buf **entry_blocks;
 static INTEGER   block_count;
 static INTEGER   depth;
@@ -171,9 +173,10 @@ static void put_object_line (OBJREF object)
         put ("-- No exception object supplied --\n");
         return;
     }
+    const char *name = ECDP (object)->f12;
     put ("Object type : ");
-    put (base_class_name (ECDP (object)->f12));
-    CHARACTER *text = RTC2_c_text (object);
+    put (base_class_name (name));
+    CHARACTER *text = strcmp (name, "string") == 0 ? RTC2_c_text (object) : NULL;
     if (text != NULL) {
         put ("<");
         put ((const char *) text);

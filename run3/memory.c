@@ -470,7 +470,7 @@ static void refill (size_class *c)
    from that one, so its locals are seen too. */
 static void initialise_held (ECDESC *d, OBJREF object, BOOLEAN initialiser, BOOLEAN hook)
 {
-    RTF keep = { &object, 1, 0, NULL };
+    RTF keep = { &object, 1, 0, NULL, 0 };
     RTF *end = root;
     if (end == NULL)
         root = &keep;

@@ -22,791 +22,869 @@ static const char magic[33] = "Kestavin Object File\n9$2W(CS)?=5";
 
 /* ====== Little-endian words ====== */
 
-static INTEGER get32(const unsigned char *p)
+static INTEGER get32 (const unsigned char *p)
 {
-  return (INTEGER)((uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24);
+    return (INTEGER) ((uint32_t) p[0] | (uint32_t) p[1] << 8 | (uint32_t) p[2] << 16 | (uint32_t) p[3] << 24);
 }
 
-static void put32(unsigned char *p, INTEGER v)
+static void put32 (unsigned char *p, INTEGER v)
 {
-  uint32_t u = (uint32_t)v;
-  p[0] = (unsigned char)u;
-  p[1] = (unsigned char)(u >> 8);
-  p[2] = (unsigned char)(u >> 16);
-  p[3] = (unsigned char)(u >> 24);
+    uint32_t u = (uint32_t) v;
+    p[0] = (unsigned char) u;
+    p[1] = (unsigned char) (u >> 8);
+    p[2] = (unsigned char) (u >> 16);
+    p[3] = (unsigned char) (u >> 24);
 }
 
 /* ====== File access ====== */
 
-void RST3_raise_damaged(INTEGER handle, const char *what)
+void RST3_raise_damaged (INTEGER handle, const char *what)
 {
-  char *path = RTFM_path(handle);
-  RT_raise_c(what, path, 10019, RTC2_from_c((CHARACTER *)path));
+    char *path = RTFM_path (handle);
+    RT_raise_c (what, path, 10019, RTC2_from_c ((CHARACTER *) path));
 }
 
-static RST3_control *control_of(INTEGER handle)
+static RST3_control *control_of (INTEGER handle)
 {
-  RST3_control *c = RTFM_object_header(handle);
-  if (!c) RT_raise_c("file.item/put", "must_be_object_file", 10001, VOIDREF);
-  return c;
+    RST3_control *c = RTFM_object_header (handle);
+    if (!c)
+        RT_raise_c ("file.item/put", "must_be_object_file", 10001, VOIDREF);
+    return c;
 }
 
 /* Reads exactly n bytes at the offset; a file that ends sooner is damaged. */
-static void read_at(INTEGER handle, int64_t offset, void *buffer, INTEGER n, const char *what)
+static void read_at (INTEGER handle, int64_t offset, void *buffer, INTEGER n, const char *what)
 {
-  if (offset < 0 || offset + n > RTFM_file_size(handle)) RST3_raise_damaged(handle, what);
-  RTFM_seek(handle, (INTEGER)offset);
-  if (RTFM_read(handle, buffer, n) != n) RST3_raise_damaged(handle, what);
+    if (offset < 0 || offset + n > RTFM_file_size (handle))
+        RST3_raise_damaged (handle, what);
+    RTFM_seek (handle, (INTEGER) offset);
+    if (RTFM_read (handle, buffer, n) != n)
+        RST3_raise_damaged (handle, what);
 }
 
-static void write_at(INTEGER handle, int64_t offset, const void *buffer, INTEGER n)
+static void write_at (INTEGER handle, int64_t offset, const void *buffer, INTEGER n)
 {
-  RTFM_seek(handle, (INTEGER)offset);
-  RTFM_write(handle, buffer, n);
+    RTFM_seek (handle, (INTEGER) offset);
+    RTFM_write (handle, buffer, n);
 }
 
 /* A block (node or class-table page) must start on a 512-byte boundary inside used space. */
-static void check_block(INTEGER handle, RST3_control *c, INTEGER offset, const char *what)
+static void check_block (INTEGER handle, RST3_control *c, INTEGER offset, const char *what)
 {
-  if (offset < NEW_END || offset % BLOCK != 0 || offset > c->end - BLOCK) RST3_raise_damaged(handle, what);
+    if (offset < NEW_END || offset % BLOCK != 0 || offset > c->end - BLOCK)
+        RST3_raise_damaged (handle, what);
 }
 
 /* ====== Control record ====== */
 
-void RST3_encode_control(const RST3_control *c, unsigned char out[172])
+void RST3_encode_control (const RST3_control *c, unsigned char out[172])
 {
-  memset(out, 0, 172);
-  put32(out + 0, c->root);
-  put32(out + 4, c->largest_key);
-  for (int i = 0; i < BUCKETS; i++) {
-    put32(out + 8 + 4 * i, c->name_heads[i]);
-    put32(out + 76 + 4 * i, c->id_heads[i]);
-  }
-  put32(out + 156, c->id_counter);
-  put32(out + 160, c->end);
-  put32(out + 168, CHECK_VALUE);
+    memset (out, 0, 172);
+    put32 (out + 0, c->root);
+    put32 (out + 4, c->largest_key);
+    for (int i = 0; i < BUCKETS; i++) {
+        put32 (out + 8 + 4 * i, c->name_heads[i]);
+        put32 (out + 76 + 4 * i, c->id_heads[i]);
+    }
+    put32 (out + 156, c->id_counter);
+    put32 (out + 160, c->end);
+    put32 (out + 168, CHECK_VALUE);
 }
 
-static void decode_control(RST3_control *c, const unsigned char *in)
+static void decode_control (RST3_control *c, const unsigned char *in)
 {
-  memset(c, 0, sizeof *c);
-  c->root = get32(in + 0);
-  c->largest_key = get32(in + 4);
-  for (int i = 0; i < BUCKETS; i++) {
-    c->name_heads[i] = get32(in + 8 + 4 * i);
-    c->id_heads[i] = get32(in + 76 + 4 * i);
-  }
-  c->id_counter = get32(in + 156);
-  c->end = get32(in + 160);
+    memset (c, 0, sizeof *c);
+    c->root = get32 (in + 0);
+    c->largest_key = get32 (in + 4);
+    for (int i = 0; i < BUCKETS; i++) {
+        c->name_heads[i] = get32 (in + 8 + 4 * i);
+        c->id_heads[i] = get32 (in + 76 + 4 * i);
+    }
+    c->id_counter = get32 (in + 156);
+    c->end = get32 (in + 160);
 }
 
-void RST3_free_control(RST3_control *c)
+void RST3_free_control (RST3_control *c)
 {
-  if (!c) return;
-  for (INTEGER i = 0; i < c->cache_capacity; i++) OS_free(c->names[i]);
-  OS_free(c->names);
-  OS_free(c->layouts);
-  OS_free(c->descriptors);
-  OS_free(c->ids_by_class);
-  OS_free(c);
+    if (!c)
+        return;
+    for (INTEGER i = 0; i < c->cache_capacity; i++)
+        OS_free (c->names[i]);
+    OS_free (c->names);
+    OS_free (c->layouts);
+    OS_free (c->descriptors);
+    OS_free (c->ids_by_class);
+    OS_free (c);
 }
 
-void RTFM_connect_object_file(INTEGER handle)
+void RTFM_connect_object_file (INTEGER handle)
 {
-  unsigned char head[NEW_END];
-  RST3_control fresh;
-  INTEGER size = RTFM_file_size(handle);
-  if (size == 0) {
-    memset(&fresh, 0, sizeof fresh);
-    fresh.id_counter = 1;
-    fresh.end = NEW_END;
-    memset(head, 0, sizeof head);
-    memcpy(head, magic, sizeof magic);
-    RST3_encode_control(&fresh, head + CONTROL_AT);
-    write_at(handle, 0, head, NEW_END);
-  } else {
-    if (size < NEW_END) RT_raise_c("file.connect_to", "must_be_object_file", 10001, VOIDREF);
-    RTFM_seek(handle, 0);
-    if (RTFM_read(handle, head, NEW_END) != NEW_END || memcmp(head, magic, sizeof magic) != 0
-        || get32(head + CONTROL_AT + 168) != CHECK_VALUE)
-      RT_raise_c("file.connect_to", "must_be_object_file", 10001, VOIDREF);
-    decode_control(&fresh, head + CONTROL_AT);
-    if (fresh.end < NEW_END || fresh.end > size || fresh.id_counter < 1 || fresh.largest_key < 0)
-      RST3_raise_damaged(handle, "file.connect_to");
-  }
-  RST3_control *c = OS_alloc(sizeof *c);
-  *c = fresh;
-  RST3_free_control(RTFM_object_header(handle));
-  RTFM_set_object_header(handle, c);
+    unsigned char head[NEW_END];
+    RST3_control fresh;
+    INTEGER size = RTFM_file_size (handle);
+    if (size == 0) {
+        memset (&fresh, 0, sizeof fresh);
+        fresh.id_counter = 1;
+        fresh.end = NEW_END;
+        memset (head, 0, sizeof head);
+        memcpy (head, magic, sizeof magic);
+        RST3_encode_control (&fresh, head + CONTROL_AT);
+        write_at (handle, 0, head, NEW_END);
+    } else {
+        if (size < NEW_END)
+            RT_raise_c ("file.connect_to", "must_be_object_file", 10001, VOIDREF);
+        RTFM_seek (handle, 0);
+        if (RTFM_read (handle, head, NEW_END) != NEW_END || memcmp (head, magic, sizeof magic) != 0
+            || get32 (head + CONTROL_AT + 168) != CHECK_VALUE)
+            RT_raise_c ("file.connect_to", "must_be_object_file", 10001, VOIDREF);
+        decode_control (&fresh, head + CONTROL_AT);
+        if (fresh.end < NEW_END || fresh.end > size || fresh.id_counter < 1 || fresh.largest_key < 0)
+            RST3_raise_damaged (handle, "file.connect_to");
+    }
+    RST3_control *c = OS_alloc (sizeof *c);
+    *c = fresh;
+    RST3_free_control (RTFM_object_header (handle));
+    RTFM_set_object_header (handle, c);
 }
 
 /* ====== Space ====== */
 
-INTEGER RST3_allocate(INTEGER handle, INTEGER size, BOOLEAN aligned)
+INTEGER RST3_allocate (INTEGER handle, INTEGER size, BOOLEAN aligned)
 {
-  RST3_control *c = control_of(handle);
-  int64_t offset = c->end;
-  if (aligned) offset = (offset + size - 1) / size * size;
-  if (offset + size > INT32_MAX) RT_raise_c("file.put", RTFM_path(handle), 10028, VOIDREF);
-  c->end = (INTEGER)(offset + size);
-  c->dirty = 1;
-  return (INTEGER)offset;
+    RST3_control *c = control_of (handle);
+    int64_t offset = c->end;
+    if (aligned)
+        offset = (offset + size - 1) / size * size;
+    if (offset + size > INT32_MAX)
+        RT_raise_c ("file.put", RTFM_path (handle), 10028, VOIDREF);
+    c->end = (INTEGER) (offset + size);
+    c->dirty = 1;
+    return (INTEGER) offset;
 }
 
-void RST3_free(INTEGER handle, INTEGER offset, INTEGER size)
+void RST3_free (INTEGER handle, INTEGER offset, INTEGER size)
 {
-  (void)handle, (void)offset, (void)size;
+    (void) handle, (void) offset, (void) size;
 }
 
 /* ====== Key index ====== */
 
 typedef struct {
-  INTEGER offset;
-  INTEGER key[NODE_ENTRIES], value[NODE_ENTRIES], child[NODE_ENTRIES + 1];
-  INTEGER count;
-  BOOLEAN leaf;
+    INTEGER offset;
+    INTEGER key[NODE_ENTRIES], value[NODE_ENTRIES], child[NODE_ENTRIES + 1];
+    INTEGER count;
+    BOOLEAN leaf;
 } node;
 
-static void read_node(INTEGER handle, RST3_control *c, INTEGER offset, node *n)
+static void read_node (INTEGER handle, RST3_control *c, INTEGER offset, node *n)
 {
-  unsigned char b[BLOCK];
-  check_block(handle, c, offset, "file.item: key index");
-  read_at(handle, offset, b, BLOCK, "file.item: key index");
-  n->offset = offset;
-  for (int i = 0; i < NODE_ENTRIES; i++) {
-    n->key[i] = get32(b + 8 * i);
-    n->value[i] = get32(b + 8 * i + 4);
-  }
-  for (int i = 0; i <= NODE_ENTRIES; i++) n->child[i] = get32(b + 328 + 4 * i);
-  n->count = get32(b + 496);
-  n->leaf = b[500];
-  if (n->count < 0 || n->count > NODE_ENTRIES || n->leaf > 1) RST3_raise_damaged(handle, "file.item: key index");
+    unsigned char b[BLOCK];
+    check_block (handle, c, offset, "file.item: key index");
+    read_at (handle, offset, b, BLOCK, "file.item: key index");
+    n->offset = offset;
+    for (int i = 0; i < NODE_ENTRIES; i++) {
+        n->key[i] = get32 (b + 8 * i);
+        n->value[i] = get32 (b + 8 * i + 4);
+    }
+    for (int i = 0; i <= NODE_ENTRIES; i++)
+        n->child[i] = get32 (b + 328 + 4 * i);
+    n->count = get32 (b + 496);
+    n->leaf = b[500];
+    if (n->count < 0 || n->count > NODE_ENTRIES || n->leaf > 1)
+        RST3_raise_damaged (handle, "file.item: key index");
 }
 
-static void write_node(INTEGER handle, const node *n)
+static void write_node (INTEGER handle, const node *n)
 {
-  unsigned char b[BLOCK];
-  memset(b, 0, sizeof b);
-  for (int i = 0; i < NODE_ENTRIES; i++) {
-    put32(b + 8 * i, n->key[i]);
-    put32(b + 8 * i + 4, n->value[i]);
-  }
-  for (int i = 0; i <= NODE_ENTRIES; i++) put32(b + 328 + 4 * i, n->child[i]);
-  put32(b + 496, n->count);
-  b[500] = n->leaf;
-  write_at(handle, n->offset, b, BLOCK);
+    unsigned char b[BLOCK];
+    memset (b, 0, sizeof b);
+    for (int i = 0; i < NODE_ENTRIES; i++) {
+        put32 (b + 8 * i, n->key[i]);
+        put32 (b + 8 * i + 4, n->value[i]);
+    }
+    for (int i = 0; i <= NODE_ENTRIES; i++)
+        put32 (b + 328 + 4 * i, n->child[i]);
+    put32 (b + 496, n->count);
+    b[500] = n->leaf;
+    write_at (handle, n->offset, b, BLOCK);
 }
 
-static void new_node(INTEGER handle, node *n, BOOLEAN leaf)
+static void new_node (INTEGER handle, node *n, BOOLEAN leaf)
 {
-  memset(n, 0, sizeof *n);
-  n->offset = RST3_allocate(handle, BLOCK, 1);
-  n->leaf = leaf;
+    memset (n, 0, sizeof *n);
+    n->offset = RST3_allocate (handle, BLOCK, 1);
+    n->leaf = leaf;
 }
 
 /* First entry whose key is not below the key. */
-static int position_in(const node *n, INTEGER key)
+static int position_in (const node *n, INTEGER key)
 {
-  int i = 0;
-  while (i < n->count && n->key[i] < key) i++;
-  return i;
+    int i = 0;
+    while (i < n->count && n->key[i] < key)
+        i++;
+    return i;
 }
 
 /* The node holding the key and its entry index, or 0 when the key has no entry. */
-static int find_entry(INTEGER handle, RST3_control *c, INTEGER key, node *n, int *index)
+static int find_entry (INTEGER handle, RST3_control *c, INTEGER key, node *n, int *index)
 {
-  if (c->root == 0) return 0;
-  INTEGER offset = c->root;
-  for (int depth = 0; depth < MAX_DEPTH; depth++) {
-    read_node(handle, c, offset, n);
-    int i = position_in(n, key);
-    if (i < n->count && n->key[i] == key) {
-      *index = i;
-      return 1;
+    if (c->root == 0)
+        return 0;
+    INTEGER offset = c->root;
+    for (int depth = 0; depth < MAX_DEPTH; depth++) {
+        read_node (handle, c, offset, n);
+        int i = position_in (n, key);
+        if (i < n->count && n->key[i] == key) {
+            *index = i;
+            return 1;
+        }
+        if (n->leaf)
+            return 0;
+        offset = n->child[i];
     }
-    if (n->leaf) return 0;
-    offset = n->child[i];
-  }
-  RST3_raise_damaged(handle, "file.item: key index");
-  return 0;
+    RST3_raise_damaged (handle, "file.item: key index");
+    return 0;
 }
 
-INTEGER RST3_lookup_key(INTEGER handle, INTEGER key)
+INTEGER RST3_lookup_key (INTEGER handle, INTEGER key)
 {
-  RST3_control *c = control_of(handle);
-  node n;
-  int i;
-  return find_entry(handle, c, key, &n, &i) ? n.value[i] : 0;
+    RST3_control *c = control_of (handle);
+    node n;
+    int i;
+    return find_entry (handle, c, key, &n, &i) ? n.value[i] : 0;
 }
 
-static int update_entry(INTEGER handle, RST3_control *c, INTEGER key, INTEGER value)
+static int update_entry (INTEGER handle, RST3_control *c, INTEGER key, INTEGER value)
 {
-  node n;
-  int i;
-  if (!find_entry(handle, c, key, &n, &i)) return 0;
-  n.value[i] = value;
-  write_node(handle, &n);
-  return 1;
+    node n;
+    int i;
+    if (!find_entry (handle, c, key, &n, &i))
+        return 0;
+    n.value[i] = value;
+    write_node (handle, &n);
+    return 1;
 }
 
-void RST3_remove_key(INTEGER handle, INTEGER key)
+void RST3_remove_key (INTEGER handle, INTEGER key)
 {
-  update_entry(handle, control_of(handle), key, 0);
+    update_entry (handle, control_of (handle), key, 0);
 }
 
 /* Splits the full child at position i of the parent: entries 21..40 go to a new node,
    entry 20 moves up into the parent with the new node to its right. */
-static void RST3_split_node(INTEGER handle, node *parent, int i, node *child)
+static void RST3_split_node (INTEGER handle, node *parent, int i, node *child)
 {
-  node right;
-  new_node(handle, &right, child->leaf);
-  right.count = NODE_ENTRIES / 2;
-  for (int k = 0; k < right.count; k++) {
-    right.key[k] = child->key[k + 21];
-    right.value[k] = child->value[k + 21];
-  }
-  for (int k = 0; k <= right.count; k++) right.child[k] = child->child[k + 21];
-  for (int k = parent->count; k > i; k--) {
-    parent->key[k] = parent->key[k - 1];
-    parent->value[k] = parent->value[k - 1];
-    parent->child[k + 1] = parent->child[k];
-  }
-  parent->key[i] = child->key[20];
-  parent->value[i] = child->value[20];
-  parent->child[i + 1] = right.offset;
-  parent->count++;
-  child->count = 20;
-  for (int k = 20; k < NODE_ENTRIES; k++) child->key[k] = child->value[k] = 0;
-  for (int k = 21; k <= NODE_ENTRIES; k++) child->child[k] = 0;
-  write_node(handle, parent);
-  write_node(handle, child);
-  write_node(handle, &right);
+    node right;
+    new_node (handle, &right, child->leaf);
+    right.count = NODE_ENTRIES / 2;
+    for (int k = 0; k < right.count; k++) {
+        right.key[k] = child->key[k + 21];
+        right.value[k] = child->value[k + 21];
+    }
+    for (int k = 0; k <= right.count; k++)
+        right.child[k] = child->child[k + 21];
+    for (int k = parent->count; k > i; k--) {
+        parent->key[k] = parent->key[k - 1];
+        parent->value[k] = parent->value[k - 1];
+        parent->child[k + 1] = parent->child[k];
+    }
+    parent->key[i] = child->key[20];
+    parent->value[i] = child->value[20];
+    parent->child[i + 1] = right.offset;
+    parent->count++;
+    child->count = 20;
+    for (int k = 20; k < NODE_ENTRIES; k++)
+        child->key[k] = child->value[k] = 0;
+    for (int k = 21; k <= NODE_ENTRIES; k++)
+        child->child[k] = 0;
+    write_node (handle, parent);
+    write_node (handle, child);
+    write_node (handle, &right);
 }
 
 /* Inserts below a node that is not full, splitting each full child before entering it. */
-static void RST3_insert_key(INTEGER handle, RST3_control *c, node *n, INTEGER key, INTEGER value)
+static void RST3_insert_key (INTEGER handle, RST3_control *c, node *n, INTEGER key, INTEGER value)
 {
-  for (int depth = 0; depth < MAX_DEPTH; depth++) {
-    int i = position_in(n, key);
-    if (i < n->count && n->key[i] == key) {
-      n->value[i] = value;
-      write_node(handle, n);
-      return;
+    for (int depth = 0; depth < MAX_DEPTH; depth++) {
+        int i = position_in (n, key);
+        if (i < n->count && n->key[i] == key) {
+            n->value[i] = value;
+            write_node (handle, n);
+            return;
+        }
+        if (n->leaf) {
+            for (int k = n->count; k > i; k--) {
+                n->key[k] = n->key[k - 1];
+                n->value[k] = n->value[k - 1];
+            }
+            n->key[i] = key;
+            n->value[i] = value;
+            n->count++;
+            write_node (handle, n);
+            return;
+        }
+        node child;
+        read_node (handle, c, n->child[i], &child);
+        if (child.count == NODE_ENTRIES) {
+            RST3_split_node (handle, n, i, &child);
+            if (n->key[i] == key) {
+                n->value[i] = value;
+                write_node (handle, n);
+                return;
+            }
+            if (key > n->key[i])
+                read_node (handle, c, n->child[i + 1], &child);
+        }
+        *n = child;
     }
-    if (n->leaf) {
-      for (int k = n->count; k > i; k--) {
-        n->key[k] = n->key[k - 1];
-        n->value[k] = n->value[k - 1];
-      }
-      n->key[i] = key;
-      n->value[i] = value;
-      n->count++;
-      write_node(handle, n);
-      return;
-    }
-    node child;
-    read_node(handle, c, n->child[i], &child);
-    if (child.count == NODE_ENTRIES) {
-      RST3_split_node(handle, n, i, &child);
-      if (n->key[i] == key) {
-        n->value[i] = value;
-        write_node(handle, n);
-        return;
-      }
-      if (key > n->key[i]) read_node(handle, c, n->child[i + 1], &child);
-    }
-    *n = child;
-  }
-  RST3_raise_damaged(handle, "file.put: key index");
+    RST3_raise_damaged (handle, "file.put: key index");
 }
 
-INTEGER RST3_place_record(INTEGER handle, INTEGER key, INTEGER size)
+INTEGER RST3_place_record (INTEGER handle, INTEGER key, INTEGER size)
 {
-  RST3_control *c = control_of(handle);
-  INTEGER offset = RST3_allocate(handle, size < 0 ? -size : size, 0);
-  INTEGER value = size < 0 ? -offset : offset;
-  if (key > c->largest_key) c->largest_key = key;
-  else if (update_entry(handle, c, key, value)) return offset;
-  node root;
-  if (c->root == 0) {
-    new_node(handle, &root, 1);
-    c->root = root.offset;
-  } else {
-    read_node(handle, c, c->root, &root);
-    if (root.count == NODE_ENTRIES) {
-      node old = root;
-      new_node(handle, &root, 0);
-      root.child[0] = old.offset;
-      c->root = root.offset;
-      RST3_split_node(handle, &root, 0, &old);
+    RST3_control *c = control_of (handle);
+    INTEGER offset = RST3_allocate (handle, size < 0 ? -size : size, 0);
+    INTEGER value = size < 0 ? -offset : offset;
+    if (key > c->largest_key)
+        c->largest_key = key;
+    else if (update_entry (handle, c, key, value))
+        return offset;
+    node root;
+    if (c->root == 0) {
+        new_node (handle, &root, 1);
+        c->root = root.offset;
+    } else {
+        read_node (handle, c, c->root, &root);
+        if (root.count == NODE_ENTRIES) {
+            node old = root;
+            new_node (handle, &root, 0);
+            root.child[0] = old.offset;
+            c->root = root.offset;
+            RST3_split_node (handle, &root, 0, &old);
+        }
     }
-  }
-  RST3_insert_key(handle, c, &root, key, value);
-  return offset;
+    RST3_insert_key (handle, c, &root, key, value);
+    return offset;
 }
 
 /* ====== Compression ====== */
 
 /* Zero runs of 1 to 250 bytes become 0 and the run's length; the head is kept.
    Gives the packed length, or -1 when packing would not make the record shorter. */
-INTEGER RST3_compress(const unsigned char *plain, INTEGER length, unsigned char *out)
+INTEGER RST3_compress (const unsigned char *plain, INTEGER length, unsigned char *out)
 {
-  INTEGER q = RST3_HEAD;
-  memcpy(out, plain, RST3_HEAD);
-  for (INTEGER p = RST3_HEAD; p < length;) {
-    if (q + 2 > length - 1) return -1;
-    if (plain[p] != 0) {
-      out[q++] = plain[p++];
-      continue;
+    INTEGER q = RST3_HEAD;
+    memcpy (out, plain, RST3_HEAD);
+    for (INTEGER p = RST3_HEAD; p < length;) {
+        if (q + 2 > length - 1)
+            return -1;
+        if (plain[p] != 0) {
+            out[q++] = plain[p++];
+            continue;
+        }
+        INTEGER run = 0;
+        while (p < length && plain[p] == 0 && run < 250)
+            p++, run++;
+        out[q++] = 0;
+        out[q++] = (unsigned char) run;
     }
-    INTEGER run = 0;
-    while (p < length && plain[p] == 0 && run < 250) p++, run++;
-    out[q++] = 0;
-    out[q++] = (unsigned char)run;
-  }
-  return q < length ? q : -1;
+    return q < length ? q : -1;
 }
 
 /* Expands into exactly length bytes; -1 when the packed bytes do not make that length. */
-INTEGER RST3_expand(const unsigned char *packed, INTEGER packed_length, unsigned char *out, INTEGER length)
+INTEGER RST3_expand (const unsigned char *packed, INTEGER packed_length, unsigned char *out, INTEGER length)
 {
-  if (packed_length < RST3_HEAD || length < RST3_HEAD) return -1;
-  memcpy(out, packed, RST3_HEAD);
-  INTEGER q = RST3_HEAD;
-  for (INTEGER p = RST3_HEAD; p < packed_length;) {
-    if (packed[p] != 0) {
-      if (q >= length) return -1;
-      out[q++] = packed[p++];
-      continue;
+    if (packed_length < RST3_HEAD || length < RST3_HEAD)
+        return -1;
+    memcpy (out, packed, RST3_HEAD);
+    INTEGER q = RST3_HEAD;
+    for (INTEGER p = RST3_HEAD; p < packed_length;) {
+        if (packed[p] != 0) {
+            if (q >= length)
+                return -1;
+            out[q++] = packed[p++];
+            continue;
+        }
+        if (p + 1 >= packed_length)
+            return -1;
+        INTEGER run = packed[p + 1];
+        if (run < 1 || run > 250 || run > length - q)
+            return -1;
+        memset (out + q, 0, (size_t) run);
+        q += run;
+        p += 2;
     }
-    if (p + 1 >= packed_length) return -1;
-    INTEGER run = packed[p + 1];
-    if (run < 1 || run > 250 || run > length - q) return -1;
-    memset(out + q, 0, (size_t)run);
-    q += run;
-    p += 2;
-  }
-  return q == length ? q : -1;
+    return q == length ? q : -1;
 }
 
 /* ====== Records ====== */
 
 static unsigned char staging[STAGING];
 
-static void grow_buffer(unsigned char **buffer, INTEGER *capacity, INTEGER n)
+static void grow_buffer (unsigned char **buffer, INTEGER *capacity, INTEGER n)
 {
-  if (*capacity >= n) return;
-  *buffer = OS_realloc(*buffer, (size_t)n);
-  *capacity = n;
+    if (*capacity >= n)
+        return;
+    *buffer = OS_realloc (*buffer, (size_t) n);
+    *capacity = n;
 }
 
 /* The stored size of the key's record, negated when compressed; 0 when there is none. */
-static INTEGER stored_size(INTEGER handle, INTEGER value)
+static INTEGER stored_size (INTEGER handle, INTEGER value)
 {
-  unsigned char head[RST3_HEAD];
-  if (value == 0) return 0;
-  read_at(handle, value < 0 ? -(int64_t)value : value, head, RST3_HEAD, "file.item: record");
-  return value < 0 ? -get32(head + 4) : get32(head + 4);
+    unsigned char head[RST3_HEAD];
+    if (value == 0)
+        return 0;
+    read_at (handle, value < 0 ? -(int64_t) value : value, head, RST3_HEAD, "file.item: record");
+    return value < 0 ? -get32 (head + 4) : get32 (head + 4);
 }
 
 /* Where the record goes: its old place when the stored size and form are unchanged,
    else new space at the end (the old entry then gets the new place). */
-static INTEGER place(INTEGER handle, INTEGER key, INTEGER size)
+static INTEGER place (INTEGER handle, INTEGER key, INTEGER size)
 {
-  INTEGER value = RST3_lookup_key(handle, key);
-  control_of(handle)->dirty = 1;
-  if (value != 0 && stored_size(handle, value) == size) return value < 0 ? -value : value;
-  if (value != 0) RST3_remove_key(handle, key);
-  return RST3_place_record(handle, key, size);
+    INTEGER value = RST3_lookup_key (handle, key);
+    control_of (handle)->dirty = 1;
+    if (value != 0 && stored_size (handle, value) == size)
+        return value < 0 ? -value : value;
+    if (value != 0)
+        RST3_remove_key (handle, key);
+    return RST3_place_record (handle, key, size);
 }
 
-void RST3_begin_record(RST3_writer *w, INTEGER handle, INTEGER key, INTEGER objects, INTEGER length)
+void RST3_begin_record (RST3_writer *w, INTEGER handle, INTEGER key, INTEGER objects, INTEGER length)
 {
-  static unsigned char *plain;
-  static INTEGER capacity;
-  if (length < RST3_HEAD) RT_raise_c("file.put", "Internal error @RST3_begin_record", 10019, VOIDREF);
-  w->handle = handle;
-  w->key = key;
-  w->length = length;
-  w->written = 0;
-  if (length < RST3_COMPRESS_LIMIT) {
-    grow_buffer(&plain, &capacity, length);
-    w->buffer = plain;
-    w->offset = 0;
-  } else {
-    w->buffer = staging;
-    w->offset = place(handle, key, length);
-  }
-  w->used = 0;
-  unsigned char head[RST3_HEAD];
-  put32(head, objects);
-  put32(head + 4, length);
-  put32(head + 8, length);
-  RST3_write(w, head, RST3_HEAD);
-}
-
-static void flush_staging(RST3_writer *w)
-{
-  write_at(w->handle, (int64_t)w->offset + w->written - w->used, staging, w->used);
-  w->used = 0;
-}
-
-void RST3_write(RST3_writer *w, const void *bytes, INTEGER n)
-{
-  if (n > w->length - w->written) RT_raise_c("file.put", "Internal error @RST3_write", 10019, VOIDREF);
-  if (w->buffer != staging) {
-    memcpy(w->buffer + w->written, bytes, (size_t)n);
-  } else if (n > STAGING - w->used) {
-    flush_staging(w);
-    if (n > STAGING) {
-      write_at(w->handle, (int64_t)w->offset + w->written, bytes, n);
+    static unsigned char *plain;
+    static INTEGER capacity;
+    if (length < RST3_HEAD)
+        RT_raise_c ("file.put", "Internal error @RST3_begin_record", 10019, VOIDREF);
+    w->handle = handle;
+    w->key = key;
+    w->length = length;
+    w->written = 0;
+    if (length < RST3_COMPRESS_LIMIT) {
+        grow_buffer (&plain, &capacity, length);
+        w->buffer = plain;
+        w->offset = 0;
     } else {
-      memcpy(staging, bytes, (size_t)n);
-      w->used = n;
+        w->buffer = staging;
+        w->offset = place (handle, key, length);
     }
-  } else {
-    memcpy(staging + w->used, bytes, (size_t)n);
-    w->used += n;
-  }
-  w->written += n;
+    w->used = 0;
+    unsigned char head[RST3_HEAD];
+    put32 (head, objects);
+    put32 (head + 4, length);
+    put32 (head + 8, length);
+    RST3_write (w, head, RST3_HEAD);
 }
 
-void RST3_end_record(RST3_writer *w)
+static void flush_staging (RST3_writer *w)
 {
-  static unsigned char *packed;
-  static INTEGER capacity;
-  if (w->written != w->length) RT_raise_c("file.put", "Internal error @RST3_end_record", 10019, VOIDREF);
-  if (w->buffer == staging) {
-    flush_staging(w);
-    return;
-  }
-  grow_buffer(&packed, &capacity, w->length);
-  INTEGER n = RST3_compress(w->buffer, w->length, packed);
-  const unsigned char *record = w->buffer;
-  INTEGER size = w->length;
-  if (n > 0) {
-    put32(packed + 4, n);
-    record = packed;
-    size = -n;
-  }
-  INTEGER offset = place(w->handle, w->key, size);
-  write_at(w->handle, offset, record, size < 0 ? -size : size);
+    write_at (w->handle, (int64_t) w->offset + w->written - w->used, staging, w->used);
+    w->used = 0;
 }
 
-void RST3_put_record(INTEGER handle, INTEGER key, const unsigned char *record, INTEGER length)
+void RST3_write (RST3_writer *w, const void *bytes, INTEGER n)
 {
-  RST3_writer w;
-  RST3_begin_record(&w, handle, key, get32(record), length);
-  RST3_write(&w, record + RST3_HEAD, length - RST3_HEAD);
-  RST3_end_record(&w);
+    if (n > w->length - w->written)
+        RT_raise_c ("file.put", "Internal error @RST3_write", 10019, VOIDREF);
+    if (w->buffer != staging) {
+        memcpy (w->buffer + w->written, bytes, (size_t) n);
+    } else if (n > STAGING - w->used) {
+        flush_staging (w);
+        if (n > STAGING) {
+            write_at (w->handle, (int64_t) w->offset + w->written, bytes, n);
+        } else {
+            memcpy (staging, bytes, (size_t) n);
+            w->used = n;
+        }
+    } else {
+        memcpy (staging + w->used, bytes, (size_t) n);
+        w->used += n;
+    }
+    w->written += n;
+}
+
+void RST3_end_record (RST3_writer *w)
+{
+    static unsigned char *packed;
+    static INTEGER capacity;
+    if (w->written != w->length)
+        RT_raise_c ("file.put", "Internal error @RST3_end_record", 10019, VOIDREF);
+    if (w->buffer == staging) {
+        flush_staging (w);
+        return;
+    }
+    grow_buffer (&packed, &capacity, w->length);
+    INTEGER n = RST3_compress (w->buffer, w->length, packed);
+    const unsigned char *record = w->buffer;
+    INTEGER size = w->length;
+    if (n > 0) {
+        put32 (packed + 4, n);
+        record = packed;
+        size = -n;
+    }
+    INTEGER offset = place (w->handle, w->key, size);
+    write_at (w->handle, offset, record, size < 0 ? -size : size);
+}
+
+void RST3_put_record (INTEGER handle, INTEGER key, const unsigned char *record, INTEGER length)
+{
+    RST3_writer w;
+    RST3_begin_record (&w, handle, key, get32 (record), length);
+    RST3_write (&w, record + RST3_HEAD, length - RST3_HEAD);
+    RST3_end_record (&w);
 }
 
 /* Opens the key's record for reading: 0 when the key has none. A compressed record is read
    whole and expanded; a plain one is read through a window as the reading proceeds. */
-BOOLEAN RST3_open_record(RST3_reader *r, INTEGER handle, INTEGER key)
+BOOLEAN RST3_open_record (RST3_reader *r, INTEGER handle, INTEGER key)
 {
-  static unsigned char *plain, *packed;
-  static INTEGER plain_capacity, packed_capacity;
-  INTEGER value = RST3_lookup_key(handle, key);
-  if (value == 0) return 0;
-  int64_t offset = value < 0 ? -(int64_t)value : value;
-  unsigned char head[RST3_HEAD];
-  read_at(handle, offset, head, RST3_HEAD, "file.item: record");
-  INTEGER stored = get32(head + 4), length = get32(head + 8);
-  r->handle = handle;
-  r->objects = get32(head);
-  r->length = length;
-  r->at = RST3_HEAD;
-  if (length < RST3_HEAD || r->objects < 0 || r->objects > length / 4 || offset < NEW_END
-      || offset + stored > RTFM_file_size(handle))
-    RST3_raise_damaged(handle, "file.item: record");
-  if (value < 0) {
-    if (stored < RST3_HEAD || stored >= length || length >= RST3_COMPRESS_LIMIT)
-      RST3_raise_damaged(handle, "file.item: record");
-    grow_buffer(&packed, &packed_capacity, stored);
-    grow_buffer(&plain, &plain_capacity, length);
-    read_at(handle, offset, packed, stored, "file.item: record");
-    if (RST3_expand(packed, stored, plain, length) != length) RST3_raise_damaged(handle, "file.item: record");
-    r->window = plain;
-    r->window_start = 0;
-    r->window_length = length;
-    r->offset = -1;
-  } else {
-    if (stored != length) RST3_raise_damaged(handle, "file.item: record");
-    r->window = staging;
-    r->window_start = RST3_HEAD;
-    r->window_length = 0;
-    r->offset = offset;
-  }
-  return 1;
-}
-
-void RST3_read(RST3_reader *r, void *bytes, INTEGER n)
-{
-  unsigned char *out = bytes;
-  if (n < 0 || n > r->length - r->at) RST3_raise_damaged(r->handle, "file.item: record cut short");
-  while (n > 0) {
-    INTEGER in_window = r->window_start + r->window_length - r->at;
-    if (in_window <= 0) {
-      INTEGER k = r->length - r->at < STAGING ? r->length - r->at : STAGING;
-      if (n >= STAGING) {
-        read_at(r->handle, r->offset + r->at, out, n, "file.item: record");
-        r->at += n;
-        return;
-      }
-      read_at(r->handle, r->offset + r->at, staging, k, "file.item: record");
-      r->window_start = r->at;
-      r->window_length = k;
-      in_window = k;
+    static unsigned char *plain, *packed;
+    static INTEGER plain_capacity, packed_capacity;
+    INTEGER value = RST3_lookup_key (handle, key);
+    if (value == 0)
+        return 0;
+    int64_t offset = value < 0 ? -(int64_t) value : value;
+    unsigned char head[RST3_HEAD];
+    read_at (handle, offset, head, RST3_HEAD, "file.item: record");
+    INTEGER stored = get32 (head + 4), length = get32 (head + 8);
+    r->handle = handle;
+    r->objects = get32 (head);
+    r->length = length;
+    r->at = RST3_HEAD;
+    if (length < RST3_HEAD || r->objects < 0 || r->objects > length / 4 || offset < NEW_END
+        || offset + stored > RTFM_file_size (handle))
+        RST3_raise_damaged (handle, "file.item: record");
+    if (value < 0) {
+        if (stored < RST3_HEAD || stored >= length || length >= RST3_COMPRESS_LIMIT)
+            RST3_raise_damaged (handle, "file.item: record");
+        grow_buffer (&packed, &packed_capacity, stored);
+        grow_buffer (&plain, &plain_capacity, length);
+        read_at (handle, offset, packed, stored, "file.item: record");
+        if (RST3_expand (packed, stored, plain, length) != length)
+            RST3_raise_damaged (handle, "file.item: record");
+        r->window = plain;
+        r->window_start = 0;
+        r->window_length = length;
+        r->offset = -1;
+    } else {
+        if (stored != length)
+            RST3_raise_damaged (handle, "file.item: record");
+        r->window = staging;
+        r->window_start = RST3_HEAD;
+        r->window_length = 0;
+        r->offset = offset;
     }
-    INTEGER k = n < in_window ? n : in_window;
-    memcpy(out, r->window + (r->at - r->window_start), (size_t)k);
-    out += k;
-    r->at += k;
-    n -= k;
-  }
+    return 1;
 }
 
-INTEGER RST3_read_integer(RST3_reader *r)
+void RST3_read (RST3_reader *r, void *bytes, INTEGER n)
 {
-  unsigned char b[4];
-  RST3_read(r, b, 4);
-  return get32(b);
+    unsigned char *out = bytes;
+    if (n < 0 || n > r->length - r->at)
+        RST3_raise_damaged (r->handle, "file.item: record cut short");
+    while (n > 0) {
+        INTEGER in_window = r->window_start + r->window_length - r->at;
+        if (in_window <= 0) {
+            INTEGER k = r->length - r->at < STAGING ? r->length - r->at : STAGING;
+            if (n >= STAGING) {
+                read_at (r->handle, r->offset + r->at, out, n, "file.item: record");
+                r->at += n;
+                return;
+            }
+            read_at (r->handle, r->offset + r->at, staging, k, "file.item: record");
+            r->window_start = r->at;
+            r->window_length = k;
+            in_window = k;
+        }
+        INTEGER k = n < in_window ? n : in_window;
+        memcpy (out, r->window + (r->at - r->window_start), (size_t) k);
+        out += k;
+        r->at += k;
+        n -= k;
+    }
+}
+
+INTEGER RST3_read_integer (RST3_reader *r)
+{
+    unsigned char b[4];
+    RST3_read (r, b, 4);
+    return get32 (b);
 }
 
 /* ====== Class table ====== */
 
 typedef struct {
-  INTEGER offset;
-  unsigned char b[BLOCK];
+    INTEGER offset;
+    unsigned char b[BLOCK];
 } table_page;
 
-static INTEGER page_count(const table_page *p) { return get32(p->b); }
-static INTEGER page_next(const table_page *p) { return get32(p->b + 4); }
-static INTEGER page_free(const table_page *p) { return get32(p->b + 8); }
-static INTEGER page_names(const table_page *p) { return get32(p->b + 12); }
-
-static void read_page(INTEGER handle, RST3_control *c, INTEGER offset, table_page *p)
+static INTEGER page_count (const table_page *p)
 {
-  check_block(handle, c, offset, "file.item: class table");
-  read_at(handle, offset, p->b, BLOCK, "file.item: class table");
-  p->offset = offset;
-  INTEGER count = page_count(p), names = page_names(p), free_bytes = page_free(p);
-  if (count < 0 || count > (BLOCK - 16) / 8 || names < 16 + 8 * count || names > BLOCK || free_bytes < 0
-      || free_bytes > PAGE_FREE)
-    RST3_raise_damaged(handle, "file.item: class table");
+    return get32 (p->b);
+}
+static INTEGER page_next (const table_page *p)
+{
+    return get32 (p->b + 4);
+}
+static INTEGER page_free (const table_page *p)
+{
+    return get32 (p->b + 8);
+}
+static INTEGER page_names (const table_page *p)
+{
+    return get32 (p->b + 12);
 }
 
-static void new_page(INTEGER handle, table_page *p)
+static void read_page (INTEGER handle, RST3_control *c, INTEGER offset, table_page *p)
 {
-  memset(p->b, 0, BLOCK);
-  p->offset = RST3_allocate(handle, BLOCK, 1);
-  put32(p->b + 8, PAGE_FREE);
-  put32(p->b + 12, BLOCK);
+    check_block (handle, c, offset, "file.item: class table");
+    read_at (handle, offset, p->b, BLOCK, "file.item: class table");
+    p->offset = offset;
+    INTEGER count = page_count (p), names = page_names (p), free_bytes = page_free (p);
+    if (count < 0 || count > (BLOCK - 16) / 8 || names < 16 + 8 * count || names > BLOCK || free_bytes < 0
+        || free_bytes > PAGE_FREE)
+        RST3_raise_damaged (handle, "file.item: class table");
 }
 
-static void write_page(INTEGER handle, const table_page *p)
+static void new_page (INTEGER handle, table_page *p)
 {
-  write_at(handle, p->offset, p->b, BLOCK);
+    memset (p->b, 0, BLOCK);
+    p->offset = RST3_allocate (handle, BLOCK, 1);
+    put32 (p->b + 8, PAGE_FREE);
+    put32 (p->b + 12, BLOCK);
+}
+
+static void write_page (INTEGER handle, const table_page *p)
+{
+    write_at (handle, p->offset, p->b, BLOCK);
 }
 
 /* The name at a name-page entry, checked to end (with its layout text) inside the page. */
-static const char *entry_name(INTEGER handle, const table_page *p, int i, const char **layout)
+static const char *entry_name (INTEGER handle, const table_page *p, int i, const char **layout)
 {
-  INTEGER at = get32(p->b + 16 + 8 * i);
-  if (at < page_names(p) || at >= BLOCK) RST3_raise_damaged(handle, "file.item: class table");
-  const char *name = (const char *)p->b + at;
-  const void *end = memchr(name, 0, (size_t)(BLOCK - at));
-  if (!end) RST3_raise_damaged(handle, "file.item: class table");
-  const char *rest = (const char *)end + 1;
-  if (rest >= (const char *)p->b + BLOCK || !memchr(rest, 0, (size_t)((const char *)p->b + BLOCK - rest)))
-    RST3_raise_damaged(handle, "file.item: class table");
-  *layout = rest;
-  return name;
+    INTEGER at = get32 (p->b + 16 + 8 * i);
+    if (at < page_names (p) || at >= BLOCK)
+        RST3_raise_damaged (handle, "file.item: class table");
+    const char *name = (const char *) p->b + at;
+    const void *end = memchr (name, 0, (size_t) (BLOCK - at));
+    if (!end)
+        RST3_raise_damaged (handle, "file.item: class table");
+    const char *rest = (const char *) end + 1;
+    if (rest >= (const char *) p->b + BLOCK
+        || !memchr (rest, 0, (size_t) ((const char *) p->b + BLOCK - rest)))
+        RST3_raise_damaged (handle, "file.item: class table");
+    *layout = rest;
+    return name;
 }
 
-static INTEGER name_bucket(const char *name)
+static INTEGER name_bucket (const char *name)
 {
-  INTEGER h = 0;
-  for (const unsigned char *b = (const unsigned char *)name; *b; b++) h = (5 * h + 3 * *b) % 3331;
-  return h % BUCKETS;
+    INTEGER h = 0;
+    for (const unsigned char *b = (const unsigned char *) name; *b; b++)
+        h = (5 * h + 3 * *b) % 3331;
+    return h % BUCKETS;
 }
 
 /* A chain of more pages than the used space holds is a cycle of a damaged file. */
-static INTEGER chain_limit(RST3_control *c) { return c->end / BLOCK + 1; }
+static INTEGER chain_limit (RST3_control *c)
+{
+    return c->end / BLOCK + 1;
+}
 
 /* Binary search of a name page; the entry index, or -(insertion point) - 1. */
-static int search_name(INTEGER handle, const table_page *p, const char *name)
+static int search_name (INTEGER handle, const table_page *p, const char *name)
 {
-  int low = 0, high = page_count(p) - 1;
-  while (low <= high) {
-    int mid = (low + high) / 2;
-    const char *layout;
-    int d = strcmp(entry_name(handle, p, mid, &layout), name);
-    if (d == 0) return mid;
-    if (d < 0) low = mid + 1; else high = mid - 1;
-  }
-  return -low - 1;
+    int low = 0, high = page_count (p) - 1;
+    while (low <= high) {
+        int mid = (low + high) / 2;
+        const char *layout;
+        int d = strcmp (entry_name (handle, p, mid, &layout), name);
+        if (d == 0)
+            return mid;
+        if (d < 0)
+            low = mid + 1;
+        else
+            high = mid - 1;
+    }
+    return -low - 1;
 }
 
-static int search_id(const table_page *p, INTEGER id)
+static int search_id (const table_page *p, INTEGER id)
 {
-  int low = 0, high = page_count(p) - 1;
-  while (low <= high) {
-    int mid = (low + high) / 2;
-    INTEGER d = get32(p->b + 16 + 8 * mid);
-    if (d == id) return mid;
-    if (d < id) low = mid + 1; else high = mid - 1;
-  }
-  return -low - 1;
+    int low = 0, high = page_count (p) - 1;
+    while (low <= high) {
+        int mid = (low + high) / 2;
+        INTEGER d = get32 (p->b + 16 + 8 * mid);
+        if (d == id)
+            return mid;
+        if (d < id)
+            low = mid + 1;
+        else
+            high = mid - 1;
+    }
+    return -low - 1;
 }
 
-static void insert_entry(table_page *p, int at, INTEGER first, INTEGER second)
+static void insert_entry (table_page *p, int at, INTEGER first, INTEGER second)
 {
-  INTEGER count = page_count(p);
-  memmove(p->b + 16 + 8 * (at + 1), p->b + 16 + 8 * at, (size_t)(8 * (count - at)));
-  put32(p->b + 16 + 8 * at, first);
-  put32(p->b + 20 + 8 * at, second);
-  put32(p->b, count + 1);
+    INTEGER count = page_count (p);
+    memmove (p->b + 16 + 8 * (at + 1), p->b + 16 + 8 * at, (size_t) (8 * (count - at)));
+    put32 (p->b + 16 + 8 * at, first);
+    put32 (p->b + 20 + 8 * at, second);
+    put32 (p->b, count + 1);
 }
 
-static void cache_class(RST3_control *c, INTEGER id, const char *name, const char *layout)
+static void cache_class (RST3_control *c, INTEGER id, const char *name, const char *layout)
 {
-  if (id >= c->cache_capacity) {
-    INTEGER capacity = id + 16;
-    c->names = OS_realloc(c->names, (size_t)capacity * sizeof *c->names);
-    c->layouts = OS_realloc(c->layouts, (size_t)capacity * sizeof *c->layouts);
-    c->descriptors = OS_realloc(c->descriptors, (size_t)capacity * sizeof *c->descriptors);
-    for (INTEGER i = c->cache_capacity; i < capacity; i++) c->names[i] = NULL, c->layouts[i] = NULL, c->descriptors[i] = NULL;
-    c->cache_capacity = capacity;
-  }
-  if (c->names[id]) return;
-  size_t n = strlen(name), m = strlen(layout);
-  c->names[id] = OS_malloc(n + m + 2);
-  memcpy(c->names[id], name, n + 1);
-  memcpy(c->names[id] + n + 1, layout, m + 1);
-  c->layouts[id] = c->names[id] + n + 1;
+    if (id >= c->cache_capacity) {
+        INTEGER capacity = id + 16;
+        c->names = OS_realloc (c->names, (size_t) capacity * sizeof *c->names);
+        c->layouts = OS_realloc (c->layouts, (size_t) capacity * sizeof *c->layouts);
+        c->descriptors = OS_realloc (c->descriptors, (size_t) capacity * sizeof *c->descriptors);
+        for (INTEGER i = c->cache_capacity; i < capacity; i++)
+            c->names[i] = NULL, c->layouts[i] = NULL, c->descriptors[i] = NULL;
+        c->cache_capacity = capacity;
+    }
+    if (c->names[id])
+        return;
+    size_t n = strlen (name), m = strlen (layout);
+    c->names[id] = OS_malloc (n + m + 2);
+    memcpy (c->names[id], name, n + 1);
+    memcpy (c->names[id] + n + 1, layout, m + 1);
+    c->layouts[id] = c->names[id] + n + 1;
 }
 
 /* The id of the last page of a bucket chain (reading it into p), or 0 for an empty chain. */
-static INTEGER last_page(INTEGER handle, RST3_control *c, INTEGER head, table_page *p)
+static INTEGER last_page (INTEGER handle, RST3_control *c, INTEGER head, table_page *p)
 {
-  INTEGER offset = head, steps = 0;
-  while (offset != 0) {
-    if (++steps > chain_limit(c)) RST3_raise_damaged(handle, "file.item: class table");
-    read_page(handle, c, offset, p);
-    if (page_next(p) == 0) return offset;
-    offset = page_next(p);
-  }
-  return 0;
+    INTEGER offset = head, steps = 0;
+    while (offset != 0) {
+        if (++steps > chain_limit (c))
+            RST3_raise_damaged (handle, "file.item: class table");
+        read_page (handle, c, offset, p);
+        if (page_next (p) == 0)
+            return offset;
+        offset = page_next (p);
+    }
+    return 0;
 }
 
 /* Enters the id into the last page of its bucket chain, or a new page behind it. */
-static void enter_id(INTEGER handle, RST3_control *c, INTEGER id, INTEGER name_page)
+static void enter_id (INTEGER handle, RST3_control *c, INTEGER id, INTEGER name_page)
 {
-  table_page p, fresh;
-  INTEGER *head = &c->id_heads[id % BUCKETS];
-  if (!last_page(handle, c, *head, &p) || page_free(&p) < 8) {
-    new_page(handle, &fresh);
-    if (*head == 0) {
-      *head = fresh.offset;
-    } else {
-      put32(p.b + 4, fresh.offset);
-      write_page(handle, &p);
+    table_page p, fresh;
+    INTEGER *head = &c->id_heads[id % BUCKETS];
+    if (!last_page (handle, c, *head, &p) || page_free (&p) < 8) {
+        new_page (handle, &fresh);
+        if (*head == 0) {
+            *head = fresh.offset;
+        } else {
+            put32 (p.b + 4, fresh.offset);
+            write_page (handle, &p);
+        }
+        p = fresh;
     }
-    p = fresh;
-  }
-  insert_entry(&p, -search_id(&p, id) - 1, id, name_page);
-  put32(p.b + 8, page_free(&p) - 8);
-  write_page(handle, &p);
+    insert_entry (&p, -search_id (&p, id) - 1, id, name_page);
+    put32 (p.b + 8, page_free (&p) - 8);
+    write_page (handle, &p);
 }
 
-INTEGER RST3_class_id(INTEGER handle, const char *name, const char *layout)
+INTEGER RST3_class_id (INTEGER handle, const char *name, const char *layout)
 {
-  RST3_control *c = control_of(handle);
-  INTEGER *head = &c->name_heads[name_bucket(name)];
-  table_page p;
-  INTEGER offset = *head, steps = 0, last = 0;
-  while (offset != 0) {
-    if (++steps > chain_limit(c)) RST3_raise_damaged(handle, "file.put: class table");
-    read_page(handle, c, offset, &p);
-    int i = search_name(handle, &p, name);
-    if (i >= 0) {
-      const char *stored_layout;
-      entry_name(handle, &p, i, &stored_layout);
-      INTEGER id = get32(p.b + 20 + 8 * i);
-      cache_class(c, id, name, stored_layout);
-      return id;
+    RST3_control *c = control_of (handle);
+    INTEGER *head = &c->name_heads[name_bucket (name)];
+    table_page p;
+    INTEGER offset = *head, steps = 0, last = 0;
+    while (offset != 0) {
+        if (++steps > chain_limit (c))
+            RST3_raise_damaged (handle, "file.put: class table");
+        read_page (handle, c, offset, &p);
+        int i = search_name (handle, &p, name);
+        if (i >= 0) {
+            const char *stored_layout;
+            entry_name (handle, &p, i, &stored_layout);
+            INTEGER id = get32 (p.b + 20 + 8 * i);
+            cache_class (c, id, name, stored_layout);
+            return id;
+        }
+        last = offset;
+        offset = page_next (&p);
     }
-    last = offset;
-    offset = page_next(&p);
-  }
-  INTEGER text = (INTEGER)(strlen(name) + 1 + strlen(layout) + 1);
-  if (text + 9 > PAGE_FREE) RT_raise_c("file.put", name, 10019, VOIDREF);
-  if (last == 0 || page_free(&p) < text + 9) {
-    table_page fresh;
-    new_page(handle, &fresh);
-    if (last == 0) {
-      *head = fresh.offset;
-    } else {
-      put32(p.b + 4, fresh.offset);
-      write_page(handle, &p);
+    INTEGER text = (INTEGER) (strlen (name) + 1 + strlen (layout) + 1);
+    if (text + 9 > PAGE_FREE)
+        RT_raise_c ("file.put", name, 10019, VOIDREF);
+    if (last == 0 || page_free (&p) < text + 9) {
+        table_page fresh;
+        new_page (handle, &fresh);
+        if (last == 0) {
+            *head = fresh.offset;
+        } else {
+            put32 (p.b + 4, fresh.offset);
+            write_page (handle, &p);
+        }
+        p = fresh;
     }
-    p = fresh;
-  }
-  INTEGER at = page_names(&p) - text;
-  memcpy(p.b + at, name, strlen(name) + 1);
-  memcpy(p.b + at + strlen(name) + 1, layout, strlen(layout) + 1);
-  put32(p.b + 12, at);
-  put32(p.b + 8, page_free(&p) - (text + 8));
-  INTEGER id = ++c->id_counter;
-  c->dirty = 1;
-  insert_entry(&p, -search_name(handle, &p, name) - 1, at, id);
-  write_page(handle, &p);
-  enter_id(handle, c, id, p.offset);
-  cache_class(c, id, name, layout);
-  return id;
+    INTEGER at = page_names (&p) - text;
+    memcpy (p.b + at, name, strlen (name) + 1);
+    memcpy (p.b + at + strlen (name) + 1, layout, strlen (layout) + 1);
+    put32 (p.b + 12, at);
+    put32 (p.b + 8, page_free (&p) - (text + 8));
+    INTEGER id = ++c->id_counter;
+    c->dirty = 1;
+    insert_entry (&p, -search_name (handle, &p, name) - 1, at, id);
+    write_page (handle, &p);
+    enter_id (handle, c, id, p.offset);
+    cache_class (c, id, name, layout);
+    return id;
 }
 
 /* Finds the class of an id: its id page names the name page, which (or a later page of
    the same chain) holds the entry with that id. Null when the id is found nowhere. */
-static const char *find_class(INTEGER handle, RST3_control *c, INTEGER id)
+static const char *find_class (INTEGER handle, RST3_control *c, INTEGER id)
 {
-  if (id >= 0 && id < c->cache_capacity && c->names[id]) return c->names[id];
-  if (id < 2 || id > c->id_counter) return NULL;
-  table_page p;
-  INTEGER offset = c->id_heads[id % BUCKETS], steps = 0, name_page = 0;
-  while (offset != 0 && name_page == 0) {
-    if (++steps > chain_limit(c)) RST3_raise_damaged(handle, "file.item: class table");
-    read_page(handle, c, offset, &p);
-    int i = search_id(&p, id);
-    if (i >= 0) name_page = get32(p.b + 20 + 8 * i);
-    offset = page_next(&p);
-  }
-  steps = 0;
-  for (offset = name_page; offset != 0; offset = page_next(&p)) {
-    if (++steps > chain_limit(c)) RST3_raise_damaged(handle, "file.item: class table");
-    read_page(handle, c, offset, &p);
-    for (int i = 0; i < page_count(&p); i++) {
-      if (get32(p.b + 20 + 8 * i) == id) {
-        const char *layout, *name = entry_name(handle, &p, i, &layout);
-        cache_class(c, id, name, layout);
+    if (id >= 0 && id < c->cache_capacity && c->names[id])
         return c->names[id];
-      }
+    if (id < 2 || id > c->id_counter)
+        return NULL;
+    table_page p;
+    INTEGER offset = c->id_heads[id % BUCKETS], steps = 0, name_page = 0;
+    while (offset != 0 && name_page == 0) {
+        if (++steps > chain_limit (c))
+            RST3_raise_damaged (handle, "file.item: class table");
+        read_page (handle, c, offset, &p);
+        int i = search_id (&p, id);
+        if (i >= 0)
+            name_page = get32 (p.b + 20 + 8 * i);
+        offset = page_next (&p);
     }
-  }
-  return NULL;
+    steps = 0;
+    for (offset = name_page; offset != 0; offset = page_next (&p)) {
+        if (++steps > chain_limit (c))
+            RST3_raise_damaged (handle, "file.item: class table");
+        read_page (handle, c, offset, &p);
+        for (int i = 0; i < page_count (&p); i++) {
+            if (get32 (p.b + 20 + 8 * i) == id) {
+                const char *layout, *name = entry_name (handle, &p, i, &layout);
+                cache_class (c, id, name, layout);
+                return c->names[id];
+            }
+        }
+    }
+    return NULL;
 }
 
-const char *RST3_class_name(INTEGER handle, INTEGER id)
+const char *RST3_class_name (INTEGER handle, INTEGER id)
 {
-  const char *name = find_class(handle, control_of(handle), id);
-  if (!name) RT_raise_c("file.item", "Internal error @RST3get_class", 10019, VOIDREF);
-  return name;
+    const char *name = find_class (handle, control_of (handle), id);
+    if (!name)
+        RT_raise_c ("file.item", "Internal error @RST3get_class", 10019, VOIDREF);
+    return name;
 }
 
-const char *RST3_class_layout(INTEGER handle, INTEGER id)
+const char *RST3_class_layout (INTEGER handle, INTEGER id)
 {
-  RST3_class_name(handle, id);
-  return control_of(handle)->layouts[id];
+    RST3_class_name (handle, id);
+    return control_of (handle)->layouts[id];
 }

@@ -2,16 +2,9 @@
 
 #include "globals.h"
 #include "messages.h"
+#include "nm_names.h"
 
-std::string_view err_hdl::source_name(std::string_view name) {
-    if (name.empty() || name[0] != '_') return name;
-    if (name.size() > 2 && (name[1] == 'i' || name[1] == 'p') &&
-        name.find('_', 2) == std::string_view::npos)
-        return name.substr(2);
-    std::size_t second = name.find('_', 1);
-    if (second == std::string_view::npos) return name;
-    return name.substr(second + 1);
-}
+std::string err_hdl::source_name(std::string_view name) { return c_source_name(name); }
 
 void err_hdl::put_lines(lines body) {
     for (std::string_view s : body) put_string(s);

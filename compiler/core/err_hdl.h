@@ -22,9 +22,9 @@ public:
     // The name of a name code, as the name table gives it.
     using name_of = std::function<std::string(int)>;
 
-    // The source form of a stored name: operators lose their "_i"/"_p",
-    // generic expansions their prefix up to the second "_".
-    static std::string_view source_name(std::string_view name);
+    // The source form of a stored name, by the parser's rule: operators lose
+    // their "_i"/"_p", generic expansions their prefix up to the second "_".
+    static std::string source_name(std::string_view name);
 
     // Reports that take a message number (lexer, parser, description reader).
     [[noreturn]] void syntax_error(int k, int line, symbol last);

@@ -1,11 +1,17 @@
 #include "globals.h"
 
 #include "messages.h"
+#include "sigdb.h"
 #include "universe.h"
 
 ::messages& globals::messages() {
     static ::messages* object = nullptr;
     return once(object);
+}
+
+::sigdb& globals::sigdb() {
+    static ::sigdb* object = nullptr;
+    return once(object, &::sigdb::make);
 }
 
 ::universe& globals::universe() {

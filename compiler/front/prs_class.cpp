@@ -154,7 +154,12 @@ void prs_formal_generics() {
     f->identifier = nm_feature_id(lex.cur.text);
     size_t position = ctx.formal_names.size();
     ctx.formal_names.push_back(f->identifier);
-    if (prs_is_class_name(nm_class_id(lex.cur.text))) prs_semantic_error(160);
+    // Tested by name: a formal's name is given no class code.
+    static constexpr std::string_view basic[] = {"none", "integer", "character", "boolean",
+                                                 "real", "double", "any", "string"};
+    bool is_class = c_class_name_known(lex.cur.text);
+    for (auto b : basic) is_class = is_class || lex.cur.text == b;
+    if (is_class) prs_semantic_error(160);
     advance();
     if (tk() == T_ARROW) {
       advance();

@@ -66,8 +66,10 @@ void c_set_err_hdl(err_hdl& handler) {
   the_err_hdl = &*shared_entries;
 }
 
-bool c_class_known(int class_code) {
-  return the_universe->path_of_c_entry(nm_text(class_code)).has_value();
+bool c_class_known(int class_code) { return c_class_name_known(nm_text(class_code)); }
+
+bool c_class_name_known(std::string_view name) {
+  return the_universe->path_of_c_entry(name).has_value();
 }
 
 bool c_is_root_class(int class_code) { return the_universe->is_root_c_entry(nm_text(class_code)); }

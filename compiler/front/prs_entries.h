@@ -18,6 +18,8 @@ void c_set_err_hdl(err_hdl& handler);
 void c_set_err_hdl(c_err_hdl& handler);
 
 bool c_class_known(int class_code);
+// The same query by class name, which needs no class code.
+bool c_class_name_known(std::string_view name);
 bool c_is_root_class(int class_code);
 int c_renamed_class(int class_code, int name_code);
 

@@ -551,3 +551,12 @@ TEST(parser_limits, long_elseif_chains_parse_up_to_a_bound) {
   body(chain + " elseif a then b end end", &message);
   EXPECT_EQ(message, 150);
 }
+
+TEST(parser_classes, formal_names_get_no_class_code) {
+  parse_env env;
+  env.universe.classes.insert("struct");
+  ASSERT_TRUE(env.parse("class LIST [ELEMENT_TYPE] end", "list"));
+  EXPECT_EQ(env.names.classes.count("element_type"), 0u);
+  EXPECT_FALSE(env.parse("class LIST [STRUCT] end", "list"));
+  EXPECT_EQ(env.error()->k1, 160);
+}

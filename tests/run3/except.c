@@ -128,7 +128,8 @@ static void test_nesting (RTF *_cf)
         "Explanation : user defined exception\n" END_LINE);
 }
 
-/* A rescue restores RTMM_stop as it was at the rescue entry and cuts the callee frames. */
+/* A rescue restores RTMM_stop and EFrec as they were at the rescue entry and cuts the
+   callee frames. */
 void E_callee (RTF *_cf, OBJREF _a0)
 {
     OBJREF              _o [1];
@@ -136,6 +137,7 @@ void E_callee (RTF *_cf, OBJREF _a0)
     _o [0] = VOIDREF;
     RTF_sl(1, _o, _cf);
     RTMM_stop += 5;
+    ++EFrec;                  /* as a failing precondition routine leaves them */
     RTC4_raise ((CHARACTER *) "callee", (CHARACTER *) "t", 1, _a0);
 }
 
@@ -145,6 +147,7 @@ static void test_rescue_restores (RTF *_cf)
     RTF                 _mf;
     RTF_sl(0, (OBJREF *) 0, _cf);
     RTMM_stop = 2;
+    EFrec = 1;
     _env = RTC4_push ();
     RTF_sg;
     if (setjmp (_env))
@@ -155,8 +158,9 @@ rescue:
     RTC4_pop ();
     CHECK (_mf.link != NULL);
     RTF_restore;
-    CHECK (RTMM_stop == 2 && _mf.link == NULL);
+    CHECK (RTMM_stop == 2 && EFrec == 1 && _mf.link == NULL);
     RTMM_stop = 0;
+    EFrec = 0;
     RTF_return;
 }
 
@@ -182,6 +186,17 @@ static void run_with_two_raises (void)
     exit (RT_exit_code);
 }
 
+/* A program without class string still reports its objects. */
+static void report_without_string_class (void)
+{
+    RT_start (0, NULL);
+    ST1 ((INTEGER) 0);
+    RTMM_run ();
+    RTC4_report ((CHARACTER *) "r", (CHARACTER *) "t", 1, RTMM_create (&ECD_root));
+    RT_end (0);
+    exit (RT_exit_code);
+}
+
 static void test_report_file (void)
 {
     FILE *f = fopen ("eiffel.err", "w");
@@ -195,6 +210,10 @@ static void test_report_file (void)
     char both [1024];
     snprintf (both, sizeof both, "%s%s", one, one);
     CHECK_TEXT (file_text ("eiffel.err"), both);
+
+    CHECK (run_child (report_without_string_class) == 0);
+    CHECK_TEXT (file_text ("eiffel.err"),
+        "Routine     : r\nText        : t\nObject type : root\nExplanation : user defined exception\n" END_LINE);
 }
 
 /* ====== Start-up, as in emain.c ====== */
