@@ -4,15 +4,18 @@
 #include <cstdio>
 
 #include "edbase.h"
+#include "epdl.h"
 #include "errors.h"
 #include "err_hdl.h"
 #include "globals.h"
 #include "messages.h"
+#include "prs_entries.h"
 #include "record_codec.h"
 #include "rt_bridge.h"
 #include "sigdb.h"
 #include "ulc_env.h"
 #include "ulc_exception.h"
+#include "universe.h"
 
 static constexpr int interrupt_code = 10037;
 
@@ -51,6 +54,9 @@ void ulc::make(const std::vector<std::string> &arguments) {
         mgrs::err_hdl().set_pass(0);
         if (env.print_warnings) mgrs::err_hdl().set_warnings(true);
         poll_interrupt();
+        epdl().make(env.pdl_file, globals::universe());
+        set_c_error_handler(mgrs::err_hdl());
+        set_c_universe(globals::universe());
         run_build = env.do_cc;
         writing = true;
         copy_runtime_header();
@@ -90,6 +96,10 @@ void ulc::make(const std::vector<std::string> &arguments) {
         mgrs::err_hdl().close();
     }
 }
+
+void ulc::set_c_error_handler(err_hdl &handler) { c_set_err_hdl(handler); }
+
+void ulc::set_c_universe(universe &u) { c_set_universe(u); }
 
 void ulc::copy_runtime_header() {
     const ulc_env &env = mgrs::env();

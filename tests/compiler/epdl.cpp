@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "edbase.h"
 #include "err_hdl.h"
 #include "globals.h"
 #include "messages.h"
@@ -18,11 +19,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string any_cluster = "cluster \"w/k\" end ";
+// The cluster entry that holds the class any.
+const std::string any_cluster = "\"w/k\" end ";
 
 class pass0 : public ::testing::Test {
 protected:
     void SetUp() override {
+        static bool database_open = [] {
+            fs::create_directories("prog.p");
+            fs::create_directories("prog.pdb");
+            mgrs::edbase().open("prog.p", "prog.pdb");
+            return true;
+        }();
+        (void)database_open;
         globals::messages().make();
         mgrs::err_hdl().set_pass(0);
         fs::remove_all("w");
@@ -36,9 +45,15 @@ protected:
     }
     static std::string abs(const std::string& path) { return (fs::current_path() / path).string(); }
 
+    // A new description file, read by a new reader into a new universe.
+    void start(const std::string& text) {
+        write_file("w/p.pdl", text);
+        reader = epdl();
+        u = universe();
+    }
     // Runs pass 0 on the description; the text on standard output.
     std::string run(const std::string& text) {
-        write_file("w/p.pdl", text);
+        start(text);
         ::testing::internal::CaptureStdout();
         try {
             reader.make("w/p.pdl", u);
@@ -50,7 +65,7 @@ protected:
     }
     // Runs pass 0 on a faulty description; the report on standard error.
     std::string fails(const std::string& text) {
-        write_file("w/p.pdl", text);
+        start(text);
         ::testing::internal::CaptureStdout();
         ::testing::internal::CaptureStderr();
         bool raised = false;
@@ -74,7 +89,7 @@ protected:
 
 TEST_F(pass0, lists_a_cluster_and_registers_its_class_texts) {
     add_files("w/a", {"x.e", "Stack.E", "readme.txt", "y.e.bak", "e"});
-    std::string out = run("program p root x : make cluster \"w/a\" end " + any_cluster + "end");
+    std::string out = run("program p root x : \"make\" cluster \"w/a\" end " + any_cluster + "end");
     EXPECT_EQ(out, "Pass 0 on cluster a                      \r"
                    "Pass 0 on cluster k                      \r"
                    "Pass 0 done (2 clusters read).               \n\n");
@@ -93,7 +108,7 @@ TEST_F(pass0, lists_a_cluster_and_registers_its_class_texts) {
 TEST_F(pass0, applies_every_clause) {
     add_files("w/a", {"list.e", "stack.e", "queue.e", "old.e", "t1.e"});
     add_files("w/b", {"main.e", "other.e", "user.e"});
-    run("PROGRAM p ROOT main : make\n"
+    run("PROGRAM p ROOT main : \"make\"\n"
         "CLUSTER\n"
         "  \"w/a\"\n"
         "    rename list as my_list, stack as \"Pile\"\n"
@@ -138,20 +153,20 @@ TEST_F(pass0, applies_every_clause) {
 
 TEST_F(pass0, find_names_the_class_of_a_file) {
     add_files("w/a", {"old.e"});
-    run("program p root queue : make cluster \"w/a\" find queue in old.e end " + any_cluster + "end");
+    run("program p root queue : \"make\" cluster \"w/a\" find queue in old.e end " + any_cluster + "end");
     EXPECT_EQ(u.path_of("queue"), abs("w/a/old.e"));
     EXPECT_EQ(u.path_of("old"), std::nullopt);
 }
 
 TEST_F(pass0, registers_a_directory_named_twice_once) {
     add_files("w/a", {"x.e"});
-    run("program p root x : make cluster \"w/a\" end \"w/a\" end " + any_cluster + "end");
+    run("program p root x : \"make\" cluster \"w/a\" end \"w/a\" end " + any_cluster + "end");
     EXPECT_EQ(u.classes, (std::vector<std::string>{"x", "any"}));
 }
 
 TEST_F(pass0, reads_descriptions_with_carriage_returns) {
     add_files("w/a", {"x.e"});
-    run("program p\r\nroot x : make\r\ncluster \"w/a\"\r\nend\r\n" + any_cluster + "\r\nend\r\n");
+    run("program p\r\nroot x : \"make\"\r\ncluster \"w/a\"\r\nend\r\n" + any_cluster + "\r\nend\r\n");
     EXPECT_EQ(u.path_of("x"), abs("w/a/x.e"));
 }
 
@@ -159,30 +174,30 @@ TEST_F(pass0, expands_include_lines_once) {
     add_files("w/a", {"x.e"});
     write_file("w/c.pdl", "\"w/a\" end\r\n");
     write_file("w/d.pdl", any_cluster + "\n");
-    write_file("w/p.pdl", "program p root x : make cluster\n  include \"w/c.pdl\"\nInclude w/d.pdl\nend\n");
+    write_file("w/p.pdl", "program p root x : \"make\" cluster\n  include \"w/c.pdl\"\nInclude w/d.pdl\nend\n");
     EXPECT_EQ(epdl::expand_includes("w/p.pdl"),
-              "program p root x : make cluster\n\"w/a\" end\n" + any_cluster + "\nend\n");
+              "program p root x : \"make\" cluster\n\"w/a\" end\n" + any_cluster + "\nend\n");
     run(file_text("w/p.pdl"));
     EXPECT_EQ(u.path_of("x"), abs("w/a/x.e"));
 }
 
 TEST_F(pass0, numbers_lines_of_the_expanded_copy) {
     write_file("w/c.pdl", "\n\n\n");
-    std::string err = fails("program p\ninclude w/c.pdl\nroot x : make cluster \"w/none\" end end");
+    std::string err = fails("program p\ninclude w/c.pdl\nroot x : \"make\" cluster \"w/none\" end end");
     EXPECT_NE(err.find("Error in line 5 :\nThe cluster \""), std::string::npos) << err;
 }
 
 TEST_F(pass0, an_include_line_in_an_included_file_is_copied_unexpanded) {
     write_file("w/c.pdl", "include \"w/d.pdl\"\n");
     write_file("w/d.pdl", any_cluster);
-    std::string err = fails("program p root x : make cluster\ninclude w/c.pdl\nend\n");
-    EXPECT_NE(err.find("Error in line 2 :\nThe cluster \"" + abs("w/d.pdl") + "\" is not accessible."),
+    std::string err = fails("program p root x : \"make\" cluster\ninclude w/c.pdl\nend\n");
+    EXPECT_NE(err.find("Error in line 2 :\nThe cluster \"" + abs("include") + "\" is not accessible."),
               std::string::npos)
         << err;
 }
 
 TEST_F(pass0, a_missing_include_file_ends_the_run) {
-    std::string err = fails("program p\nroot x : make\ninclude \"w/missing.pdl\"\n");
+    std::string err = fails("program p\nroot x : \"make\"\ninclude \"w/missing.pdl\"\n");
     EXPECT_EQ(err, "\nPass 0 error in line 3.\nCannot access include file \"w/missing.pdl\"\n");
 }
 
@@ -190,13 +205,14 @@ TEST_F(pass0, reports_a_class_found_twice) {
     add_files("w/a", {"list.e"});
     add_files("w/b", {"list.e"});
     add_files("w/c", {"List.e", "list.e"});
-    std::string two_clusters = "Validity error (VSCN/VCCH-1) :\nClass \"list\" appears twice in this universe:\n"
+    std::string two_clusters = "Validity error (VSCN/VCCH-1) :\nThe class \"list\" appears twice in this universe:\n"
                                "In \"" + abs("w/b/list.e") + "\" and \nin \"" + abs("w/a/list.e") + "\"\n";
-    EXPECT_NE(fails("program p root x : make cluster \"w/a\" end \"w/b\" end end").find(two_clusters),
-              std::string::npos);
+    std::string err = fails("program p root x : \"make\" cluster \"w/a\" end \"w/b\" end end");
+    EXPECT_NE(err.find(two_clusters), std::string::npos) << err;
     // Names that differ only in case name one class.
     std::string one_cluster = "In \"" + abs("w/c/list.e") + "\" and \nin \"" + abs("w/c/List.e") + "\"\n";
-    EXPECT_NE(fails("program p root x : make cluster \"w/c\" end end").find(one_cluster), std::string::npos);
+    err = fails("program p root x : \"make\" cluster \"w/c\" end end");
+    EXPECT_NE(err.find(one_cluster), std::string::npos) << err;
 }
 
 struct fault {
@@ -223,39 +239,40 @@ INSTANTIATE_TEST_SUITE_P(
         fault{"program p root", "Name of root class expected (NOTE: PDL keywords must be\nenclosed"},
         fault{"program p root x make", "\":\" (followed by the name of the creation procedure) expected"},
         fault{"program p root x :\n\n end", "line 3 :\nName of creation procedure expected"},
-        fault{"program p root x : make end", "\"cluster\" expected."},
-        fault{"program p root x : make cluster \"w/a\" rename", "\"end\" (end-of-cluster) expected."},
-        fault{"program p root x : make cluster \"w/a\" end", "line 1 :\n\"end\" expected."},
-        fault{"program p root x : make cluster \"w/a\" rename x y", "\"as\" expected in rename clause."},
-        fault{"program p root x : make cluster \"w/a\" rename x as end",
+        fault{"program p root x : \"make\" end", "\"cluster\" expected."},
+        fault{"program p root x : \"make\" cluster \"w/a\" rename", "\"end\" (end-of-cluster) expected."},
+        // The end of input lies past the copy's last line end and the scanner's own.
+        fault{"program p root x : \"make\" cluster \"w/a\" end", "line 3 :\n\"end\" expected."},
+        fault{"program p root x : \"make\" cluster \"w/a\" rename x y", "\"as\" expected in rename clause."},
+        fault{"program p root x : \"make\" cluster \"w/a\" rename x as end",
               "Classname expected after \"as\"."},
-        fault{"program p root x : make cluster \"w/a\" use x y", "\"for\" expected."},
-        fault{"program p root x : make cluster \"w/a\" find x y", "\"in\" expected."},
-        fault{"program p root x : make cluster \"w/a\" find x in (", "Filename expected."},
-        fault{"program p root x : make cluster \"w/a\" end make (a b end",
+        fault{"program p root x : \"make\" cluster \"w/a\" use x y", "\"for\" expected."},
+        fault{"program p root x : \"make\" cluster \"w/a\" find x y", "\"in\" expected."},
+        fault{"program p root x : \"make\" cluster \"w/a\" find x in (", "Filename expected."},
+        fault{"program p root x : \"make\" cluster \"w/a\" end make (a b end",
               "\")\" expected : Inserted."},
-        fault{"program p root x : make\ncluster # end", "line 2 :\nUnrecognized symbol."},
+        fault{"program p root x : \"make\"\ncluster # end", "line 2 :\nUnrecognized symbol."},
         fault{"program p root 9x", "Unrecognized symbol."},
         fault{"program \"a\\\n  -- comment\n ; x\" root", "line 3 :\nContinuation of string after newline expected."},
         fault{"program \"a\nb\" root", "line 1 :\nIllegal character in literal string."},
         fault{"program \"a\\\x01\" root", "Illegal character in literal string."},
         fault{"program \"abc", "Illegal character in literal string."},
-        fault{"program p root x : make cluster \"w/none\" end end", "is not accessible."},
-        fault{"program p root x : make cluster \"w/a\" rename x as z end \"w/a\" rename y as z end end",
+        fault{"program p root x : \"make\" cluster \"w/none\" end end", "is not accessible."},
+        fault{"program p root x : \"make\" cluster \"w/a\" rename x as z end \"w/a\" rename y as z end end",
               "The class \"z\" appears twice in this universe - name clash (*VSCN, VCCH-1*)."},
-        fault{"program p root x : make cluster \"w/a\" rename x as z, y as z end end",
+        fault{"program p root x : \"make\" cluster \"w/a\" rename x as z, y as z end end",
               "The class \"z\" appears twice in this universe"},
-        fault{"program p root x : make cluster \"w/a\" use x for q end end",
+        fault{"program p root x : \"make\" cluster \"w/a\" use x for q end end",
               "The class \"q\" does not belong to this universe (Create clause)."},
-        fault{"program p root q : make cluster \"w/a\" end \"w/k\" end end",
+        fault{"program p root q : \"make\" cluster \"w/a\" end \"w/k\" end end",
               "Error :\nThe class \"q\" does not belong to this universe (Root clause)."},
-        fault{"program p root x : make cluster \"w/a\" end end",
+        fault{"program p root x : \"make\" cluster \"w/a\" end end",
               "Error :\nThe universe must contain a class named \"any\" (*VHAY*)."},
-        fault{"program p root x : make cluster \"w/a\" end\n\"w/k\" end\n\n", "line 4 :\n\"end\" expected."}));
+        fault{"program p root x : \"make\" cluster \"w/a\" end\n\"w/k\" end\n\n", "line 5 :\n\"end\" expected."}));
 
 TEST_F(pass0, limits_names_and_strings) {
     const std::string w63(63, 'w'), s511(511, 's');
-    std::string err = fails("program " + w63 + " root \"" + s511 + "\" : make cluster \"w/k\" end end");
+    std::string err = fails("program " + w63 + " root \"" + s511 + "\" : \"make\" cluster \"w/k\" end end");
     EXPECT_NE(err.find("The class \"" + s511 + "\" does not belong"), std::string::npos);
     EXPECT_NE(fails("program " + w64).find("Identifier is too long."), std::string::npos);
     EXPECT_NE(fails("program \"" + s512 + "\"").find("Literal string is too long."), std::string::npos);
@@ -269,7 +286,7 @@ TEST_F(pass0, limits_names_and_strings) {
 }
 
 TEST_F(pass0, a_nul_ends_the_text) {
-    std::string text = "program p root x : make cluster \"w/k\" end";
+    std::string text = "program p root x : \"make\" cluster \"w/k\" end";
     text += '\0';
     text += " end";
     EXPECT_NE(fails(text).find("\"end\" expected."), std::string::npos);

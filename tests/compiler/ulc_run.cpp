@@ -79,7 +79,10 @@ class ulc_runs : public ::testing::Test {
 protected:
     void SetUp() override {
         for (auto p : {"prog.p", "prog.op", "prog.pdb", "prog.pdl", "ulcb.inp", "ulc.err"}) fs::remove_all(p);
-        write_file("prog.pdl", "program prog\nend -- program prog\n");
+        fs::create_directories("src");
+        write_file("src/any.e", "");
+        write_file("src/prog.e", "");
+        write_file("prog.pdl", "program prog root prog : \"make\" cluster \"src\" end end -- program prog\n");
     }
 };
 
@@ -125,6 +128,19 @@ TEST_F(ulc_runs, bad_or_missing_marker_clears_that_directory) {
     EXPECT_FALSE(fs::exists("prog.p/edb12_6.db"));
 }
 
+// Pass 0 reads the description into the universe; its first fault ends the run.
+TEST_F(ulc_runs, pass_0_lists_the_clusters_and_stops_at_a_fault) {
+    run_result r = run_ulc({"prog"});
+    EXPECT_EQ(r.out, "Pass 0 on cluster src                      \rPass 0 done (1 clusters read).               \n\n");
+    write_file("prog.pdl", "program prog root prog : \"make\" cluster \"src\" end \"none\" end end");
+    r = run_ulc({"prog"});
+    EXPECT_EQ(r.status, 255);
+    EXPECT_TRUE(r.out.ends_with(failed)) << r.out;
+    EXPECT_EQ(file_text("ulc.err"), "--------- Pass 0---------\n\n\n\nError in line 1 :\nThe cluster \"" +
+                                        (fs::current_path() / "none").string() + "\" is not accessible.  \n"
+                                        "Last symbol : \"end\"\n");
+}
+
 TEST_F(ulc_runs, settings_failure_ends_with_the_closing_lines) {
     run_result r = run_ulc({});
     EXPECT_EQ(r.status, 255);
@@ -141,8 +157,9 @@ TEST_F(ulc_runs, write_failure_panics_and_saves_nothing) {
     fs::remove("ulcb.inp");
     run_result r = run_ulc({"prog"});
     EXPECT_EQ(r.status, 255);
-    EXPECT_EQ(r.out, std::string("\n**** PANIC -  Fatal write error.\n\n**** Database will be corrupted.\n") +
-                         "\n**** Use dbsweep.\n" + failed);
+    EXPECT_TRUE(r.out.ends_with(std::string("\n**** PANIC -  Fatal write error.\n\n**** Database will be corrupted.\n") +
+                                "\n**** Use dbsweep.\n" + failed))
+        << r.out;
     EXPECT_FALSE(fs::exists("prog.pdb/dbase.ver"));
     EXPECT_FALSE(fs::exists("prog.p/dbase.ver"));
     EXPECT_FALSE(fs::exists("ulcb.inp"));
@@ -152,13 +169,14 @@ TEST_F(ulc_runs, write_failure_panics_and_saves_nothing) {
 // on, notices it once the database is open, and ends as aborted with the database saved.
 TEST_F(ulc_runs, interrupt_gives_the_aborted_message_and_a_trusted_database) {
     fs::remove("prog.pdl");
+    write_file("main.e", "");  // the root class, in the cluster "." of the description's template
     int input;
     pid_t pid = start_ulc({"prog"}, input);
     for (int i = 0; i < 500 && file_text("run.out").find("root class") == std::string::npos; i++)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     kill(pid, SIGINT);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    std::string answers = "root\nmake\n";
+    std::string answers = "main\nmake\n";
     signal(SIGPIPE, SIG_IGN);  // a run that ended early must not end the test
     EXPECT_EQ(write(input, answers.data(), answers.size()), static_cast<ssize_t>(answers.size()));
     run_result r = finish(pid, input);

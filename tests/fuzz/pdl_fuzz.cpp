@@ -32,6 +32,8 @@ void start() {
     rt_bridge::start(1, argv);
     if (!std::freopen("/dev/null", "w", stderr)) std::abort();
     globals::messages().make();
+    std::filesystem::create_directories("fuzz.p");
+    std::filesystem::create_directories("fuzz.pdb");
     mgrs::edbase().open("fuzz.p", "fuzz.pdb");
     mgrs::err_hdl().set_pass(0);
 }
