@@ -21,7 +21,7 @@ static constexpr int interrupt_code = 10037;
 
 // An interrupt is recorded by the run-time library; a run notices it between its steps.
 static void poll_interrupt() {
-    if (rt_bridge::last_signal() == interrupt_code) throw ulc_exception("Compiler", "aborted by user", 1);
+    if (rt_bridge::last_signal() == interrupt_code) rt_bridge::raise("Compiler", "aborted by user", 1);
 }
 
 // A failure the compiler reported (settings, validity, a pass stopped) leaves the database in
@@ -34,6 +34,16 @@ static bool reported(const std::exception_ptr &failure) {
         return e.routine() == "Validity error" || e.routine() == "Compiler" || e.routine().rfind("Pass ", 0) == 0;
     } catch (...) {
         return false;
+    }
+}
+
+// A damaged record found during the run: nothing is saved, so the next run rebuilds.
+static void warn_if_damaged(const std::exception_ptr &failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const damaged_record &e) {
+        std::fprintf(stderr, "\nWarning: the database is damaged (%s); the next run rebuilds it.\n", e.what());
+    } catch (...) {
     }
 }
 
@@ -78,13 +88,7 @@ void ulc::make(const std::vector<std::string> &arguments) {
             globals::sigdb().close();
             mgrs::edbase().close();
         } else if (database_open) {
-            globals::sigdb().close();
-            try {
-                std::rethrow_exception(failure);
-            } catch (const damaged_record &e) {
-                std::fprintf(stderr, "\nWarning: the database is damaged (%s); the next run rebuilds it.\n", e.what());
-            } catch (...) {
-            }
+            warn_if_damaged(failure);
         }
         set_exit_code(-1);
         if (interrupted) {
