@@ -5,9 +5,12 @@
 #include "mgrs.h"
 
 class messages;
+class sigdb;
 
 class globals : public mgrs {
 public:
     // Bare: the driver fills the table with messages::make.
     static ::messages& messages();
+    // Opens the signature store of the group directory at its first use.
+    static ::sigdb& sigdb();
 };

@@ -7,11 +7,19 @@
 
 class ulc_env;
 class err_hdl;
+class edbase;
+class str_mgr;
+class page_mgr;
 
 class mgrs {
 public:
     static ulc_env& env();
     static ::err_hdl& err_hdl();
+    // Bare: the driver calls edbase::open with the settings' directories.
+    static ::edbase& edbase();
+    // The managers load their stored state when first used, after edbase::open set the paths.
+    static ::str_mgr& str_mgr();
+    static ::page_mgr& page_mgr();
 
 protected:
     // The object is stored before its creation routine runs, so a call made

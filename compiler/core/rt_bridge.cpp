@@ -119,3 +119,127 @@ void rt_bridge::catch_signal(int code) { RT_catch_signal(code); }
 int rt_bridge::last_signal() { return RT_last_signal(); }
 
 void rt_bridge::set_exit_code(int code) { RT_set_exit_code(code); }
+
+// ====== End of the compiler's run ======
+
+int rt_bridge::end(int code) {
+    RT_end(code);
+    return code == 0 ? static_cast<int>(RT_exit_code) : -1;
+}
+
+// ====== Files of the compilation database ======
+
+void rt_bridge::delete_file(const std::string& path) {
+    rescued([&] { RTFS_remove_file(path.c_str()); });
+}
+
+void rt_bridge::copy_file(const std::string& source, const std::string& target) {
+    rescued([&] { RTFS_copy_file(source.c_str(), target.c_str()); });
+}
+
+std::string rt_bridge::path_prefix(const std::string& path) {
+    std::string prefix = rescued_text([&] { return RTFS_path_prefix(path.c_str()); });
+    return prefix.empty() ? "." : prefix;
+}
+
+std::vector<uint8_t> rt_bridge::read_plain_file(const std::string& path, size_t limit) {
+    std::vector<uint8_t> bytes(limit);
+    INTEGER handle = 0, n = 0;
+    rescued([&] { handle = RTFM_open(path.c_str(), "r", 0); });
+    try {
+        rescued([&] { n = RTFM_read(handle, bytes.data(), static_cast<INTEGER>(limit)); });
+    } catch (const ulc_exception&) {
+        rescued([&] { RTFM_close(handle); });
+        throw;
+    }
+    rescued([&] { RTFM_close(handle); });
+    bytes.resize(static_cast<size_t>(n));
+    return bytes;
+}
+
+void rt_bridge::replace_plain_file(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::string fresh = path + ".new";
+    if (!file_exists(fresh)) add_file(fresh, "rw.rw.rw");
+    INTEGER handle = 0;
+    rescued([&] { handle = RTFM_open(fresh.c_str(), "rw", 1); });
+    rescued([&] {
+        RTFM_write(handle, bytes.data(), static_cast<INTEGER>(bytes.size()));
+        RTFM_close(handle);
+    });
+    rescued([&] { RTFS_rename_file(fresh.c_str(), path.c_str()); });
+}
+
+// ====== Object files ======
+
+int32_t rt_bridge::object_file_open(const std::string& path, bool truncate) {
+    if (!file_exists(path)) add_file(path, "rw.rw.rw");
+    INTEGER handle = 0;
+    rescued([&] { handle = RTFM_open(path.c_str(), "rw", truncate ? 1 : 0); });
+    try {
+        rescued([&] { RTFM_connect_object_file(handle); });
+    } catch (const ulc_exception&) {
+        // A file refused as an object file is closed, so its handle is never reused half made.
+        rescued([&] { RTFM_close(handle); });
+        throw;
+    }
+    return handle;
+}
+
+void rt_bridge::object_file_close(int32_t handle) {
+    rescued([&] { RTFM_close(handle); });
+}
+
+void rt_bridge::object_file_put(int32_t handle, int32_t key, const std::vector<uint8_t>& record) {
+    rescued([&] {
+        RST3_put_record(handle, key, record.data(), static_cast<INTEGER>(record.size()));
+    });
+}
+
+std::vector<uint8_t> rt_bridge::object_file_get(int32_t handle, int32_t key) {
+    RST3_reader reader;
+    BOOLEAN found = 0;
+    rescued([&] { found = RST3_open_record(&reader, handle, key); });
+    if (!found) return {};
+    std::vector<uint8_t> record(static_cast<size_t>(reader.length));
+    uint32_t head[3] = {static_cast<uint32_t>(reader.objects), static_cast<uint32_t>(reader.length),
+                        static_cast<uint32_t>(reader.length)};
+    for (int i = 0; i < 12; i++) record[i] = static_cast<uint8_t>(head[i / 4] >> (8 * (i % 4)));
+    rescued([&] { RST3_read(&reader, record.data() + RST3_HEAD, reader.length - RST3_HEAD); });
+    return record;
+}
+
+int32_t rt_bridge::object_file_count(int32_t handle) {
+    INTEGER n = 0;
+    rescued([&] { n = RTFM_size(handle); });
+    return n;
+}
+
+int32_t rt_bridge::object_file_class_id(int32_t handle, const std::string& name, const std::string& layout) {
+    INTEGER id = 0;
+    rescued([&] { id = RST3_class_id(handle, name.c_str(), layout.c_str()); });
+    return id;
+}
+
+std::pair<std::string, std::string> rt_bridge::object_file_class(int32_t handle, int32_t id) {
+    std::string name = rescued_text([&] { return RST3_class_name(handle, id); });
+    std::string layout = rescued_text([&] { return RST3_class_layout(handle, id); });
+    return {name, layout};
+}
+
+// ====== Numbers ======
+
+int32_t rt_bridge::integer_power(int32_t base, int32_t exponent) { return RTC6_power(base, exponent); }
+
+double rt_bridge::real_power(double base, int32_t exponent) { return RTC9_power(base, exponent); }
+
+int32_t rt_bridge::format_s2i(const std::string& text) {
+    INTEGER value = 0;
+    if (!OS_parse_integer(c_characters(text), &value)) raise("format.s2i", "valid_integer_string", 10001);
+    return value;
+}
+
+double rt_bridge::format_s2r(const std::string& text) {
+    REAL value = 0;
+    if (!OS_parse_real(c_characters(text), &value)) raise("format.s2r", "valid_real_string", 10001);
+    return value;
+}

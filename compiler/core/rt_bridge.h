@@ -3,9 +3,12 @@
 // "eiffel.err" report through the run-time library's report writer.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 #include <type_traits>
 
 #include "ulc_exception.h"
@@ -43,6 +46,40 @@ public:
     // library classes whose objects it makes for the compiler (the string
     // and the character storage area of an exception's path text).
     static void start(int argc, char** argv);
+
+    // Ends the compiler's run with the code; the result is the exit status for main.
+    static int end(int code);
+
+    // ====== Files of the compilation database ======
+    static void delete_file(const std::string& path);
+    static void copy_file(const std::string& source, const std::string& target);
+    // The directory part of the path; "." when there is none.
+    static std::string path_prefix(const std::string& path);
+    // At most limit bytes from the start of a plain file.
+    static std::vector<uint8_t> read_plain_file(const std::string& path, size_t limit);
+    // Replaces the contents of a plain file through a new file renamed over it, so that a
+    // crash never leaves it half written; a new file gets the rights "rw.rw.rw".
+    static void replace_plain_file(const std::string& path, const std::vector<uint8_t>& bytes);
+
+    // ====== Object files: the compiler's records as bytes under integer keys ======
+    // Opens (creating it with "rw.rw.rw" when missing) and connects an object file.
+    static int32_t object_file_open(const std::string& path, bool truncate);
+    static void object_file_close(int32_t handle);
+    // The record's bytes, its 12-byte head first; the file fills in the stored sizes.
+    static void object_file_put(int32_t handle, int32_t key, const std::vector<uint8_t>& record);
+    // The record under the key with its head; empty when the key has none.
+    static std::vector<uint8_t> object_file_get(int32_t handle, int32_t key);
+    // The largest key ever stored.
+    static int32_t object_file_count(int32_t handle);
+    static int32_t object_file_class_id(int32_t handle, const std::string& name, const std::string& layout);
+    // The stored name and layout of a class id.
+    static std::pair<std::string, std::string> object_file_class(int32_t handle, int32_t id);
+
+    // ====== Numbers ======
+    static int32_t integer_power(int32_t base, int32_t exponent);
+    static double real_power(double base, int32_t exponent);
+    static int32_t format_s2i(const std::string& text);
+    static double format_s2r(const std::string& text);
 
 private:
     // Runs a call into the run-time library inside a rescue entry of its

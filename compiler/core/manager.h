@@ -1,0 +1,18 @@
+// Common ancestor of the persistent managers: each keeps its whole state as one
+// record at item 1 of its own object file, loaded once and saved once per run.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "record_codec.h"
+
+class manager : public persistent {
+public:
+    // The state was taken from the file (or found absent) in this run and must be saved at its end.
+    bool loaded = false;
+
+    // The record at item 1 of the file, or null when there is no file or it was already loaded.
+    std::shared_ptr<persistent> retrieve(const std::string &path);
+    // Writes the manager to a fresh file at path when loaded; loaded becomes false in every case.
+    void store(const std::string &path);
+};

@@ -1,0 +1,35 @@
+// An object file of the run-time library's object store holding the compiler's records:
+// the file layer keeps bytes under integer keys and the class table, the record codec gives them meaning.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "record_codec.h"
+
+class object_file {
+public:
+    enum mode { keep, truncate };
+    // Opens the file for reading and writing, creating it with the rights "rw.rw.rw" when it is
+    // missing; truncate starts it empty. A file that is not an object file raises.
+    explicit object_file(const std::string &path, mode m = keep);
+    ~object_file();
+    object_file(const object_file &) = delete;
+    object_file &operator=(const object_file &) = delete;
+
+    void put(int32_t key, const persistent &record);
+    // The record under key as a new graph; null when the key holds none.
+    std::shared_ptr<persistent> item(int32_t key);
+    // The bytes under key; empty when the key holds none.
+    std::vector<uint8_t> bytes(int32_t key);
+    std::shared_ptr<persistent> decode(const std::vector<uint8_t> &bytes);
+    // Reads every record back: raises for a damaged file.
+    void check();
+    void close();
+
+private:
+    int32_t handle = 0;
+    std::string path;
+    class_table classes;
+};

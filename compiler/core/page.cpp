@@ -1,0 +1,178 @@
+// Pairs of one relation page and its overflow chain.
+#include "page.h"
+
+#include <algorithm>
+
+#include "mgrs.h"
+#include "page_mgr.h"
+
+static persistent_class<page> registered("page", "count data dirty found index loaded overflow pagenr");
+
+void page::make() {
+    count = 0;
+    data.assign(2 * capacity, 0);
+    pagenr = mgrs::page_mgr().new_page();
+    loaded = true;
+    dirty = true;
+}
+
+void page::load() {
+    if (!loaded) {
+        data = mgrs::page_mgr().read_page(pagenr);
+        loaded = true;
+    }
+}
+
+void page::search(int32_t x, int32_t y) {
+    load();
+    int32_t lo = 0, hi = count;
+    while (lo < hi) {
+        int32_t mid = (lo + hi) / 2;
+        int32_t kx = data[2 * mid], ky = data[2 * mid + 1];
+        if (kx < x || (kx == x && ky < y)) lo = mid + 1;
+        else hi = mid;
+    }
+    index = lo;
+    found = lo < count && data[2 * lo] == x && data[2 * lo + 1] == y;
+}
+
+bool page::has(int32_t x, int32_t y) {
+    search(x, y);
+    return found || (overflow && overflow->has(x, y));
+}
+
+void page::put(int32_t x, int32_t y) {
+    search(x, y);
+    if (found) return;
+    if (!overflow) {
+        if (count == capacity) {
+            overflow = std::make_shared<page>();
+            overflow->make();
+            overflow->put(x, y);
+        } else {
+            insert_here(x, y);
+        }
+    } else if (count < capacity) {
+        if (!overflow->has(x, y)) insert_here(x, y);
+    } else {
+        overflow->put(x, y);
+    }
+}
+
+void page::insert_here(int32_t x, int32_t y) {
+    std::copy_backward(data.begin() + 2 * index, data.begin() + 2 * count, data.begin() + 2 * count + 2);
+    data[2 * index] = x;
+    data[2 * index + 1] = y;
+    dirty = true;
+    count++;
+}
+
+void page::delete_here() {
+    std::copy(data.begin() + 2 * index + 2, data.begin() + 2 * count, data.begin() + 2 * index);
+    dirty = true;
+    count--;
+}
+
+void page::remove(int32_t x, int32_t y) {
+    search(x, y);
+    if (found) {
+        delete_here();
+    } else if (overflow) {
+        auto rest = remove_pruned(overflow, x, y);
+        if (rest != overflow) {
+            mgrs::page_mgr().free_page(overflow->pagenr);
+            overflow = rest;
+        }
+    }
+}
+
+// Removes the pair from the chain that starts at self; answers self while it still holds
+// pairs, else the page that follows it.
+std::shared_ptr<page> page::remove_pruned(const std::shared_ptr<page> &self, int32_t x, int32_t y) {
+    self->remove(x, y);
+    return self->count > 0 ? self : self->overflow;
+}
+
+bool page::is_empty() const { return count == 0 && (!overflow || overflow->is_empty()); }
+
+std::vector<int32_t> page::item(int32_t x) {
+    std::vector<int32_t> list;
+    collect(x, list);
+    std::sort(list.begin(), list.end());
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+    return list;
+}
+
+void page::collect(int32_t x, std::vector<int32_t> &list) {
+    search(x, 0);
+    for (int32_t i = index; i < count && data[2 * i] == x; i++) list.push_back(data[2 * i + 1]);
+    if (overflow) overflow->collect(x, list);
+}
+
+// A number belongs to class code when its remainder by 8192 is that code; the C remainder
+// keeps the sign of the number, so negative numbers never match.
+static bool of_class(int32_t n, int32_t code) { return n % 8192 == code; }
+
+void page::remove_class(int32_t code) {
+    load();
+    int32_t kept = 0;
+    for (int32_t i = 0; i < count; i++) {
+        int32_t x = data[2 * i], y = data[2 * i + 1];
+        if (of_class(x, code) || of_class(y, code)) continue;
+        data[2 * kept] = x;
+        data[2 * kept + 1] = y;
+        kept++;
+    }
+    if (kept != count) {
+        count = kept;
+        dirty = true;
+    }
+    if (overflow) {
+        overflow->remove_class(code);
+        if (overflow->count == 0) {
+            mgrs::page_mgr().free_page(overflow->pagenr);
+            overflow = overflow->overflow;
+        }
+    }
+}
+
+void page::flush() {
+    if (loaded && dirty) mgrs::page_mgr().write_page(std::move(data), pagenr);
+    loaded = false;
+    dirty = false;
+    data.clear();
+    if (overflow) overflow->flush();
+}
+
+void page::free_chain() {
+    mgrs::page_mgr().free_page(pagenr);
+    if (overflow) overflow->free_chain();
+}
+
+// ====== Stored form ======
+// The owner flushes its relations before it is stored, so data is normally empty here.
+
+void page::write(record_writer &w) const {
+    w.integer(count);
+    w.integers(data);
+    w.boolean(dirty);
+    w.boolean(found);
+    w.integer(index);
+    w.boolean(loaded);
+    w.ref(overflow);
+    w.integer(pagenr);
+}
+
+void page::read(record_reader &r) {
+    count = r.integer();
+    data = r.integers();
+    dirty = r.boolean();
+    found = r.boolean();
+    index = r.integer();
+    loaded = r.boolean();
+    r.ref(overflow);
+    pagenr = r.integer();
+    if (count < 0 || count > capacity || pagenr < 1 || (loaded && data.size() != 2 * capacity) ||
+        (!loaded && !data.empty()))
+        throw damaged_record("relation page out of bounds");
+}

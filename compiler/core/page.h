@@ -1,0 +1,45 @@
+// One disk page of a relation: up to 128 (key, value) pairs, sorted by key and then
+// by value, without duplicates; further pairs of the same slot go to overflow pages.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "record_codec.h"
+
+class page : public persistent {
+public:
+    static constexpr int32_t capacity = 128;
+
+    int32_t count = 0;
+    std::vector<int32_t> data;  // the pairs as 256 integers, empty while not loaded
+    bool dirty = false;
+    bool found = false;
+    int32_t index = 0;
+    bool loaded = false;
+    std::shared_ptr<page> overflow;
+    int32_t pagenr = 0;
+
+    void make();
+    void search(int32_t x, int32_t y);
+    bool has(int32_t x, int32_t y);
+    void put(int32_t x, int32_t y);
+    void remove(int32_t x, int32_t y);
+    bool is_empty() const;
+    std::vector<int32_t> item(int32_t x);
+    void collect(int32_t x, std::vector<int32_t> &list);
+    void remove_class(int32_t code);
+    void flush();
+    // Hands the numbers of this page and its whole chain back to the page manager.
+    void free_chain();
+
+    const char *class_name() const override { return "page"; }
+    void write(record_writer &w) const override;
+    void read(record_reader &r) override;
+
+private:
+    void load();
+    void insert_here(int32_t x, int32_t y);
+    void delete_here();
+    std::shared_ptr<page> remove_pruned(const std::shared_ptr<page> &self, int32_t x, int32_t y);
+};

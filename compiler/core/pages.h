@@ -1,0 +1,27 @@
+// One direction of a relation: a hash directory of page chains, a key x in slot |x| mod modulus.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "page.h"
+
+class pages : public persistent {
+public:
+    int32_t modulus = 0;
+    std::vector<std::shared_ptr<page>> slots;  // null where no page exists yet
+
+    void make(int32_t n);
+    void put(int32_t x, int32_t y);
+    void remove(int32_t x, int32_t y);
+    // The values of x, ascending; empty when there are none.
+    std::vector<int32_t> item(int32_t x);
+    void remove_class(int32_t code);
+    void flush();
+    int32_t hash(int32_t x) const;
+    const std::shared_ptr<page> &page_for(int32_t x) const { return slots[hash(x)]; }
+
+    const char *class_name() const override { return "pages"; }
+    void write(record_writer &w) const override;
+    void read(record_reader &r) override;
+};

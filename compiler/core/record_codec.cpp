@@ -1,0 +1,209 @@
+// Codec of the compiler's persistent records (see record_codec.h for the layout).
+#include "record_codec.h"
+
+#include <cstring>
+
+std::map<std::string, persistent_class_info, std::less<>> &persistent_classes() {
+    static std::map<std::string, persistent_class_info, std::less<>> classes;
+    return classes;
+}
+
+static constexpr size_t head_size = 12;
+
+static uint32_t check_of(const uint8_t *data, size_t size) {
+    // FNV-1a over 32-bit words: xor and multiplication by an odd number are both one-to-one,
+    // so a change of a single word always shows; the tail bytes are taken one by one.
+    uint32_t h = 2166136261u;
+    size_t i = 0;
+    for (; i + 4 <= size; i += 4) {
+        uint32_t w;
+        std::memcpy(&w, data + i, 4);
+        h = (h ^ w) * 16777619u;
+    }
+    for (; i < size; i++) h = (h ^ data[i]) * 16777619u;
+    return h;
+}
+
+// Check value of a record: any change of one word of N or of the entries changes it.
+// The head's size fields belong to the object file, which rewrites them; N is the codec's.
+static uint32_t record_check(const uint8_t *data, size_t size) {
+    uint32_t h = check_of(data + head_size, size - head_size);
+    for (int i = 0; i < 4; i++) h = (h ^ data[i]) * 16777619u;
+    return h;
+}
+
+// Whether the record has a sound length and the check value of its bytes.
+static bool record_sound(const uint8_t *data, size_t size) {
+    if (size < head_size + 8 || size % 4) return false;
+    const uint8_t *c = data + size - 4;
+    uint32_t stored = c[0] | c[1] << 8 | c[2] << 16 | static_cast<uint32_t>(c[3]) << 24;
+    return stored == record_check(data, size - 4);
+}
+
+// ====== Writing ======
+
+static void put_le32(std::vector<uint8_t> &b, uint32_t v) {
+    for (int i = 0; i < 4; i++) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+std::vector<uint8_t> record_writer::encode(const persistent &root) {
+    bytes.clear();
+    numbers.clear();
+    queue.assign(1, &root);
+    numbers[&root] = 1;
+    for (int i = 0; i < 3; i++) put_le32(bytes, 0);
+    for (size_t i = 0; i < queue.size(); i++) {
+        const persistent *obj = queue[i];
+        const char *name = obj->class_name();
+        auto known = ids.find(name);
+        int32_t id = known != ids.end() ? known->second : (ids[name] = class_id(name));
+        integer(id);
+        obj->write(*this);
+        pad();
+    }
+    uint32_t n = static_cast<uint32_t>(queue.size());
+    uint32_t length = static_cast<uint32_t>(bytes.size() + 4);
+    for (int i = 0; i < 4; i++) {
+        bytes[i] = static_cast<uint8_t>(n >> (8 * i));
+        bytes[4 + i] = bytes[8 + i] = static_cast<uint8_t>(length >> (8 * i));
+    }
+    put_le32(bytes, record_check(bytes.data(), bytes.size()));
+    return std::move(bytes);
+}
+
+int32_t record_writer::class_id(const std::string &name) {
+    auto cls = persistent_classes().find(name);
+    if (cls == persistent_classes().end()) throw std::logic_error("class \"" + name + "\" is not persistent");
+    return classes.id_of(name, cls->second.layout);
+}
+
+void record_writer::integer(int32_t v) { put_le32(bytes, static_cast<uint32_t>(v)); }
+
+void record_writer::real(double v) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, 8);
+    put_le32(bytes, static_cast<uint32_t>(bits));
+    put_le32(bytes, static_cast<uint32_t>(bits >> 32));
+}
+
+void record_writer::string(std::string_view v) {
+    integer(static_cast<int32_t>(v.size()));
+    bytes.insert(bytes.end(), v.begin(), v.end());
+    pad();
+}
+
+void record_writer::integers(const std::vector<int32_t> &v) {
+    integer(static_cast<int32_t>(v.size()));
+    for (int32_t x : v) integer(x);
+}
+
+void record_writer::ref(const persistent *p) {
+    if (!p) { integer(0); return; }
+    auto [it, fresh] = numbers.try_emplace(p, static_cast<int32_t>(queue.size() + 1));
+    if (fresh) queue.push_back(p);
+    integer(it->second);
+}
+
+void record_writer::pad() {
+    while (bytes.size() % 4) bytes.push_back(0);
+}
+
+// ====== Reading ======
+
+std::shared_ptr<persistent> record_reader::decode(const uint8_t *data, size_t size) {
+    if (!record_sound(data, size)) throw damaged_record("record check value differs");
+    p = data;
+    end = data + size - 4;
+    objects.clear();
+    fixups.clear();
+    // Every entry takes at least its class id, so the count can never exceed the words left.
+    int32_t count = integer();
+    p = data + head_size;
+    size_t n = checked_count(count, 4);
+    if (n == 0) throw damaged_record("record without objects");
+    for (size_t i = 0; i < n; i++) {
+        entry = p;
+        int32_t id = integer();
+        auto maker = makers.find(id);
+        if (maker == makers.end()) {
+            auto [name, layout] = classes.name_of(id);
+            auto cls = persistent_classes().find(name);
+            if (cls == persistent_classes().end()) throw damaged_record("record of an unknown class \"" + name + "\"");
+            if (cls->second.layout != layout) throw damaged_record("class \"" + name + "\" stored with another layout");
+            maker = makers.emplace(id, cls->second.make).first;
+        }
+        objects.push_back(maker->second());
+        objects.back()->read(*this);
+        pad();
+    }
+    if (p != end) throw damaged_record("bytes after the last object");
+    for (auto &fix : fixups) fix();
+    fixups.clear();
+    return objects.front();
+}
+
+void record_reader::need(size_t n) {
+    if (static_cast<size_t>(end - p) < n) throw damaged_record("record ends inside an object");
+}
+
+size_t record_reader::checked_count(int32_t n, size_t element_size) {
+    if (n < 0 || static_cast<size_t>(n) > static_cast<size_t>(end - p) / element_size)
+        throw damaged_record("count larger than the record");
+    return static_cast<size_t>(n);
+}
+
+int32_t record_reader::integer() {
+    need(4);
+    uint32_t v = p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
+    p += 4;
+    return static_cast<int32_t>(v);
+}
+
+bool record_reader::boolean() {
+    need(1);
+    uint8_t v = *p++;
+    if (v > 1) throw damaged_record("boolean neither true nor false");
+    return v == 1;
+}
+
+char record_reader::character() {
+    need(1);
+    return static_cast<char>(*p++);
+}
+
+double record_reader::real() {
+    uint64_t lo = static_cast<uint32_t>(integer());
+    uint64_t hi = static_cast<uint32_t>(integer());
+    uint64_t bits = lo | hi << 32;
+    double v;
+    std::memcpy(&v, &bits, 8);
+    return v;
+}
+
+std::string record_reader::string() {
+    size_t n = checked_count(integer(), 1);
+    std::string s(reinterpret_cast<const char *>(p), n);
+    p += n;
+    pad();
+    return s;
+}
+
+std::vector<int32_t> record_reader::integers() {
+    size_t n = checked_count(integer(), 4);
+    std::vector<int32_t> v(n);
+    for (auto &x : v) x = integer();
+    return v;
+}
+
+void record_reader::pad() {
+    size_t used = static_cast<size_t>(p - entry) % 4;
+    if (used) {
+        need(4 - used);
+        p += 4 - used;
+    }
+}
+
+std::shared_ptr<persistent> record_reader::object(int32_t n) {
+    if (n < 1 || static_cast<size_t>(n) > objects.size()) throw damaged_record("reference to a missing object");
+    return objects[n - 1];
+}

@@ -1,0 +1,118 @@
+// Codec of the compiler's persistent records: turns a graph of C++ records into the bytes
+// of one object-file record and back. The object file keeps the bytes; this codec gives them meaning.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class record_writer;
+class record_reader;
+
+// A record that can be stored. Each class writes its attributes in the alphabetical
+// order of their names, and reads them back in the same order.
+class persistent {
+public:
+    virtual ~persistent() = default;
+    virtual const char *class_name() const = 0;
+    virtual void write(record_writer &w) const = 0;
+    virtual void read(record_reader &r) = 0;
+};
+
+// Raised for record bytes that cannot have been written by the codec: a bad check value,
+// an entry past the end, an unknown class, a reference to a missing object or of the wrong class.
+class damaged_record : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The file's class table as the codec sees it: a class name and its layout (the names of
+// its attributes) to a class id, and an id back to the stored name and layout.
+struct class_table {
+    std::function<int32_t(const std::string &name, const std::string &layout)> id_of;
+    std::function<std::pair<std::string, std::string>(int32_t)> name_of;
+};
+
+// Record layout, all numbers 32-bit little-endian: the object file's 12-byte head (object count N,
+// stored size, plain length); N entries in object-number order (object 1 is the root), each the
+// class id followed by the attributes, padded to a multiple of 4; a check value over N and the entries.
+// A reference is the referent's object number, 0 for none; an object reached twice is stored once.
+class record_writer {
+public:
+    explicit record_writer(const class_table &classes) : classes(classes) {}
+    std::vector<uint8_t> encode(const persistent &root);
+
+    void integer(int32_t v);
+    void boolean(bool v) { bytes.push_back(v ? 1 : 0); }
+    void character(char v) { bytes.push_back(static_cast<uint8_t>(v)); }
+    void real(double v);
+    void string(std::string_view v);
+    void integers(const std::vector<int32_t> &v);
+    void ref(const persistent *p);
+    template <class T> void ref(const std::shared_ptr<T> &p) { ref(static_cast<const persistent *>(p.get())); }
+
+private:
+    void pad();
+    int32_t class_id(const std::string &name);
+    const class_table &classes;
+    std::vector<uint8_t> bytes;
+    std::map<const persistent *, int32_t> numbers;
+    std::vector<const persistent *> queue;
+    std::map<std::string, int32_t, std::less<>> ids;
+};
+
+class record_reader {
+public:
+    explicit record_reader(const class_table &classes) : classes(classes) {}
+    std::shared_ptr<persistent> decode(const uint8_t *data, size_t size);
+
+    int32_t integer();
+    bool boolean();
+    char character();
+    double real();
+    std::string string();
+    std::vector<int32_t> integers();
+    template <class T> void ref(std::shared_ptr<T> &slot) { ref(slot, false); }
+    // A reference that the record's class never leaves empty.
+    template <class T> void ref_required(std::shared_ptr<T> &slot) { ref(slot, true); }
+    template <class T> void ref(std::shared_ptr<T> &slot, bool required) {
+        int32_t n = integer();
+        if (n == 0 && required) throw damaged_record("missing reference");
+        if (n == 0) { slot.reset(); return; }
+        fixups.push_back([this, n, &slot] {
+            slot = std::dynamic_pointer_cast<T>(object(n));
+            if (!slot) throw damaged_record("reference of the wrong class");
+        });
+    }
+    // Number of elements a count read from the record may claim: never more than the bytes left.
+    size_t checked_count(int32_t n, size_t element_size);
+
+private:
+    void need(size_t n);
+    void pad();
+    std::shared_ptr<persistent> object(int32_t n);
+    const class_table &classes;
+    const uint8_t *p = nullptr, *end = nullptr, *entry = nullptr;
+    std::vector<std::shared_ptr<persistent>> objects;
+    std::vector<std::function<void()>> fixups;
+    std::map<int32_t, std::function<std::shared_ptr<persistent>()>> makers;
+};
+
+// The classes a record may hold, by name; each persistent class registers itself once with
+// its layout. A stored class whose layout differs is refused, never misread.
+struct persistent_class_info {
+    std::string layout;
+    std::function<std::shared_ptr<persistent>()> make;
+};
+std::map<std::string, persistent_class_info, std::less<>> &persistent_classes();
+
+template <class T> struct persistent_class {
+    persistent_class(const char *name, const char *layout) {
+        persistent_classes()[name] = {layout, [] { return std::make_shared<T>(); }};
+    }
+};
+

@@ -1,0 +1,51 @@
+// Name codes: every name the compiler keeps is an integer. Class names get class codes
+// from 1, every other text a string code from 8193; the codes stay the same from run to run.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "manager.h"
+
+class str_mgr : public manager {
+public:
+    // A seed is name code * 8192 + class code, so both kinds of code are bounded.
+    static constexpr int32_t first_string_code = 8193;
+    static constexpr int32_t max_class_code = 8191;
+    static constexpr int32_t max_string_code = 262143;
+
+    void make(const std::string &path);
+    void save(const std::string &path) { store(path); }
+
+    int32_t class_code(const std::string &name);
+    int32_t string_code(const std::string &text);
+    // The text of a code; none for a code never given.
+    std::optional<std::string> string_of(int32_t code) const;
+
+    int32_t integer_code(int32_t n);
+    int32_t real_code(double r);
+    int32_t integer_power_code(int32_t base, int32_t exponent);
+    int32_t real_power_code(double base, int32_t exponent);
+    int32_t integer_of(int32_t code) const;
+    double real_of(int32_t code) const;
+    int32_t character_of(int32_t code) const;
+
+    // True when a new code was given in this run, so the group directory changed.
+    bool changed() const { return changed_; }
+
+    const char *class_name() const override { return "str_mgr"; }
+    void write(record_writer &w) const override;
+    void read(record_reader &r) override;
+
+private:
+    void export_to_c();
+
+    std::map<std::string, int32_t> class_to_code;
+    std::map<int32_t, std::string> code_to_class;
+    std::map<int32_t, std::string> code_to_str;
+    int32_t next_cid = 1;
+    int32_t next_sid = first_string_code;
+    std::map<std::string, int32_t> str_to_code;
+    bool changed_ = false;
+};

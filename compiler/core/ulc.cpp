@@ -1,0 +1,104 @@
+// The compiler driver: the steps of a run in their order, and the rescue that ends every failed run.
+#include "ulc.h"
+
+#include <cstdio>
+
+#include "edbase.h"
+#include "errors.h"
+#include "err_hdl.h"
+#include "globals.h"
+#include "messages.h"
+#include "record_codec.h"
+#include "rt_bridge.h"
+#include "sigdb.h"
+#include "ulc_env.h"
+#include "ulc_exception.h"
+
+static constexpr int interrupt_code = 10037;
+
+// An interrupt is recorded by the run-time library; a run notices it between its steps.
+static void poll_interrupt() {
+    if (rt_bridge::last_signal() == interrupt_code) throw ulc_exception("Compiler", "aborted by user", 1);
+}
+
+// A failure the compiler reported (settings, validity, a pass stopped) leaves the database in
+// a state its managers can save. Any other exception may have come in the middle of an update,
+// so nothing of that run is saved as trusted.
+static bool reported(const std::exception_ptr &failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ulc_exception &e) {
+        return e.routine() == "Validity error" || e.routine() == "Compiler" || e.routine().rfind("Pass ", 0) == 0;
+    } catch (...) {
+        return false;
+    }
+}
+
+static void put(const char *text) {
+    std::fputs(text, stdout);
+    std::fflush(stdout);
+}
+
+void ulc::make(const std::vector<std::string> &arguments) {
+    bool database_open = false, writing = false, run_build = false;
+    try {
+        rt_bridge::catch_signal(interrupt_code);
+        globals::messages().make();
+        ulc_env &env = mgrs::env();
+        env.make(arguments);
+        mgrs::edbase().open(env.cluster_name, env.group_name);
+        database_open = true;
+        mgrs::err_hdl().set_pass(0);
+        if (env.print_warnings) mgrs::err_hdl().set_warnings(true);
+        poll_interrupt();
+        run_build = env.do_cc;
+        writing = true;
+        copy_runtime_header();
+        globals::sigdb().close();
+        mgrs::edbase().close();
+        mgrs::err_hdl().close();
+        writing = false;
+        if (run_build) write_build_request(env.program_name, env.optimize);
+    } catch (...) {
+        std::exception_ptr failure = std::current_exception();
+        bool interrupted = rt_bridge::last_signal() == interrupt_code;
+        if (writing) {
+            put("\n**** PANIC -  Fatal write error.\n");
+            put("\n**** Database will be corrupted.\n");
+            put("\n**** Use dbsweep.\n");
+            database_open = false;
+        }
+        if (database_open && (interrupted || reported(failure))) {
+            globals::sigdb().close();
+            mgrs::edbase().close();
+        } else if (database_open) {
+            globals::sigdb().close();
+            try {
+                std::rethrow_exception(failure);
+            } catch (const damaged_record &e) {
+                std::fprintf(stderr, "\nWarning: the database is damaged (%s); the next run rebuilds it.\n", e.what());
+            } catch (...) {
+            }
+        }
+        set_exit_code(-1);
+        if (interrupted) {
+            put("\n**** Compiler aborted by user\n");
+        } else {
+            put("\n**** Compilation failed.");
+            put("\n**** Error messages can be found in \"ulc.err\".\n");
+        }
+        mgrs::err_hdl().close();
+    }
+}
+
+void ulc::copy_runtime_header() {
+    const ulc_env &env = mgrs::env();
+    rt_bridge::copy_file(rt_bridge::path_name(rt_bridge::path_name(env.eiffel_dir, "run3"), "eiffel.h"),
+                         rt_bridge::path_name(env.cluster_name, "eiffel.h"));
+}
+
+void ulc::write_build_request(const std::string &program_name, bool optimize) {
+    ulc_env::c_write_build_input(program_name, optimize);
+}
+
+void ulc::set_exit_code(int code) { rt_bridge::set_exit_code(code); }

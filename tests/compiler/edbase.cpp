@@ -1,0 +1,232 @@
+// The database core across runs, each run a process of its own: markers, trust and clearing,
+// finish mode, the group generation that the cluster directories record, and damaged files.
+#include "edbase.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "globals.h"
+#include "mgrs.h"
+#include "one2many.h"
+#include "page_mgr.h"
+#include "sigdb.h"
+#include "str_mgr.h"
+#include "ulc_env.h"
+#include "runtime_environment.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A record of the shape of a signature: a result type code and the argument type codes.
+struct test_signature : persistent {
+    std::vector<int32_t> arguments;
+    int32_t result = 0;
+    const char *class_name() const override { return "test_signature"; }
+    void write(record_writer &w) const override {
+        w.integers(arguments);
+        w.integer(result);
+    }
+    void read(record_reader &r) override {
+        arguments = r.integers();
+        result = r.integer();
+    }
+};
+persistent_class<test_signature> registered("test_signature", "arguments result");
+
+const std::string group = "prog.pdb", plain = "prog.p", optimised = "prog.op";
+
+void require(bool ok, const char *what) {
+    if (!ok) {
+        std::fprintf(stderr, "failed: %s\n", what);
+        _exit(1);
+    }
+}
+
+// One run of the compiler's database in a process of its own, as the driver opens and closes it.
+#define RUN(cluster, finish, body, stderr_pattern)                                   \
+    EXPECT_EXIT(                                                                      \
+        {                                                                             \
+            mgrs::env().finish_mode = finish;                                         \
+            mgrs::edbase().open(cluster, group);                                      \
+            body();                                                                   \
+            globals::sigdb().close();                                                 \
+            mgrs::edbase().close();                                                   \
+            _exit(0);                                                                 \
+        },                                                                            \
+        ::testing::ExitedWithCode(0), stderr_pattern)
+
+void nothing() {}
+
+// A database with a file of every kind: name codes, a signature, relation pages.
+void populate() {
+    str_mgr &names = mgrs::str_mgr();
+    for (int i = 0; i < 200; i++) names.class_code("class_" + std::to_string(i));
+    for (int i = 0; i < 2000; i++) names.string_code("feature_" + std::to_string(i));
+    test_signature s;
+    s.arguments = {1, 2, 3};
+    s.result = 4;
+    globals::sigdb().put(s, 7);
+    one2many r;
+    r.make(7);
+    for (int i = 0; i < 3000; i++) r.put(i % 97, i);
+    r.flush();
+}
+
+// What populate stored, read back through the managers; any other result is a wrong code.
+void expect_populated() {
+    str_mgr &names = mgrs::str_mgr();
+    require(names.string_of(10) == "class_0" && names.string_code("feature_1999") == 8193 + 1999, "name codes");
+    auto s = std::dynamic_pointer_cast<test_signature>(globals::sigdb().item(7));
+    require(s && s->arguments == std::vector<int32_t>{1, 2, 3} && s->result == 4, "signature");
+}
+
+uint32_t marker_item(const std::string &path, int i) {
+    std::ifstream f(path, std::ios::binary);
+    std::vector<char> b((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    if (b.size() != 8) return 0;
+    uint32_t v = 0;
+    for (int k = 3; k >= 0; k--) v = v << 8 | static_cast<uint8_t>(b[4 * i + k]);
+    return v;
+}
+
+class edbase_runs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (auto d : {group, plain, optimised}) {
+            fs::remove_all(d);
+            fs::create_directory(d);
+        }
+    }
+    static bool has(const std::string &dir, const char *name) { return fs::exists(dir + "/" + name); }
+};
+
+TEST_F(edbase_runs, first_run_writes_both_markers_and_later_runs_trust_them) {
+    RUN(plain, false, populate, "");
+    for (auto dir : {group, plain}) {
+        EXPECT_EQ(marker_item(dir + "/dbase.ver", 0), 13000u);
+        EXPECT_EQ(fs::file_size(dir + "/dbase.ver"), 8u);
+    }
+    EXPECT_EQ(marker_item(group + "/dbase.ver", 1), marker_item(plain + "/dbase.ver", 1));
+    for (auto name : {"edb12_1.db", "edb12_4.db"}) EXPECT_TRUE(has(group, name));
+    for (auto name : {"edb12_11.db", "edb12_12.db"}) EXPECT_TRUE(has(plain, name));
+    RUN(plain, false, expect_populated, "");
+}
+
+TEST_F(edbase_runs, untrusted_marker_clears_its_directory) {
+    RUN(plain, false, populate, "");
+    write_file(plain + "/dbase.ver", std::string("\x29\x32\0\0\0\0\0\0", 8));  // 12841, not 13000
+    RUN(plain, false, nothing, "");
+    EXPECT_FALSE(has(plain, "edb12_11.db"));
+    EXPECT_FALSE(has(plain, "edb12_12.db"));
+    EXPECT_TRUE(has(group, "edb12_1.db"));
+    fs::remove(group + "/dbase.ver");  // a missing marker: the group goes, and the cluster with it
+    RUN(plain, false, nothing, "");
+    EXPECT_FALSE(has(group, "edb12_1.db"));
+    EXPECT_EQ(marker_item(group + "/dbase.ver", 0), 13000u);
+}
+
+TEST_F(edbase_runs, short_marker_is_untrusted) {
+    RUN(plain, false, populate, "");
+    write_file(group + "/dbase.ver", std::string("\xc8\x32\0\0", 4));  // 13000 alone
+    RUN(plain, false, nothing, "");
+    EXPECT_FALSE(has(group, "edb12_1.db"));
+}
+
+TEST_F(edbase_runs, manager_not_asked_for_keeps_its_file) {
+    RUN(plain, false, populate, "");
+    std::string names = file_text(group + "/edb12_1.db");
+    RUN(plain, false, [] { globals::sigdb().item(7); }, "");
+    EXPECT_EQ(file_text(group + "/edb12_1.db"), names);
+}
+
+TEST_F(edbase_runs, finish_mode_clears_all_fourteen_files) {
+    RUN(plain, false, populate, "");
+    for (int i = 1; i <= 14; i++)
+        write_file((i <= 4 || i == 14 ? group : plain) + "/edb12_" + std::to_string(i) + ".db", "x");
+    RUN(plain, true, nothing, "");
+    for (int i = 1; i <= 14; i++)
+        if (i != 4) {
+            EXPECT_FALSE(has(i <= 4 || i == 14 ? group : plain, ("edb12_" + std::to_string(i) + ".db").c_str()));
+        }
+    EXPECT_EQ(file_text(group + "/edb12_4.db").size(), 256u);  // the signature store opened anew
+    EXPECT_EQ(marker_item(plain + "/dbase.ver", 0), 13000u);
+}
+
+TEST_F(edbase_runs, cluster_built_against_another_group_state_is_rebuilt) {
+    RUN(plain, false, populate, "");
+    RUN(optimised, false, nothing, "");  // the group unchanged: both clusters stay trusted
+    RUN(plain, false, nothing, "");
+    EXPECT_TRUE(has(plain, "edb12_12.db"));
+    RUN(optimised, false, [] {
+        test_signature changed;
+        changed.result = 5;
+        globals::sigdb().put(changed, 7);  // a feature's signature changed in the optimised run
+    }, "");
+    RUN(plain, false, nothing, "");
+    EXPECT_FALSE(has(plain, "edb12_12.db"));
+    EXPECT_TRUE(has(group, "edb12_1.db"));
+    EXPECT_EQ(marker_item(plain + "/dbase.ver", 1), marker_item(group + "/dbase.ver", 1));
+}
+
+// Each kind of database file damaged in turn: truncated, bytes flipped, a foreign file under
+// its name. The damage is found at the open, with a warning, and the directory is cleared;
+// where a flip hits bytes that mean nothing, the contents read back are still the stored ones.
+struct damage_case {
+    std::string dir;
+    const char *file;
+};
+
+TEST_F(edbase_runs, damaged_files_are_never_trusted) {
+    const damage_case cases[] = {{group, "edb12_1.db"}, {group, "edb12_4.db"}, {plain, "edb12_11.db"},
+                                 {plain, "edb12_12.db"}};
+    for (const auto &c : cases) {
+        std::string path = c.dir + "/" + c.file;
+        SetUp();
+        RUN(plain, false, populate, "");
+        std::string good = file_text(path);
+        std::string markers[2] = {file_text(group + "/dbase.ver"), file_text(plain + "/dbase.ver")};
+        auto restore_markers = [&] {
+            write_file(group + "/dbase.ver", markers[0]);
+            write_file(plain + "/dbase.ver", markers[1]);
+        };
+        auto damaged_run = [&](const std::string &bytes) {
+            SCOPED_TRACE(path);
+            write_file(path, bytes);
+            restore_markers();
+            RUN(plain, false, nothing, "damaged");
+            // The signature store is opened anew in every run.
+            if (std::string(c.file) == "edb12_4.db") EXPECT_EQ(fs::file_size(path), 256u);
+            else EXPECT_FALSE(fs::exists(path));
+            EXPECT_FALSE(has(plain, "edb12_12.db"));
+            RUN(plain, false, populate, "");  // rebuilt
+            good = file_text(path);
+            markers[0] = file_text(group + "/dbase.ver");
+            markers[1] = file_text(plain + "/dbase.ver");
+        };
+        damaged_run(good.substr(0, good.size() / 2));
+        damaged_run(good.substr(0, good.size() - 3));
+        damaged_run("dbase: a foreign file under the name of a database file\n" + std::string(300, 'x'));
+        for (size_t at = 256; at < good.size(); at += good.size() / 20 + 1) {
+            std::string flipped = good;
+            flipped[at] ^= 0x5a;
+            write_file(path, flipped);
+            restore_markers();
+            RUN(plain, false, [&] {
+                if (fs::exists(path)) expect_populated();
+            }, "");
+            RUN(plain, false, populate, "");
+            good = file_text(path);
+            markers[0] = file_text(group + "/dbase.ver");
+            markers[1] = file_text(plain + "/dbase.ver");
+        }
+    }
+}
+
+}  // namespace

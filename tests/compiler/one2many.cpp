@@ -1,0 +1,164 @@
+// Paged relations: both directions agree with a plain model, across page chains, removals,
+// a save and a reload in a new process; a save writes only the pages that changed.
+#include "one2many.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <map>
+#include <random>
+#include <set>
+
+#include "edbase.h"
+#include "mgrs.h"
+#include "object_file.h"
+#include "page_mgr.h"
+#include "runtime_environment.h"
+
+namespace {
+
+using model = std::set<std::pair<int32_t, int32_t>>;
+
+const char *state_path = "rel_state.db";
+const char *page_path = "rel_pages.db";
+const char *owner_path = "rel_owner.db";
+
+// The page manager is the shared one; its first use takes the paths of the database.
+void fresh_store() {
+    for (auto p : {state_path, page_path, owner_path}) unlink(p);
+    mgrs::edbase().page_path1 = state_path;
+    mgrs::edbase().page_path2 = page_path;
+    mgrs::page_mgr().make(state_path, page_path);
+}
+
+// Many keys per slot and many values per key, so that chains grow long.
+model sample_pairs(int n, unsigned seed) {
+    std::mt19937 random(seed);
+    model pairs;
+    while (static_cast<int>(pairs.size()) < n)
+        pairs.emplace(static_cast<int32_t>(random() % 700), static_cast<int32_t>(random() % 50000));
+    return pairs;
+}
+
+void expect_equal(one2many &r, const model &pairs) {
+    std::map<int32_t, std::vector<int32_t>> images, coimages;
+    for (auto [x, y] : pairs) {
+        images[x].push_back(y);
+        coimages[y].push_back(x);
+    }
+    for (auto &[x, ys] : images) ASSERT_EQ(r.image_of(x), ys) << x;
+    for (auto &[y, xs] : coimages) {
+        std::sort(xs.begin(), xs.end());
+        ASSERT_EQ(r.coimage_of(y), xs) << y;
+    }
+    EXPECT_TRUE(r.image_of(100000).empty());
+    EXPECT_TRUE(r.coimage_of(-5).empty());
+}
+
+void save(one2many &r) {
+    r.flush();
+    {
+        object_file owner(owner_path, object_file::truncate);
+        owner.put(1, r);
+        owner.close();
+    }
+    mgrs::page_mgr().save(state_path);
+}
+
+std::shared_ptr<one2many> reload() {
+    mgrs::page_mgr().make(state_path, page_path);
+    object_file owner(owner_path);
+    auto r = std::dynamic_pointer_cast<one2many>(owner.item(1));
+    owner.close();
+    return r;
+}
+
+TEST(one2many, thousands_of_pairs_agree_in_both_directions_after_removals) {
+    fresh_store();
+    one2many r;
+    r.make(31);
+    model pairs = sample_pairs(6000, 1);
+    for (auto [x, y] : pairs) r.put(x, y);
+    for (auto [x, y] : pairs) r.put(x, y);  // a pair put twice is kept once
+    expect_equal(r, pairs);
+    for (int32_t x = 0; x < 700; x += 3) {
+        r.remove_all_from(x);
+        std::erase_if(pairs, [x](auto p) { return p.first == x; });
+    }
+    int32_t y = pairs.begin()->second;
+    r.remove_all_to(y);
+    std::erase_if(pairs, [y](auto p) { return p.second == y; });
+    expect_equal(r, pairs);
+}
+
+TEST(one2many, reloaded_in_a_new_process_equal_and_only_changed_pages_written) {
+    fresh_store();
+    model pairs = sample_pairs(20000, 2);
+    {
+        one2many r;
+        r.make(51);
+        for (auto [x, y] : pairs) r.put(x, y);
+        save(r);
+    }
+    EXPECT_EXIT(
+        {
+            auto r = reload();
+            if (!r) _exit(1);
+            expect_equal(*r, pairs);
+            if (::testing::Test::HasFailure()) _exit(2);
+            r->flush();
+            if (mgrs::page_mgr().dirty_count() != 0) _exit(3);  // read, nothing changed
+            r->put(5, 999999);
+            r->flush();
+            // One page of the key's chain and one of the value's chain.
+            if (mgrs::page_mgr().dirty_count() != 2) _exit(4);
+            save(*r);
+            _exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    auto r = reload();
+    ASSERT_TRUE(r);
+    pairs.emplace(5, 999999);
+    expect_equal(*r, pairs);
+}
+
+TEST(one2many, full_page_overflows_and_freed_numbers_are_reused) {
+    fresh_store();
+    page_mgr &pm = mgrs::page_mgr();
+    EXPECT_EQ(pm.new_page(), 1);
+    EXPECT_EQ(pm.new_page(), 2);
+    EXPECT_EQ(pm.new_page(), 3);
+    pm.free_page(2);
+    EXPECT_EQ(pm.new_page(), 2);
+
+    pages p;
+    p.make(7);
+    EXPECT_EQ(p.hash(3), 3);
+    EXPECT_EQ(p.hash(10), 3);
+    EXPECT_EQ(p.hash(-3), 3);
+    for (int32_t i = 0; i < 129; i++) p.put(7 * i, i);  // one slot
+    const auto &first = p.page_for(0);
+    ASSERT_TRUE(first->overflow);
+    EXPECT_EQ(first->count, 128);
+    EXPECT_EQ(first->overflow->count, 1);
+    int32_t spilled = first->overflow->pagenr;
+    p.remove(7 * 128, 128);
+    EXPECT_FALSE(first->overflow);
+    EXPECT_EQ(pm.new_page(), spilled);
+    for (int32_t i = 0; i < 128; i++) p.remove(7 * i, i);
+    EXPECT_FALSE(p.page_for(0));
+    EXPECT_TRUE(p.item(0).empty());
+}
+
+TEST(one2many, remove_class_takes_every_pair_of_the_class_code) {
+    fresh_store();
+    one2many r;
+    r.make(5);
+    const int32_t k = 17, seed = 3 * 8192 + k;
+    model pairs = {{k, 40}, {41, k}, {seed, 42}, {43, seed}, {44, 45}, {46, 8192 + 5}};
+    for (auto [x, y] : pairs) r.put(x, y);
+    r.remove_class(k);
+    expect_equal(r, {{44, 45}, {46, 8192 + 5}});
+}
+
+}  // namespace

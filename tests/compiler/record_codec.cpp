@@ -1,0 +1,110 @@
+// The record codec: graphs with sharing and cycles come back equal; damaged bytes are refused.
+#include "record_codec.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct node : persistent {
+    int32_t key = 0;
+    std::string label;
+    std::shared_ptr<node> left, right;
+    double weight = 0;
+    bool marked = false;
+    const char *class_name() const override { return "test_node"; }
+    void write(record_writer &w) const override {
+        w.integer(key);
+        w.string(label);
+        w.ref(left);
+        w.boolean(marked);
+        w.ref(right);
+        w.real(weight);
+    }
+    void read(record_reader &r) override {
+        key = r.integer();
+        label = r.string();
+        r.ref(left);
+        marked = r.boolean();
+        r.ref(right);
+        weight = r.real();
+    }
+};
+persistent_class<node> registered("test_node", "key label left marked right weight");
+
+// A class table held in memory, as a file's would be.
+struct memory_table {
+    std::map<std::string, std::pair<int32_t, std::string>> by_name;
+    class_table table{
+        [this](const std::string &name, const std::string &layout) {
+            auto [it, fresh] = by_name.try_emplace(name, static_cast<int32_t>(by_name.size() + 2), layout);
+            return it->second.first;
+        },
+        [this](int32_t id) {
+            for (auto &[name, entry] : by_name)
+                if (entry.first == id) return std::make_pair(name, entry.second);
+            return std::make_pair(std::string(), std::string());
+        }};
+};
+
+std::shared_ptr<node> sample() {
+    auto root = std::make_shared<node>();
+    auto shared = std::make_shared<node>();
+    root->key = 7;
+    root->label = "root with text";
+    root->weight = -2.5;
+    shared->key = -1;
+    shared->label = "";
+    shared->marked = true;
+    shared->left = root;  // a cycle back to the root
+    root->left = shared;
+    root->right = shared;  // the same object reached twice
+    return root;
+}
+
+TEST(record_codec, graph_with_sharing_and_cycle_comes_back) {
+    memory_table classes;
+    auto root = sample();
+    auto bytes = record_writer(classes.table).encode(*root);
+    auto back = std::dynamic_pointer_cast<node>(record_reader(classes.table).decode(bytes.data(), bytes.size()));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->key, 7);
+    EXPECT_EQ(back->label, "root with text");
+    EXPECT_EQ(back->weight, -2.5);
+    ASSERT_TRUE(back->left);
+    EXPECT_EQ(back->left, back->right);
+    EXPECT_EQ(back->left->left, back);
+    EXPECT_TRUE(back->left->marked);
+    EXPECT_EQ(back->left->key, -1);
+    EXPECT_FALSE(back->left->right);
+    root->left->left.reset();
+    back->left->left.reset();
+}
+
+TEST(record_codec, every_damage_is_refused) {
+    memory_table classes;
+    auto root = sample();
+    auto bytes = record_writer(classes.table).encode(*root);
+    root->left->left.reset();
+    // The object file keeps the size fields of the head; every other byte is the codec's.
+    for (size_t i = 0; i < bytes.size(); i++) {
+        if (i >= 4 && i < 12) continue;
+        auto damaged = bytes;
+        damaged[i] ^= 0x10;
+        EXPECT_THROW(record_reader(classes.table).decode(damaged.data(), damaged.size()), damaged_record) << i;
+    }
+    for (size_t n = 0; n < bytes.size(); n += 4)
+        EXPECT_THROW(record_reader(classes.table).decode(bytes.data(), n), damaged_record) << n;
+}
+
+TEST(record_codec, class_of_another_layout_or_unknown_is_refused) {
+    memory_table classes;
+    auto root = sample();
+    auto bytes = record_writer(classes.table).encode(*root);
+    root->left->left.reset();
+    classes.by_name["test_node"].second = "key label";
+    EXPECT_THROW(record_reader(classes.table).decode(bytes.data(), bytes.size()), damaged_record);
+    classes.by_name.clear();
+    EXPECT_THROW(record_reader(classes.table).decode(bytes.data(), bytes.size()), damaged_record);
+}
+
+}  // namespace
