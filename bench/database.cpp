@@ -11,6 +11,7 @@
 #include "object_file.h"
 #include "one2many.h"
 #include "page_mgr.h"
+#include "rt_bridge.h"
 #include "str_mgr.h"
 
 namespace fs = std::filesystem;
@@ -20,20 +21,18 @@ namespace {
 const std::string group = "bench_db.pdb", cluster = "bench_db.p";
 const std::string owner_path = cluster + "/relation.db";
 
-edbase &paths() {
-    static edbase db;
-    return db;
-}
-
 void build_database() {
     static bool built = false;
     if (built) return;
     built = true;
+    static char name[] = "bench_database";
+    static char *argv[] = {name, nullptr};
+    rt_bridge::start(1, argv);
     for (auto d : {group, cluster}) {
         fs::remove_all(d);
         fs::create_directory(d);
     }
-    edbase &db = paths();
+    edbase &db = mgrs::edbase();
     db.open(cluster, group);
     str_mgr names;
     names.make(db.str_path);
@@ -48,7 +47,6 @@ void build_database() {
     object_file owner(owner_path, object_file::truncate);
     owner.put(1, relation);
     owner.close();
-    mgrs::page_mgr().save(db.page_path1);
     db.close();
 }
 
@@ -58,7 +56,7 @@ void BM_open_and_close(benchmark::State &state) {
     build_database();
     size_t pairs = 0;
     for (auto _ : state) {
-        edbase db;
+        edbase &db = mgrs::edbase();
         db.open(cluster, group);
         str_mgr names;
         names.make(db.str_path);

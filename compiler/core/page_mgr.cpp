@@ -40,6 +40,7 @@ int32_t page_mgr::new_page() {
 std::vector<int32_t> page_mgr::read_page(int32_t n) {
     auto waiting = dirty_pages.find(n);
     if (waiting != dirty_pages.end()) return waiting->second;
+    if (!pagefile) throw std::logic_error("relation page read after the page store was saved");
     auto data = std::dynamic_pointer_cast<page_data>(pagefile->item(n));
     if (!data || data->items.size() != 2 * page::capacity)
         throw damaged_record("relation page " + std::to_string(n) + " missing from the page file");
@@ -50,13 +51,16 @@ void page_mgr::write_page(std::vector<int32_t> data, int32_t n) { dirty_pages[n]
 
 void page_mgr::free_page(int32_t n) { freelist.insert(n); }
 
+// Saved once per run, by edbase::close, after every owner flushed its relations.
 void page_mgr::save(const std::string &state_path) {
+    if (!pagefile) throw std::logic_error("page store saved twice in a run");
     page_data record;
     for (auto &[n, data] : dirty_pages) {
         record.items = std::move(data);
         pagefile->put(n, record);
     }
     pagefile->close();
+    pagefile.reset();
     dirty_pages.clear();
     object_file state(state_path, object_file::truncate);
     state.put(1, *this);

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "nm_names.h"
 #include "rt_bridge.h"
 #include "ulc_exception.h"
 
@@ -21,13 +22,9 @@ void str_mgr::make(const std::string &path) {
     export_to_c();
 }
 
-// The parser's name routines ask for the basic classes first, in this order,
+// The parser's name routines keep the manager and ask for the basic classes first,
 // so that a fresh database gives them the class codes 1 to 9.
-void str_mgr::export_to_c() {
-    for (const char *name : {"integer", "character", "boolean", "real", "array", "_i_array", "_b_array",
-                             "_c_array", "_r_array"})
-        class_code(name);
-}
+void str_mgr::export_to_c() { nm_init(*this); }
 
 // More codes than a seed can hold would make two features share a seed: stop the run instead.
 [[noreturn]] static void too_many(const char *what, int32_t limit) {

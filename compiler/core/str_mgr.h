@@ -5,10 +5,12 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "c_links.h"
 #include "manager.h"
 
-class str_mgr : public manager {
+class str_mgr : public manager, public c_str_mgr {
 public:
     // A seed is name code * 8192 + class code, so both kinds of code are bounded.
     static constexpr int32_t first_string_code = 8193;
@@ -30,6 +32,11 @@ public:
     int32_t integer_of(int32_t code) const;
     double real_of(int32_t code) const;
     int32_t character_of(int32_t code) const;
+
+    // The entries of the class-text parser's name routines.
+    int string_code_c(std::string_view text) override { return string_code(std::string(text)); }
+    int class_code_c(std::string_view name) override { return class_code(std::string(name)); }
+    std::string string_of_c(int code) override { return string_of(code).value_or(""); }
 
     // True when a new code was given in this run, so the group directory changed.
     bool changed() const { return changed_; }

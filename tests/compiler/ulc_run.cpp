@@ -179,7 +179,8 @@ TEST_F(ulc_runs, killed_runs_then_a_normal_run) {
     std::mt19937 random(12345);
     for (int i = 0; i < 60; i++) {
         int input;
-        pid_t pid = start_ulc({i % 2 ? "-o" : "-w", "prog"}, input);
+        const char *options[] = {"-w", "-o", "-f"};  // plain, optimised, finish mode
+        pid_t pid = start_ulc({options[i % 3], "prog"}, input);
         std::this_thread::sleep_for(std::chrono::microseconds(random() % 4000));
         kill(pid, SIGKILL);
         finish(pid, input);
