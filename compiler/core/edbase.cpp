@@ -10,6 +10,7 @@
 #include "rt_bridge.h"
 #include "str_mgr.h"
 #include "ulc_env.h"
+#include "ulc_exception.h"
 
 static const char *const group_files[] = {"edb12_1.db", "edb12_2.db", "edb12_3.db", "edb12_4.db", "edb12_14.db"};
 static const char *const cluster_files[] = {"edb12_5.db",  "edb12_6.db",  "edb12_7.db",  "edb12_8.db", "edb12_9.db",
@@ -113,7 +114,12 @@ void edbase::close() {
 
 std::optional<uint32_t> edbase::check_version(const std::string &dir, const std::string &marker) {
     if (!rt_bridge::cluster_exists(dir) || !rt_bridge::file_exists(marker)) return std::nullopt;
-    std::vector<uint8_t> bytes = rt_bridge::read_plain_file(marker, 9);
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = rt_bridge::read_plain_file(marker, 9);
+    } catch (const ulc_exception &) {
+        // An unreadable marker trusts nothing; it is deleted like any other.
+    }
     rt_bridge::delete_file(marker);
     if (bytes.size() != 8) return std::nullopt;
     auto item = [&](int i) {

@@ -18,7 +18,7 @@ static constexpr int interrupt_code = 10037;
 
 // An interrupt is recorded by the run-time library; a run notices it between its steps.
 static void poll_interrupt() {
-    if (rt_bridge::last_signal() == interrupt_code) throw ulc_exception("Compiler", "aborted by user", 1);
+    if (rt_bridge::last_signal() == interrupt_code) rt_bridge::raise("Compiler", "aborted by user", 1);
 }
 
 // A failure the compiler reported (settings, validity, a pass stopped) leaves the database in
