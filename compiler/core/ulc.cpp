@@ -34,6 +34,16 @@ static bool reported(const std::exception_ptr &failure) {
     }
 }
 
+// A damaged record found during the run: nothing is saved, so the next run rebuilds.
+static void warn_if_damaged(const std::exception_ptr &failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const damaged_record &e) {
+        std::fprintf(stderr, "\nWarning: the database is damaged (%s); the next run rebuilds it.\n", e.what());
+    } catch (...) {
+    }
+}
+
 static void put(const char *text) {
     std::fputs(text, stdout);
     std::fflush(stdout);
@@ -72,13 +82,7 @@ void ulc::make(const std::vector<std::string> &arguments) {
             globals::sigdb().close();
             mgrs::edbase().close();
         } else if (database_open) {
-            globals::sigdb().close();
-            try {
-                std::rethrow_exception(failure);
-            } catch (const damaged_record &e) {
-                std::fprintf(stderr, "\nWarning: the database is damaged (%s); the next run rebuilds it.\n", e.what());
-            } catch (...) {
-            }
+            warn_if_damaged(failure);
         }
         set_exit_code(-1);
         if (interrupted) {
