@@ -39,3 +39,108 @@ ulc_env& mgrs::env() {
     }
     return *object;
 }
+
+int32_t mgrs::bit_n_class_code() {
+    static const int32_t code = str_mgr().class_code("bit_n");
+    return code;
+}
+
+int32_t mgrs::integer_class_code() {
+    static const int32_t code = str_mgr().class_code("integer");
+    return code;
+}
+
+int32_t mgrs::real_class_code() {
+    static const int32_t code = str_mgr().class_code("real");
+    return code;
+}
+
+int32_t mgrs::character_class_code() {
+    static const int32_t code = str_mgr().class_code("character");
+    return code;
+}
+
+int32_t mgrs::boolean_class_code() {
+    static const int32_t code = str_mgr().class_code("boolean");
+    return code;
+}
+
+int32_t mgrs::pointer_class_code() {
+    static const int32_t code = str_mgr().class_code("pointer");
+    return code;
+}
+
+int32_t mgrs::array_class_code() {
+    static const int32_t code = str_mgr().class_code("array");
+    return code;
+}
+
+int32_t mgrs::i_array_class_code() {
+    static const int32_t code = str_mgr().class_code("_i_array");
+    return code;
+}
+
+int32_t mgrs::c_array_class_code() {
+    static const int32_t code = str_mgr().class_code("_c_array");
+    return code;
+}
+
+int32_t mgrs::b_array_class_code() {
+    static const int32_t code = str_mgr().class_code("_b_array");
+    return code;
+}
+
+int32_t mgrs::r_array_class_code() {
+    static const int32_t code = str_mgr().class_code("_r_array");
+    return code;
+}
+
+int32_t mgrs::double_class_code() {
+    static const int32_t code = str_mgr().class_code("double");
+    return code;
+}
+
+int32_t mgrs::zor_spec_class_code() {
+    static const int32_t code = str_mgr().class_code("zor_spec");
+    return code;
+}
+
+int32_t mgrs::i_zor_spec_class_code() {
+    static const int32_t code = str_mgr().class_code("_i_zor_spec");
+    return code;
+}
+
+int32_t mgrs::c_zor_spec_class_code() {
+    static const int32_t code = str_mgr().class_code("_c_zor_spec");
+    return code;
+}
+
+int32_t mgrs::b_zor_spec_class_code() {
+    static const int32_t code = str_mgr().class_code("_b_zor_spec");
+    return code;
+}
+
+int32_t mgrs::r_zor_spec_class_code() {
+    static const int32_t code = str_mgr().class_code("_r_zor_spec");
+    return code;
+}
+
+int32_t mgrs::any_class_code() {
+    static const int32_t code = str_mgr().class_code("any");
+    return code;
+}
+
+int32_t mgrs::string_class_code() {
+    static const int32_t code = str_mgr().class_code("string");
+    return code;
+}
+
+int32_t mgrs::general_class_code() {
+    static const int32_t code = str_mgr().class_code("general");
+    return code;
+}
+
+int32_t mgrs::none_class_code() {
+    static const int32_t code = str_mgr().class_code("none");
+    return code;
+}

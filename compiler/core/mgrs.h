@@ -3,6 +3,7 @@
 // database managers.
 #pragma once
 
+#include <cstdint>
 #include <utility>
 
 class ulc_env;
@@ -20,6 +21,29 @@ public:
     // The managers load their stored state when first used, after edbase::open set the paths.
     static ::str_mgr& str_mgr();
     static ::page_mgr& page_mgr();
+
+    // ====== Class codes of the basic classes, each looked up once per run ======
+    static int32_t bit_n_class_code();
+    static int32_t integer_class_code();
+    static int32_t real_class_code();
+    static int32_t character_class_code();
+    static int32_t boolean_class_code();
+    static int32_t pointer_class_code();
+    static int32_t array_class_code();
+    static int32_t i_array_class_code();
+    static int32_t c_array_class_code();
+    static int32_t b_array_class_code();
+    static int32_t r_array_class_code();
+    static int32_t double_class_code();
+    static int32_t zor_spec_class_code();
+    static int32_t i_zor_spec_class_code();
+    static int32_t c_zor_spec_class_code();
+    static int32_t b_zor_spec_class_code();
+    static int32_t r_zor_spec_class_code();
+    static int32_t any_class_code();
+    static int32_t string_class_code();
+    static int32_t general_class_code();
+    static int32_t none_class_code();
 
 protected:
     // The object is stored before its creation routine runs, so a call made
