@@ -16,7 +16,12 @@
 
 ECDESC         **RTMM_descriptors;
 static INTEGER   descriptor_capacity;
-static BOOLEAN  *area_type;          /* per type word: the class is a storage area */
+/* What the collector and the allocator need to know of each type word, worked out once at
+   registration: a descriptor does not change once its class is registered. */
+#define TYPE_AREA     1            /* a storage area: its element storage is released when it dies */
+#define TYPE_INIT     2            /* new objects get the reference initialiser */
+#define TYPE_HELD     4            /* the initialiser or the creation hook may allocate */
+static uint8_t  *type_flags;
 
 RTMM_name_entry *RTMM_names;
 INTEGER          RTMM_name_count;
@@ -143,9 +148,9 @@ void RTMM_init (void)
 static void grow_descriptors (INTEGER needed)
 {
     RTMM_descriptors = OS_realloc (RTMM_descriptors, (size_t) needed * sizeof (ECDESC *));
-    area_type = OS_realloc (area_type, (size_t) needed);
+    type_flags = OS_realloc (type_flags, (size_t) needed);
     memset (RTMM_descriptors + descriptor_capacity, 0, (size_t) (needed - descriptor_capacity) * sizeof (ECDESC *));
-    memset (area_type + descriptor_capacity, 0, (size_t) (needed - descriptor_capacity));
+    memset (type_flags + descriptor_capacity, 0, (size_t) (needed - descriptor_capacity));
     descriptor_capacity = needed;
 }
 
@@ -185,6 +190,11 @@ static BOOLEAN note_storage_area (ECDESC *cd)
     return true;
 }
 
+static BOOLEAN has_hook (ECDESC *d)
+{
+    return d->f6 && d->f14 != NULL && d->f14 != RT_null;
+}
+
 static INTEGER size_class_of (INTEGER block_size)
 {
     for (INTEGER i = 0; i < class_count; i++)
@@ -200,6 +210,16 @@ static INTEGER size_class_of (INTEGER block_size)
     return class_count++;
 }
 
+/* An object of object size 0 is neither zeroed nor initialised; a class's creation hook runs
+   only for the objects of its expanded twin. */
+static uint8_t flags_of (ECDESC *d, INTEGER block_size, BOOLEAN is_area)
+{
+    BOOLEAN init = block_size != HEADER_SIZE && d->f5 != NULL && d->f13 != NULL;
+    BOOLEAN allocates = init && d->f20 != NULL && d->f20 [0] == 'e';
+    return (uint8_t) ((is_area ? TYPE_AREA : 0) | (init ? TYPE_INIT : 0)
+                      | (allocates || has_hook (d) ? TYPE_HELD : 0));
+}
+
 void RTMM_notify (ECDESC *cd, ECDESC *ecd)
 {
     BOOLEAN is_area = note_storage_area (cd);
@@ -209,12 +229,13 @@ void RTMM_notify (ECDESC *cd, ECDESC *ecd)
     RTMM_descriptors [0] = RTMM_descriptors [1] = &none_descriptor;
     RTMM_descriptors [t] = cd;
     RTMM_descriptors [t + 1] = ecd;
-    area_type [t] = area_type [t + 1] = is_area;
     add_name (cd->f12, cd);
     if (strcmp (ecd->f12, cd->f12) != 0)
         add_name (ecd->f12, ecd);
     INTEGER s = (cd->f3 + HEADER_SIZE + 7) & ~7;
     cd->f4 = ecd->f4 = size_class_of (s);
+    type_flags [t] = flags_of (cd, s, is_area);
+    type_flags [t + 1] = flags_of (ecd, s, is_area);
 }
 
 /* strcmp compares the bytes as unsigned characters. */
@@ -359,7 +380,7 @@ static void sweep (size_class *c)
                 h->link = NULL;
                 chunk_live++;
             } else {
-                if (area_type [h->type])
+                if (type_flags [h->type] & TYPE_AREA)
                     zor_dispose (h + 1);
                 h->type = 0;
                 h->epoch = 0;
@@ -453,7 +474,8 @@ static void add_chunk (size_class *c)
     RTMM_chunk_bytes += bytes;
 }
 
-static void refill (size_class *c)
+/* Out of line, as is initialise_held, so that the common path of RTMM_create stays short. */
+__attribute__ ((noinline)) static void refill (size_class *c)
 {
     RT_signal_hold ();
     if (c->sweep_pending)
@@ -468,7 +490,7 @@ static void refill (size_class *c)
 /* Runs the initialiser and the creation hook of a new object, which may allocate, with the
    object held by a frame linked at the end of the frame chain; the hook's own frame hangs
    from that one, so its locals are seen too. */
-static void initialise_held (ECDESC *d, OBJREF object, BOOLEAN initialiser, BOOLEAN hook)
+__attribute__ ((noinline)) static void initialise_held (ECDESC *d, OBJREF object, uint8_t flags)
 {
     RTF keep = { &object, 1, 0, NULL, 0 };
     RTF *end = root;
@@ -479,9 +501,9 @@ static void initialise_held (ECDESC *d, OBJREF object, BOOLEAN initialiser, BOOL
             end = end->link;
         end->link = &keep;
     }
-    if (initialiser)
+    if (flags & TYPE_INIT)
         d->f13 (object);
-    if (hook)
+    if (has_hook (d))
         d->f14 (&keep, object);
     if (end == NULL)
         root = NULL;
@@ -499,18 +521,16 @@ OBJREF RTMM_create (ECDESC *d)
     RTMM_header *h = c->free;
     c->free = h->link;
     __builtin_prefetch (c->free, 1);            /* the next allocation's block */
+    unsigned type = (unsigned) (d->f1 * 2 + (d->f6 ? 1 : 0));
     h->link = NULL;
     h->epoch = RTMM_epoch;
-    h->type = (uint16_t) (d->f1 * 2 + (d->f6 ? 1 : 0));
+    h->type = (uint16_t) type;
     OBJREF object = h + 1;
-    BOOLEAN initialiser = c->block_size != HEADER_SIZE && d->f5 != NULL && d->f13 != NULL;
-    for (uint64_t *a = object, *end = (uint64_t *) ((char *) h + c->block_size); a < end; a++)
-        *a = 0;
-    BOOLEAN hook = d->f6 && d->f14 != NULL && d->f14 != RT_null;
-    BOOLEAN allocates = initialiser && d->f20 != NULL && d->f20 [0] == 'e';
-    if (hook || allocates)
-        initialise_held (d, object, initialiser, hook);
-    else if (initialiser)
+    memset (object, 0, (size_t) (c->block_size - HEADER_SIZE));
+    uint8_t flags = type_flags [type];
+    if (flags & TYPE_HELD)
+        initialise_held (d, object, flags);
+    else if (flags & TYPE_INIT)
         d->f13 (object);
     return object;
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "runtime_environment.h"
@@ -262,4 +263,45 @@ TEST_F(settings, build_input_that_cannot_be_written_raises) {
         EXPECT_EQ(e.tag(), "ulcb.inp");
         EXPECT_EQ(e.code(), 10027);
     }
+}
+
+namespace {
+
+// A whole run of the ulc binary with standard input from a file; the result
+// is its exit status, and its output is left in "run.out".
+int run_ulc(const std::string& environment, const std::string& arguments) {
+    std::string command = environment + " " + KESTAVIN_DIR + "bin/ulc " + arguments +
+                          " < answers > run.out 2> run.err";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+const std::string failed =
+    "\n**** Compilation failed.\n**** Error messages can be found in \"ulc.err\".\n";
+
+} // namespace
+
+TEST_F(settings, whole_run_answers_the_dialogue_from_standard_input) {
+    write_file("default.pdl", "cluster\n");
+    write_file("answers", "root_class\nmake\n");
+    run_ulc(std::string("KESTAVIN=") + KESTAVIN_DIR, "prog");
+    EXPECT_TRUE(file_text("run.out").starts_with("Name of executable program : prog\n"
+                                                 "Name of root class         : "
+                                                 "Name of creation procedure : \n"))
+        << file_text("run.out");
+    EXPECT_EQ(file_text("prog.pdl"), "program prog\n \nroot\n    root_class : \"make\"\n \n"
+                                     "cluster\n  \nend -- program prog\n");
+}
+
+TEST_F(settings, whole_run_without_kestavin) {
+    write_file("answers", "");
+    EXPECT_EQ(run_ulc("env -u KESTAVIN", "prog"), 255);
+    std::string out = file_text("run.out");
+    EXPECT_TRUE(out.starts_with("*** You must set the environment variable \"KESTAVIN\" ! ***\n"));
+    EXPECT_TRUE(out.ends_with("KESTAVIN = /usr/eiffel\n\n" + failed)) << out;
+    EXPECT_NE(file_text("eiffel.err").find("Routine     : Compiler\n"
+                                           "Text        : Environment variable KESTAVIN not defined\n"),
+              std::string::npos);
+    EXPECT_FALSE(fs::exists("ulc.err"));
+    EXPECT_FALSE(fs::exists("prog.p"));
 }
