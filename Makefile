@@ -19,10 +19,13 @@ release: $(RELEASE)/build.ninja
 asan: $(ASAN)/build.ninja
 	cmake --build $(ASAN)
 
-# The main job as far as it stands: a program in the form of generated code, run in a scratch directory.
+# The main job as far as it stands, in a scratch directory: a program in the form of generated
+# code run on the run-time library, then the compiler on the example program hello.
 demo: release
 	rm -rf $(RELEASE)/demo && mkdir -p $(RELEASE)/demo
 	cd $(RELEASE)/demo && KESTAVIN=$(CURDIR)/$(RELEASE)/kestavin/ ../tests/run3_demo; echo "exit status $$?"
+	cp tests/programs/hello/* $(RELEASE)/demo/
+	cd $(RELEASE)/demo && KESTAVIN=$(CURDIR)/$(RELEASE)/kestavin/ ../kestavin/bin/ulc hello; echo "exit status $$?"
 
 test: release asan
 	ctest --test-dir $(RELEASE) --output-on-failure -j $$(nproc)

@@ -155,13 +155,7 @@ std::vector<uint8_t> rt_bridge::read_plain_file(const std::string& path, size_t 
     std::vector<uint8_t> bytes(limit);
     INTEGER handle = 0, n = 0;
     rescued([&] { handle = RTFM_open(path.c_str(), "r", 0); });
-    try {
-        rescued([&] { n = RTFM_read(handle, bytes.data(), static_cast<INTEGER>(limit)); });
-    } catch (const ulc_exception&) {
-        rescued([&] { RTFM_close(handle); });
-        throw;
-    }
-    rescued([&] { RTFM_close(handle); });
+    closing(handle, [&] { n = RTFM_read(handle, bytes.data(), static_cast<INTEGER>(limit)); });
     bytes.resize(static_cast<size_t>(n));
     return bytes;
 }
@@ -188,15 +182,17 @@ int32_t rt_bridge::object_file_open(const std::string& path, bool truncate) {
         rescued([&] { RTFM_connect_object_file(handle); });
     } catch (const ulc_exception&) {
         // A file refused as an object file is closed, so its handle is never reused half made.
-        rescued([&] { RTFM_close(handle); });
+        close_file(handle);
         throw;
     }
     return handle;
 }
 
-void rt_bridge::object_file_close(int32_t handle) {
+void rt_bridge::close_file(int32_t handle) {
     rescued([&] { RTFM_close(handle); });
 }
+
+void rt_bridge::object_file_close(int32_t handle) { close_file(handle); }
 
 void rt_bridge::object_file_put(int32_t handle, int32_t key, const std::vector<uint8_t>& record) {
     rescued([&] {

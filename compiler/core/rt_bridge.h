@@ -102,6 +102,32 @@ private:
         call_rescued([](void* data) { (*static_cast<std::remove_reference_t<F>*>(data))(); }, &f);
     }
 
+    // Runs f on an open file handle inside a rescue entry, then closes the
+    // handle, also when f raised.
+    template <class F>
+    static void closing(int32_t handle, F&& f) {
+        try {
+            rescued(f);
+        } catch (const ulc_exception&) {
+            close_file(handle);
+            throw;
+        }
+        close_file(handle);
+    }
+    static void close_file(int32_t handle);
+
+    // A test of the run-time library whose every exception means false.
+    template <class F>
+    static bool rescued_test(F&& f) {
+        bool result = false;
+        try {
+            rescued([&] { result = f(); });
+        } catch (const ulc_exception&) {
+            return false;
+        }
+        return result;
+    }
+
     // A C text result of the run-time library, copied before the next call
     // overwrites its buffer.
     template <class F>

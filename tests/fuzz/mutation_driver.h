@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace fuzz {
@@ -44,14 +46,17 @@ inline std::string mutate(std::string t, const std::vector<std::string>& texts,
   return t;
 }
 
-// Usage: NAME SECONDS [SEED]. Standard output is discarded so that the run's
-// own figures stay readable on standard error.
+// Usage: NAME SECONDS [SEED]. Standard output is discarded, and the run's own
+// figures go to the standard error the program started with, whatever the
+// target does with its standard error.
 inline int run(int argc, char** argv, const char* name, const std::vector<std::string>& texts,
                const std::vector<std::string>& dictionary) {
   int seconds = argc > 1 ? std::atoi(argv[1]) : 10;
   unsigned seed = argc > 2 ? static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)) : 1;
   std::mt19937 rng(seed);
   if (!std::freopen("/dev/null", "w", stdout)) return 1;
+  std::FILE* report = fdopen(dup(fileno(stderr)), "w");
+  if (report == nullptr) return 1;
   auto start = std::chrono::steady_clock::now();
   auto end = start + std::chrono::seconds(seconds);
   auto next_note = start + std::chrono::minutes(5);
@@ -60,14 +65,16 @@ inline int run(int argc, char** argv, const char* name, const std::vector<std::s
     if (std::chrono::steady_clock::now() >= next_note) {
       next_note += std::chrono::minutes(5);
       auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(next_note - start).count() - 300;
-      std::fprintf(stderr, "%s: %ld inputs in %ld s\n", name, runs, static_cast<long>(elapsed));
+      std::fprintf(report, "%s: %ld inputs in %ld s\n", name, runs, static_cast<long>(elapsed));
+      std::fflush(report);
     }
     for (int i = 0; i < 100; i++, runs++) {
       std::string t = mutate(texts[rng() % texts.size()], texts, dictionary, rng);
       LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(t.data()), t.size());
     }
   }
-  std::fprintf(stderr, "%s: %ld inputs in %d s, seed %u, no crash\n", name, runs, seconds, seed);
+  std::fprintf(report, "%s: %ld inputs in %d s, seed %u, no crash\n", name, runs, seconds, seed);
+  std::fclose(report);
   return 0;
 }
 

@@ -66,11 +66,13 @@ int main(int argc, char** argv) {
         s << in.rdbuf();
         seeds.push_back(s.str());
     }
+    std::string long_string(514, 's');  // a quoted string past the limit
+    long_string.front() = long_string.back() = '"';
     std::vector<std::string> dictionary = {
         "program ", "root ", "cluster ", "end ", "rename ", "as ", "use ", "for ", "all ", "find ",
         "in ", "exclude ", "interface ", "hfiles ", "make ", "link ", "lib ", "include ", ":", ",",
         "(", ")", "\"", "\\\n", "\\", "--", ";", "\n", "\r\n", "\t", "$HOME", "\"w/a\" ", "x ", "\0",
-        std::string(70, 'w'), "\"" + std::string(520, 's') + "\""};
+        std::string(70, 'w'), long_string};
     return fuzz::run(argc, argv, "pdl_fuzz", seeds, dictionary);
 }
 
