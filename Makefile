@@ -33,7 +33,7 @@ test: release asan
 
 # The object-file reader fed arbitrary bytes for a bounded time (clang's libFuzzer).
 fuzz: release
-	fuzz/run 60
+	tests/fuzz/objfile_run 60
 
 clean:
 	rm -rf $(BUILD)
