@@ -185,11 +185,14 @@ void RT_area_fill (OBJREF a, CHARACTER c, INTEGER n)
         memset (*v.store, c, (size_t) n);
 }
 
-void RT_area_from_c (OBJREF a, CHARACTER *text, INTEGER offset)
+/* The result is the number of bytes copied, the NUL included. */
+INTEGER RT_area_from_c (OBJREF a, CHARACTER *text, INTEGER offset)
 {
     zor_view v = view (a);
+    size_t n = strlen ((const char *) text) + 1;
 
-    strcpy ((char *) *v.store + offset, (const char *) text);
+    memcpy ((char *) *v.store + offset, text, n);
+    return (INTEGER) n;
 }
 
 /* The last text made by RT_area_substring_c, freed by the next call: callers copy it at once. */

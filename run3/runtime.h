@@ -68,7 +68,7 @@ extern void       RT_area_resize (OBJREF a, INTEGER n, INTEGER shift);
 extern void       zor_attach_literal (OBJREF a, CHARACTER *text, INTEGER n);
 extern void       RT_area_unshare (OBJREF a);
 extern void       RT_area_fill (OBJREF a, CHARACTER c, INTEGER n);
-extern void       RT_area_from_c (OBJREF a, CHARACTER *text, INTEGER offset);
+extern INTEGER    RT_area_from_c (OBJREF a, CHARACTER *text, INTEGER offset);
 extern CHARACTER *RT_area_substring_c (OBJREF a, INTEGER i, INTEGER j);
 extern void       RT_area_unshare_clear (OBJREF a, INTEGER i, INTEGER j);
 extern BOOLEAN    RT_area_all_default (OBJREF a);

@@ -153,8 +153,9 @@ static void test_borrowed_and_copies (void)
     CHECK (b->Ecount == 0 && b->Estore == NULL && RT_area_bytes == bytes);
 
     RT_area_fill (a, 'z', 2);
-    RT_area_from_c (a, TEXT ("xy"), 3);
+    CHECK (RT_area_from_c (a, TEXT ("xy"), 3) == 3);
     CHECK (memcmp (a->Estore, "zzcxy", 6) == 0);
+    CHECK (RT_area_from_c (a, TEXT (""), 5) == 1 && ((char *) a->Estore) [5] == '\0');
     text = RT_area_substring_c (a, 1, 3);
     CHECK (strcmp ((char *) text, "zcx") == 0 && RT_area_bytes == bytes + 4);
     text = RT_area_substring_c (a, 2, 1);
