@@ -286,6 +286,25 @@ void RTMM_set_root (RTF *frame)
     root = frame;
 }
 
+/* A rescue that has no frame of its own (the compiler's bridge) notes the chain's last frame
+   when it takes its entry and cuts the chain there after a raise: the frames linked below it
+   lie on the stack that the long jump left. */
+RTF *RTMM_last_frame (void)
+{
+    RTF *f = root;
+    while (f != NULL && f->link != NULL)
+        f = f->link;
+    return f;
+}
+
+void RTMM_cut_frames (RTF *last)
+{
+    if (last == NULL)
+        root = NULL;
+    else
+        last->link = NULL;
+}
+
 void RTMM_collection_on (void)
 {
     collection_on = true;

@@ -24,8 +24,14 @@ const char* c_text(const CHARACTER* s) { return reinterpret_cast<const char*>(s)
 
 // The frames between the setjmp and the C call hold nothing with a
 // destructor: the call is a function pointer and a pointer to the caller's
-// lambda, which captures by reference.
+// lambda, which captures by reference. The bridge has no frame of its own,
+// so after a raise it does what a rescuing routine's frame does: the chain
+// ends where it ended before the call (the callbacks' frames below lie on
+// the abandoned stack), and the collector hold-off and assertion nesting
+// are what they were.
 void rt_bridge::call_rescued(void (*call)(void*), void* data) {
+    RTF* const last = RTMM_last_frame();
+    const INTEGER stop = RTMM_stop, rec = EFrec;
     RT_jmp_buf* entry = RTC4_push();
     if (setjmp(entry) == 0) {
         call(data);
@@ -33,6 +39,9 @@ void rt_bridge::call_rescued(void (*call)(void*), void* data) {
         return;
     }
     RTC4_pop();
+    RTMM_cut_frames(last);
+    RTMM_stop = stop;
+    EFrec = rec;
     throw ulc_exception(c_text(RTC4_last_routine()), c_text(RTC4_last_tag()), RTC4_last_code());
 }
 

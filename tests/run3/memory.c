@@ -1,7 +1,7 @@
 /* Object memory: size classes, survival of everything reachable from the frame chain and
    the protected ranges, reuse and freeing of dead blocks, when collections run, the epoch
-   restart, the class-name table, the OS_alloc family, and new objects kept alive while their
-   initialiser or creation hook allocates. */
+   restart, the class-name table, the OS_alloc family, new objects kept alive while their
+   initialiser or creation hook allocates, and the chain cut after a raise out of a hook. */
 #include <stdint.h>
 #include <sys/resource.h>
 #include "runtime.h"
@@ -386,6 +386,72 @@ static void test_new_object_held (RTF *_cf)
     RTF_return;
 }
 
+/* ====== A raise out of a creation hook, rescued with no frame of its own ======
+   The compiler's bridge takes its rescue entry with no frame: after the jump it cuts the
+   chain where the chain ended when it took the entry. The stack that the held frame and the
+   hook's frame lay on is then written over, so a collection that still walked them would
+   follow junk. */
+
+static void raise_in_hook (RTF *_cf, OBJREF _a0)
+{
+    OBJREF _o [1];
+    RTF    _mf;
+    (void) _a0;
+    _o [0] = VOIDREF;
+    RTF_sl(1, _o, _cf);
+    _o [0] = new_cell (88);
+    RT_raise_c ("make", "hook fails", 0, VOIDREF);
+}
+
+__attribute__ ((noinline)) static BOOLEAN raised_in_bridge_form (void)
+{
+    RTF *last = RTMM_last_frame ();
+    RT_jmp_buf *entry = RTC4_push ();
+    if (setjmp (entry) == 0) {
+        RTMM_create (&EECD_part);
+        RTC4_pop ();
+        return false;
+    }
+    RTC4_pop ();
+    RTMM_cut_frames (last);
+    return true;
+}
+
+__attribute__ ((noinline)) static void scribble_stack (void)
+{
+    volatile unsigned char junk [1 << 16];
+    for (size_t i = 0; i < sizeof junk; i++)
+        junk [i] = 0x5a;
+}
+
+static void check_rescued_without_frame (void)
+{
+    void (*making) (RTF *, OBJREF) = part_making;
+    part_making = raise_in_hook;
+    RTF *last = RTMM_last_frame ();
+    CHECK (raised_in_bridge_form ());
+    CHECK (RTMM_last_frame () == last);
+    CHECK (last == NULL || last->link == NULL);
+    CHECK (strstr (last_report (), "Text        : hook fails\n") != NULL);
+    scribble_stack ();
+    RTMM_collect ();
+    part_making = making;
+}
+
+static void test_raise_rescued_without_frame (RTF *_cf)
+{
+    OBJREF _o [1];
+    RTF    _mf;
+    _o [0] = VOIDREF;
+    RTF_sl(1, _o, _cf);
+    _o [0] = new_cell (99);
+    check_rescued_without_frame ();
+    make_garbage (5000);
+    RTMM_collect ();
+    CHECK (ECTYPE (_o [0]) == 4 && ((ECA_cell *) _o [0])->Evalue == 99);
+    RTF_return;
+}
+
 /* ====== Start-up, as in emain.c ====== */
 
 void E_make (RTF *_cf, OBJREF _a0)
@@ -404,6 +470,7 @@ void E_make (RTF *_cf, OBJREF _a0)
     test_os_alloc ();
     test_refused_request ();
     test_new_object_held (&_mf);
+    test_raise_rescued_without_frame (&_mf);
     RTF_return;
 }
 
@@ -431,6 +498,7 @@ int eiffel_run (void)
     part_making = allocate_in_hook;
     RTMM_threshold = 0;
     check_outer (RTMM_create (&ECD_outer));
+    check_rescued_without_frame ();
 
     _a0 = RTMM_create (&ECD_root);
     RTMM_set_root (&_mf);
