@@ -128,7 +128,8 @@ TEST_F(ulc_runs, bad_or_missing_marker_clears_that_directory) {
     EXPECT_FALSE(fs::exists("prog.p/edb12_6.db"));
 }
 
-// Pass 0 reads the description into the universe; its first fault ends the run.
+// Pass 0 reads the description into the universe; its first fault ends the run, and the
+// database is saved with both markers, trusted by the next run.
 TEST_F(ulc_runs, pass_0_lists_the_clusters_and_stops_at_a_fault) {
     run_result r = run_ulc({"prog"});
     EXPECT_EQ(r.out, "Pass 0 on cluster src                      \rPass 0 done (1 clusters read).               \n\n");
@@ -139,6 +140,8 @@ TEST_F(ulc_runs, pass_0_lists_the_clusters_and_stops_at_a_fault) {
     EXPECT_EQ(file_text("ulc.err"), "--------- Pass 0---------\n\n\n\nError in line 1 :\nThe cluster \"" +
                                         (fs::current_path() / "none").string() + "\" is not accessible.  \n"
                                         "Last symbol : \"end\"\n");
+    EXPECT_EQ(marker("prog.pdb/dbase.ver"), 13000u);
+    EXPECT_EQ(marker("prog.p/dbase.ver"), 13000u);
 }
 
 TEST_F(ulc_runs, settings_failure_ends_with_the_closing_lines) {
