@@ -204,24 +204,16 @@ static void test_collection (void)
     RTMM_set_root (NULL);
 }
 
-int main (int argc, char **argv)
+static void tests (void)
 {
-    RT_jmp_buf *env;
-
-    RT_start (argc, argv);
-    env = RTC4_push ();
-    if (setjmp (env)) {
-        fprintf (stderr, "unexpected exception: %s", last_report ());
-        return 1;
-    }
-    set_up_library ();
-    RTMM_run ();
-    RTMM_collection_off ();
     test_collection ();
     test_kinds ();
     test_elements ();
     test_borrowed_and_copies ();
     test_limits ();
-    RT_end (0);
-    return failures != 0;
+}
+
+int main (int argc, char **argv)
+{
+    return run_library_tests (argc, argv, NULL, tests);
 }

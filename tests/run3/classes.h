@@ -1,6 +1,6 @@
 /* classes.h: a small system of classes in the form of generated C, shared by the run3 tests:
-   attribute structs, reference initialisers ECR<n>, descriptor set-up ST<n> and the start-up
-   of emain.c. Class numbers: 1 root, 2 cell, 3 pair, 4 empty, 5 noattr, 6 blob, 7 outer,
+   attribute structs, reference initialisers ECR<n>, descriptor set-up ST<n> and the start
+   routine that emain.c's start-up calls. Class numbers: 1 root, 2 cell, 3 pair, 4 empty, 5 noattr, 6 blob, 7 outer,
    8 part (expanded in outer), 9 zor_spec, 10 _c_zor_spec, 11 string, 12 _io_sorted_table.
    Only noattr has blocks of 24 bytes, only blob of 216 and only zor_spec of 48. */
 #ifndef CLASSES_H
@@ -8,26 +8,7 @@
 
 #include <stdlib.h>
 #include <string.h>
-#include "eiffel.h"
-
-/* The descriptor lines that every ST<n> below shares; `p` is the class's struct. */
-#define ST_BEGIN(n, cname, name) \
-    ECA_##cname p; ECDESC *cd = &ECD_##cname, *ecd = &EECD_##cname; (void) p; \
-    cd->f1 = (INTEGER) (n); cd->f2 = d; cd->f3 = sizeof (ECA_##cname); cd->f12 = name; \
-    cd->f6 = false; cd->f14 = RT_null; cd->f15 = (OBJREF (*)()) 0; cd->f8 = (ECDESC **) 0; \
-    cd->f9 = &EECD_##cname; cd->f10 = (char **) 0; cd->f11 = (BOOLEAN **) 0; \
-    cd->f5 = (INTEGER *) 0; cd->f21 = (INTEGER *) 0; cd->f22 = (char **) 0; cd->f20 = (char *) " "
-#define ST_END \
-    OS_memcpy ((CHARACTER *) ecd, (CHARACTER *) cd, (INTEGER) sizeof (ECDESC)); \
-    ecd->f6 = true; RTMM_notify (cd, ecd)
-#define ST_OFFSET(field) ((INTEGER) (((CHARACTER *) &(p.field)) - ((CHARACTER *) &p)))
-#define ST_ATTRIBUTES(count, letters) \
-    cd->f20 = (char *) (letters); \
-    cd->f21 = (INTEGER *) OS_alloc (((INTEGER) (count)) * sizeof (INTEGER)); \
-    cd->f22 = (char **) OS_alloc (((INTEGER) (count)) * sizeof (char *))
-#define ST_ATTRIBUTE(i, field, name) ((cd->f21) [i] = ST_OFFSET (field), (cd->f22) [i] = (char *) (name))
-#define ST_REFERENCES(count) cd->f5 = (INTEGER *) OS_alloc (((INTEGER) (count) + 1) * sizeof (INTEGER)); \
-    (cd->f5) [count] = (INTEGER) -1
+#include "generated_form.h"
 
 typedef struct { INTEGER Ecount; INTEGER Elower; INTEGER Eupper; } ECA_root;
 typedef struct { OBJREF Enext; INTEGER Evalue; } ECA_cell;

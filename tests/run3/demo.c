@@ -3,7 +3,7 @@
    the report that the raise left in "eiffel.err". */
 #include <stdio.h>
 #include <stdlib.h>
-#include "eiffel.h"
+#include "generated_form.h"
 
 /* ====== Class node (class 2): item, next ====== */
 
@@ -20,40 +20,13 @@ void    ECR2 (ECA_node *obj)
     obj->Enext = VOIDREF;
 }
 
-void    ST2 (d)
-
-INTEGER d;
-
+void    ST2 (d) INTEGER d;
 {
-    ECA_node  p;
-    ECDESC  *cd = &ECD_node, *ecd = &EECD_node;
-
-    cd->f1          = (INTEGER) 2;
-    cd->f2          = d;
-    cd->f3          = sizeof (ECA_node);
-    cd->f12         = "node";
-    cd->f6          = false;
-    cd->f13         = (void (*)(OBJREF)) ECR2;
-    cd->f14         = RT_null;
-    cd->f15         = (OBJREF (*)()) 0;
-    cd->f20         = (char *) " io";
-    cd->f21         = (INTEGER *) OS_alloc (((INTEGER) 2) * sizeof (INTEGER));
-    (cd->f21) [0]   = (INTEGER) (((CHARACTER *) &(p.Eitem)) - ((CHARACTER *) &p));
-    (cd->f21) [1]   = (INTEGER) (((CHARACTER *) &(p.Enext)) - ((CHARACTER *) &p));
-    cd->f22         = (char **) OS_alloc (((INTEGER) 2) * sizeof (char *));
-    (cd->f22) [0]   = (char *) "item";
-    (cd->f22) [1]   = (char *) "next";
-    cd->f5          = (INTEGER *) OS_alloc (((INTEGER) 2) * sizeof (INTEGER));
-    (cd->f5) [0]    = (INTEGER) (((CHARACTER *) &(p.Enext)) - ((CHARACTER *) &p));
-    (cd->f5) [1]    = (INTEGER) -1;
-    cd->f8          = (ECDESC **) 0;
-    cd->f9          = &EECD_node;
-    cd->f10         = (char **) 0;
-    cd->f11         = (BOOLEAN **) 0;
-    OS_memcpy ((CHARACTER *) ecd, (CHARACTER *) cd, (INTEGER) sizeof (ECDESC));
-
-    ecd->f6         = true;
-    RTMM_notify (cd, ecd);
+    ST_BEGIN (2, node, "node");
+    cd->f13 = (void (*)(OBJREF)) ECR2;
+    ST_ATTRIBUTES (2, " io"); ST_ATTRIBUTE (0, Eitem, "item"); ST_ATTRIBUTE (1, Enext, "next");
+    ST_REFERENCES (1); (cd->f5) [0] = ST_OFFSET (Enext);
+    ST_END;
 }
 
 /* ====== Class demo (class 1, the root): first ====== */
@@ -70,38 +43,13 @@ void    ECR1 (ECA_demo *obj)
     obj->Efirst = VOIDREF;
 }
 
-void    ST1 (d)
-
-INTEGER d;
-
+void    ST1 (d) INTEGER d;
 {
-    ECA_demo  p;
-    ECDESC  *cd = &ECD_demo, *ecd = &EECD_demo;
-
-    cd->f1          = (INTEGER) 1;
-    cd->f2          = d;
-    cd->f3          = sizeof (ECA_demo);
-    cd->f12         = "demo";
-    cd->f6          = false;
-    cd->f13         = (void (*)(OBJREF)) ECR1;
-    cd->f14         = RT_null;
-    cd->f15         = (OBJREF (*)()) 0;
-    cd->f20         = (char *) " o";
-    cd->f21         = (INTEGER *) OS_alloc (((INTEGER) 1) * sizeof (INTEGER));
-    (cd->f21) [0]   = (INTEGER) (((CHARACTER *) &(p.Efirst)) - ((CHARACTER *) &p));
-    cd->f22         = (char **) OS_alloc (((INTEGER) 1) * sizeof (char *));
-    (cd->f22) [0]   = (char *) "first";
-    cd->f5          = (INTEGER *) OS_alloc (((INTEGER) 2) * sizeof (INTEGER));
-    (cd->f5) [0]    = (INTEGER) (((CHARACTER *) &(p.Efirst)) - ((CHARACTER *) &p));
-    (cd->f5) [1]    = (INTEGER) -1;
-    cd->f8          = (ECDESC **) 0;
-    cd->f9          = &EECD_demo;
-    cd->f10         = (char **) 0;
-    cd->f11         = (BOOLEAN **) 0;
-    OS_memcpy ((CHARACTER *) ecd, (CHARACTER *) cd, (INTEGER) sizeof (ECDESC));
-
-    ecd->f6         = true;
-    RTMM_notify (cd, ecd);
+    ST_BEGIN (1, demo, "demo");
+    cd->f13 = (void (*)(OBJREF)) ECR1;
+    ST_ATTRIBUTES (1, " o"); ST_ATTRIBUTE (0, Efirst, "first");
+    ST_REFERENCES (1); (cd->f5) [0] = ST_OFFSET (Efirst);
+    ST_END;
 }
 
 /* ====== Routines ====== */
@@ -238,48 +186,6 @@ static  void  start (void)
     ST2 ((INTEGER) 0);
 }
 
-void eiffel_start (argc, argv, envp)
-
-int     argc;
-char    **argv;
-char    **envp;
-
-{
-    (void) envp;
-    RT_start (argc, argv);
-}
-
-int  eiffel_run ()
-
-{
-    RT_jmp_buf  *_env;
-    OBJREF  _a0;
-    RTF     _mf;
-
-    _env = RTC4_push ();
-    _a0  = VOIDREF;
-    RTF_sl(1, &_a0, (&_mf));
-    RTF_sn("main");
-    RTF_sc;
- 
-    if (setjmp (_env))
-        goto fail;
-
-    start ();
-    RTMM_run ();
-
-    _a0 = RTMM_create (&ECD_demo);
-    RTMM_set_root (&_mf);
-    E_make (&_mf, _a0);
-
-    RT_end ((INTEGER) 0);
-    return ((int) RT_exit_code);
-
-fail :
-    RT_end ((INTEGER) -1);
-    return (-1);
-}
-
 static void show_report (void)
 {
     char line [256];
@@ -292,12 +198,12 @@ static void show_report (void)
     fclose (f);
 }
 
-int main (int argc, char **argv, char **envp)
+int main (int argc, char **argv)
 {
     int     result;
 
-    eiffel_start (argc, argv, envp);
-    result = eiffel_run ();
+    RT_start (argc, argv);
+    result = eiffel_run (&ECD_demo);
     show_report ();
     exit (result);
 }

@@ -229,41 +229,12 @@ void E_make (RTF *_cf, OBJREF _a0)
     RTF_return;
 }
 
-int eiffel_run (void)
-{
-    RT_jmp_buf  *_env;
-    OBJREF  _a0;
-    RTF     _mf;
-
-    _env = RTC4_push ();
-    _a0  = VOIDREF;
-    RTF_sl(1, &_a0, (&_mf));
-    RTF_sn("main");
-    RTF_sc;
-
-    if (setjmp (_env))
-        goto fail;
-
-    start ();
-    RTMM_run ();
-    _a0 = RTMM_create (&ECD_root);
-    RTMM_set_root (&_mf);
-    E_make (&_mf, _a0);
-
-    RT_end ((INTEGER) 0);
-    return ((int) RT_exit_code);
-
-fail :
-    RT_end ((INTEGER) -1);
-    return (-1);
-}
-
 int main (int argc, char **argv)
 {
     test_report_file ();
     RT_start (argc, argv);
     RTC4_pop ();
     RTC4_fail ();             /* with no rescue entry, both return */
-    int result = eiffel_run ();
+    int result = eiffel_run (&ECD_root);
     return result != 0 ? result : check_result ();
 }

@@ -1,6 +1,7 @@
 /* The library classes that the run-time library works on, set up as the compiler sets them up
    (attribute structs in name order, reference initialisers, descriptors), and the checks that
-   the tests of strings, object operations, storage areas and services share. */
+   the tests of strings, object operations, storage areas and services share, and the start of
+   those test programs. */
 #ifndef LIBRARY_CLASSES_H
 #define LIBRARY_CLASSES_H
 
@@ -166,5 +167,30 @@ static inline void advance_epoch (void)
 }
 
 #define TEXT(s) ((CHARACTER *) (s))
+
+/* ====== The start of a test program ======
+   The run-time library started with the arguments, the library classes registered (then the
+   program's own, when it has a set-up of its own), collection off, and the tests run inside a
+   rescue entry that fails the program on a raise that no check expects. The result is the
+   program's exit status. */
+static inline int run_library_tests (int argc, char **argv, void (*own_classes) (void), void (*tests) (void))
+{
+    RT_jmp_buf *env;
+
+    RT_start (argc, argv);
+    env = RTC4_push ();
+    if (setjmp (env)) {
+        fprintf (stderr, "unexpected exception: %s", last_report ());
+        return 1;
+    }
+    set_up_library ();
+    if (own_classes != NULL)
+        own_classes ();
+    RTMM_run ();
+    RTMM_collection_off ();
+    tests ();
+    RT_end (0);
+    return failures != 0;
+}
 
 #endif

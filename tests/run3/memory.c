@@ -458,6 +458,8 @@ void E_make (RTF *_cf, OBJREF _a0)
 {
     RTF _mf;
     (void) _a0;
+    CHECK (_cf->link == NULL);
+    RTMM_collect ();          /* the start-up frame names itself as its caller: the chain still ends */
     RTF_sl(0, (OBJREF *) 0, _cf);
     test_size_classes ();
     test_survival (&_mf);
@@ -474,48 +476,21 @@ void E_make (RTF *_cf, OBJREF _a0)
     RTF_return;
 }
 
-int eiffel_run (void)
+/* Before the root frame exists: an object made while its initialiser and hook collect, and
+   a raise out of a hook. */
+static void before_root_frame (void)
 {
-    RT_jmp_buf  *_env;
-    OBJREF  _a0;
-    RTF     _mf;
-
-    _env = RTC4_push ();
-    _a0  = VOIDREF;
-    RTF_sl(1, &_a0, (&_mf));
-    RTF_sn("main");
-    RTF_sc;
-    CHECK (_mf.link == NULL);
-
-    if (setjmp (_env))
-        goto fail;
-
-    start ();
-    RTMM_run ();
-
-    /* before the root frame exists: an object made while its initialiser and hook collect */
     outer_initialising = collect_in_initialiser;
     part_making = allocate_in_hook;
     RTMM_threshold = 0;
     check_outer (RTMM_create (&ECD_outer));
     check_rescued_without_frame ();
-
-    _a0 = RTMM_create (&ECD_root);
-    RTMM_set_root (&_mf);
-    RTMM_collect ();          /* the start-up frame names itself as its caller: the chain still ends */
-    E_make (&_mf, _a0);
-
-    RT_end ((INTEGER) 0);
-    return ((int) RT_exit_code);
-
-fail :
-    RT_end ((INTEGER) -1);
-    return (-1);
 }
 
 int main (int argc, char **argv)
 {
     RT_start (argc, argv);
-    int result = eiffel_run ();
+    before_root = before_root_frame;
+    int result = eiffel_run (&ECD_root);
     return result != 0 ? result : check_result ();
 }

@@ -216,25 +216,16 @@ static void test_expand_and_boxing (void)
     CHECK (RTTC_O2I (VOIDREF) == 0 && RTTC_O2R (VOIDREF) == 0.0);
 }
 
-int main (int argc, char **argv)
+static void tests (void)
 {
-    RT_jmp_buf *env;
-
-    RT_start (argc, argv);
-    env = RTC4_push ();
-    if (setjmp (env)) {
-        fprintf (stderr, "unexpected exception: %s", last_report ());
-        return 1;
-    }
-    set_up_library ();
-    set_up_classes ();
-    RTMM_run ();
-    RTMM_collection_off ();
     test_copy_and_equality ();
     test_field_wise ();
     test_conformance_and_assignment_attempt ();
     test_inspect ();
     test_expand_and_boxing ();
-    RT_end (0);
-    return failures != 0;
+}
+
+int main (int argc, char **argv)
+{
+    return run_library_tests (argc, argv, set_up_classes, tests);
 }

@@ -30,22 +30,15 @@ static int collects (void)
     return RTMM_epoch != epoch;
 }
 
-int main (int argc, char **argv)
+static size_t threshold;
+
+static void tests (void)
 {
     static char *renamed [] = { "/some.dir/prog.v2.exe", NULL };
-    RT_jmp_buf *env;
-    size_t threshold = RTMM_threshold;
-    RTF root = { 0 };
+    static RTF root = { 0 };
 
-    RT_start (argc, argv);
-    env = RTC4_push ();
-    if (setjmp (env)) {
-        fprintf (stderr, "unexpected exception: %s", last_report ());
-        return 1;
-    }
-    set_up_library ();
-    RTMM_run ();                                   /* no file: nothing changes */
-    RTMM_set_root (&root);
+    RTMM_collection_on ();                         /* as the start leaves it, for the switch below */
+    RTMM_set_root (&root);                         /* RTMM_run found no file: nothing changed */
     CHECK (RTMM_threshold == threshold && RTFM_handle_limit == 12 && RTCM_page_limit == 128);
 
     RT_set_arguments (1, renamed);
@@ -66,6 +59,10 @@ int main (int argc, char **argv)
     CHECK (RTMM_threshold == 50000 && RTFM_handle_limit == 20 && RTCM_page_limit == 256);
     CHECK (collects ());
     RTMM_set_root (NULL);
-    RT_end (0);
-    return failures != 0;
+}
+
+int main (int argc, char **argv)
+{
+    threshold = RTMM_threshold;
+    return run_library_tests (argc, argv, NULL, tests);
 }

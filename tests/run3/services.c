@@ -309,22 +309,8 @@ static void test_pages (void)
     CHECK (line_count == 1100 && pages_kept == 2 && last_page == 2);
 }
 
-int main (int argc, char **argv)
+static void tests (void)
 {
-    static char *arguments [] = { NULL, "one", "two", NULL };
-    RT_jmp_buf *env;
-
-    (void) argc;
-    arguments [0] = argv [0];
-    RT_start (3, arguments);
-    env = RTC4_push ();
-    if (setjmp (env)) {
-        fprintf (stderr, "unexpected exception: %s", last_report ());
-        return 1;
-    }
-    set_up_library ();
-    RTMM_run ();
-    RTMM_collection_off ();
     test_formatting ();
     test_parsing ();
     test_calendar ();
@@ -333,6 +319,13 @@ int main (int argc, char **argv)
     test_arguments_and_environment ();
     test_lines ();
     test_pages ();
-    RT_end (0);
-    return failures != 0;
+}
+
+int main (int argc, char **argv)
+{
+    static char *arguments [] = { NULL, "one", "two", NULL };
+
+    (void) argc;
+    arguments [0] = argv [0];
+    return run_library_tests (3, arguments, NULL, tests);
 }

@@ -26,39 +26,10 @@ void E_make (RTF *_cf, OBJREF _a0)
     RTF_return;
 }
 
-int eiffel_run (void)
-{
-    RT_jmp_buf  *_env;
-    OBJREF  _a0;
-    RTF     _mf;
-
-    _env = RTC4_push ();
-    _a0  = VOIDREF;
-    RTF_sl(1, &_a0, (&_mf));
-    RTF_sn("main");
-    RTF_sc;
-
-    if (setjmp (_env))
-        goto fail;
-
-    start ();
-    RTMM_run ();
-    _a0 = RTMM_create (&ECD_root);
-    RTMM_set_root (&_mf);
-    E_make (&_mf, _a0);
-
-    RT_end ((INTEGER) 0);
-    return ((int) RT_exit_code);
-
-fail :
-    RT_end ((INTEGER) -1);
-    return (-1);
-}
-
 static void whole_run (void)
 {
     RT_start (0, NULL);
-    exit (eiffel_run ());
+    exit (eiffel_run (&ECD_root));
 }
 
 static void raise_in_root (void)

@@ -92,23 +92,15 @@ static void test_byte_primitives (void)
     CHECK (RT_char_code ((CHARACTER) 200) == 200);
 }
 
-int main (int argc, char **argv)
+static void tests (void)
 {
-    RT_jmp_buf *env;
-
-    RT_start (argc, argv);
-    env = RTC4_push ();
-    if (setjmp (env)) {
-        fprintf (stderr, "unexpected exception: %s", last_report ());
-        return 1;
-    }
-    set_up_library ();
-    RTMM_run ();
-    RTMM_collection_off ();
     test_literal_strings ();
     test_strings_from_c ();
     test_text_operations ();
     test_byte_primitives ();
-    RT_end (0);
-    return failures != 0;
+}
+
+int main (int argc, char **argv)
+{
+    return run_library_tests (argc, argv, NULL, tests);
 }
