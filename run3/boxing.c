@@ -1,44 +1,21 @@
 /* Boxing of basic values into reference objects of their classes (INTEGER 1, CHARACTER 2,
    BOOLEAN 3, REAL 4, each holding its `item` as its only attribute) and unboxing back. */
 
+#include <string.h>
 #include "runtime.h"
 
-static OBJREF box (INTEGER class_number)
+static OBJREF box (INTEGER class_number, const void *item, size_t size)
 {
-    return RTMM_create (RTMM_descriptors [class_number * 2]);
-}
+    OBJREF o = RTMM_create (RTMM_descriptors [class_number * 2]);
 
-OBJREF RTC6_create (INTEGER v)
-{
-    OBJREF o = box (1);
-
-    *(INTEGER *) o = v;
+    memcpy (o, item, size);
     return o;
 }
 
-OBJREF RTC7_create (CHARACTER v)
-{
-    OBJREF o = box (2);
-
-    *(CHARACTER *) o = v;
-    return o;
-}
-
-OBJREF RTC8_create (BOOLEAN v)
-{
-    OBJREF o = box (3);
-
-    *(BOOLEAN *) o = v;
-    return o;
-}
-
-OBJREF RTC9_create (REAL v)
-{
-    OBJREF o = box (4);
-
-    *(REAL *) o = v;
-    return o;
-}
+OBJREF RTC6_create (INTEGER v)   { return box (1, &v, sizeof v); }
+OBJREF RTC7_create (CHARACTER v) { return box (2, &v, sizeof v); }
+OBJREF RTC8_create (BOOLEAN v)   { return box (3, &v, sizeof v); }
+OBJREF RTC9_create (REAL v)      { return box (4, &v, sizeof v); }
 
 /* Void unboxes to the default value. */
 INTEGER RTTC_O2I (OBJREF o)

@@ -21,6 +21,25 @@ static int is_separator (char c)
     return c == '/' || c == '\\';
 }
 
+/* A yes-or-no test of the path: the system layer answers 1 or 0, or below 0 when the test
+   itself failed, which raises. */
+static BOOLEAN holds (const char *routine, const char *path, INTEGER (*test) (const char *))
+{
+    char *p = OS_path (path);
+    INTEGER r = test (p);
+    if (r < 0)
+        OS_raise_io_error (routine, p);
+    return r == 1;
+}
+
+/* The status of the path: those of its size, time and mode that are asked for. */
+static void status (const char *routine, const char *path, int64_t *size, REAL *time, INTEGER *mode)
+{
+    char *p = OS_path (path);
+    if (OS_stat (p, size, time, mode) != 0)
+        OS_raise_io_error (routine, p);
+}
+
 /* ====== Files ====== */
 
 void RTFS_add_file (const char *path, const char *rights)
@@ -46,48 +65,34 @@ void RTFS_remove_file (const char *path)
 
 BOOLEAN RTFS_file_exists (const char *path)
 {
-    char *p = OS_path (path);
-    INTEGER e = OS_exists (p);
-    if (e < 0)
-        OS_raise_io_error ("file_exists", p);
-    return e == 1;
+    return holds ("file_exists", path, OS_exists);
 }
 
 INTEGER RTFS_file_count (const char *path)
 {
     int64_t size;
     RTFM_flush_path (path);
-    char *p = OS_path (path);
-    if (OS_stat (p, &size, NULL, NULL) != 0)
-        OS_raise_io_error ("file_count", p);
+    status ("file_count", path, &size, NULL, NULL);
     return (INTEGER) size;
 }
 
 REAL RTFS_file_time (const char *path)
 {
     REAL time;
-    char *p = OS_path (path);
-    if (OS_stat (p, NULL, &time, NULL) != 0)
-        OS_raise_io_error ("file_time", p);
+    status ("file_time", path, NULL, &time, NULL);
     return time;
 }
 
 char *RTFS_file_perm (const char *path)
 {
     INTEGER mode;
-    char *p = OS_path (path);
-    if (OS_stat (p, NULL, NULL, &mode) != 0)
-        OS_raise_io_error ("file_perm", p);
+    status ("file_perm", path, NULL, NULL, &mode);
     return OS_perm_to_string (mode);
 }
 
 BOOLEAN RTFS_has_readperm (const char *path)
 {
-    char *p = OS_path (path);
-    INTEGER r = OS_can_read (p);
-    if (r < 0)
-        OS_raise_io_error ("has_readperm", p);
-    return r == 1;
+    return holds ("has_readperm", path, OS_can_read);
 }
 
 void RTFS_rename_file (const char *old_path, const char *new_path)
@@ -262,11 +267,7 @@ void RTFS_change_cluster (const char *path)
 
 BOOLEAN RTFS_has_listperm (const char *path)
 {
-    char *p = OS_path (path);
-    INTEGER r = OS_can_list (p);
-    if (r < 0)
-        OS_raise_io_error ("has_listperm", p);
-    return r == 1;
+    return holds ("has_listperm", path, OS_can_list);
 }
 
 void RTFS_open_cluster (const char *path, BOOLEAN files)

@@ -39,6 +39,18 @@ BOOLEAN RTC11_has_expanded (OBJREF a)
     return a != VOIDREF && ECDP (a)->f20 != NULL && ECDP (a)->f20 [0] == 'e';
 }
 
+/* Bytes of a basic attribute (not a reference) of the type letter; 0 for any other letter. */
+static size_t attribute_size (char letter)
+{
+    switch (letter) {
+    case 'b': case 'c': return 1;
+    case 'i':           return sizeof (INTEGER);
+    case 'p':           return sizeof (POINTER);
+    case 'r':           return sizeof (REAL);
+    }
+    return 0;
+}
+
 static int is_expanded_object (OBJREF a)
 {
     return a != VOIDREF && ECDP (a)->f6;
@@ -67,18 +79,6 @@ BOOLEAN RTC11_field_equal (OBJREF a, OBJREF b, POINTER callback)
         x = a + d->f21 [k];
         y = b + d->f21 [k];
         switch (*sig) {
-        case 'b': case 'c':
-            if (*x != *y)
-                return false;
-            break;
-        case 'i':
-            if (memcmp (x, y, sizeof (INTEGER)) != 0)
-                return false;
-            break;
-        case 'p':
-            if (memcmp (x, y, sizeof (POINTER)) != 0)
-                return false;
-            break;
         case 'r':
             memcpy (&r, x, sizeof r);
             memcpy (&s, y, sizeof s);
@@ -98,6 +98,9 @@ BOOLEAN RTC11_field_equal (OBJREF a, OBJREF b, POINTER callback)
                 return false;
             }
             break;
+        default:
+            if (memcmp (x, y, attribute_size (*sig)) != 0)
+                return false;
         }
     }
     return true;
@@ -122,26 +125,14 @@ void RTC11_field_copy (OBJREF target, OBJREF source, POINTER callback)
     for (sig = d->f20 + 1, k = 0; *sig != '\0'; sig++, k++) {
         x = target + d->f21 [k];
         y = source + d->f21 [k];
-        switch (*sig) {
-        case 'b': case 'c':
-            *x = *y;
-            break;
-        case 'i':
-            memcpy (x, y, sizeof (INTEGER));
-            break;
-        case 'p':
-            memcpy (x, y, sizeof (POINTER));
-            break;
-        case 'r':
-            memcpy (x, y, sizeof (REAL));
-            break;
-        case 'o':
+        if (*sig == 'o') {
             memcpy (&u, x, sizeof u);
             memcpy (&v, y, sizeof v);
             if (u != VOIDREF && v != VOIDREF && is_expanded_object (u))
                 v = clone (&frame, target, v);
             memcpy (x, &v, sizeof v);
-            break;
+        } else {
+            memcpy (x, y, attribute_size (*sig));
         }
     }
 }

@@ -429,26 +429,6 @@ static void write_plain (INTEGER handle, int64_t offset, const void *buffer, int
     RTFM_write (handle, buffer, (INTEGER) n);
 }
 
-void RT_file_read_item (INTEGER handle, OBJREF area, INTEGER i)
-{
-    INTEGER size;
-    POINTER store;
-    if (kind_of (area, &size, &store) == 'o')
-        ((OBJREF *) store)[0] = RST3_get (handle, i);
-    else
-        read_plain (handle, (int64_t) (i - 1) * size, store, size);
-}
-
-void RT_file_write_item (INTEGER handle, OBJREF area, INTEGER i)
-{
-    INTEGER size;
-    POINTER store;
-    if (kind_of (area, &size, &store) == 'o')
-        RST3_put (handle, ((OBJREF *) store)[0], i);
-    else
-        write_plain (handle, (int64_t) (i - 1) * size, store, size);
-}
-
 void RT_file_read_range (INTEGER handle, OBJREF area, POINTER buffer, INTEGER i, INTEGER j)
 {
     INTEGER size;
@@ -475,6 +455,25 @@ void RT_file_write_range (INTEGER handle, OBJREF area, POINTER buffer, INTEGER i
     } else {
         write_plain (handle, (int64_t) (i - 1) * size, buffer, (int64_t) (j - i + 1) * size);
     }
+}
+
+/* An item moves through the area's one element, as a range of one. */
+static POINTER element (OBJREF area)
+{
+    INTEGER size;
+    POINTER store;
+    kind_of (area, &size, &store);
+    return store;
+}
+
+void RT_file_read_item (INTEGER handle, OBJREF area, INTEGER i)
+{
+    RT_file_read_range (handle, area, element (area), i, i);
+}
+
+void RT_file_write_item (INTEGER handle, OBJREF area, INTEGER i)
+{
+    RT_file_write_range (handle, area, element (area), i, i);
 }
 
 INTEGER RT_file_count (INTEGER handle, OBJREF area)
