@@ -19,7 +19,7 @@ static int is_digit (char c)
     return c >= '0' && c <= '9';
 }
 
-/* A field specification: flags among "-+ #0", then digits, and, when `precision` allows it,
+/* A printf field width: flags among "-+ #0", then digits, and, when `precision` allows it,
    "." and more digits. Anything else could make the C library read a further argument. */
 static int is_field_spec (const char *w, int precision)
 {

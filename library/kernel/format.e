@@ -1,4 +1,4 @@
--- Numbers to text and back; the width is a C field specification without
+-- Numbers to text and back; the width is a printf field width without
 -- the conversion letter ("5", "-5", "0.2" ...).
 
 class FORMAT
