@@ -19,26 +19,11 @@
 #include "str_mgr.h"
 #include "ulc_env.h"
 #include "runtime_environment.h"
+#include "test_signature.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A record of the shape of a signature: a result type code and the argument type codes.
-struct test_signature : persistent {
-    std::vector<int32_t> arguments;
-    int32_t result = 0;
-    const char *class_name() const override { return "test_signature"; }
-    void write(record_writer &w) const override {
-        w.integers(arguments);
-        w.integer(result);
-    }
-    void read(record_reader &r) override {
-        arguments = r.integers();
-        result = r.integer();
-    }
-};
-persistent_class<test_signature> registered("test_signature", "arguments result");
 
 const std::string group = "prog.pdb", plain = "prog.p", optimised = "prog.op";
 
