@@ -191,6 +191,9 @@ INTEGER RT_area_from_c (OBJREF a, CHARACTER *text, INTEGER offset)
     zor_view v = view (a);
     size_t n = strlen ((const char *) text) + 1;
 
+    /* The text and its NUL must lie inside the storage: nothing is written past it. */
+    if (offset < 0 || (size_t) offset + n > bytes_of (&v, *v.count))
+        RT_raise_c ("RT_area_from_c", "text_fits", 10001, VOIDREF);
     memcpy ((char *) *v.store + offset, text, n);
     return (INTEGER) n;
 }

@@ -162,6 +162,16 @@ static void test_borrowed_and_copies (void)
     CHECK (strcmp ((char *) text, "") == 0 && RT_area_bytes == bytes + 1);
 }
 
+/* A text that would reach past the storage is refused before a byte is written. */
+static void test_text_must_fit (void)
+{
+    ECA__c_zor_spec *a = borrowing ();
+
+    CHECK_RAISES (RT_area_from_c (a, TEXT ("xy"), 4), "RT_area_from_c", "text_fits");
+    CHECK_RAISES (RT_area_from_c (a, TEXT (""), -1), "RT_area_from_c", "text_fits");
+    CHECK (memcmp (a->Estore, literal, 6) == 0);
+}
+
 /* The 8-byte elements of 2^29 make 2^32 bytes, which a 32-bit product would wrap to 0. */
 static void test_limits (void)
 {
@@ -210,6 +220,7 @@ static void tests (void)
     test_kinds ();
     test_elements ();
     test_borrowed_and_copies ();
+    test_text_must_fit ();
     test_limits ();
 }
 

@@ -294,6 +294,7 @@ static void test_os_alloc (void)
     OS_free (p);
 }
 
+#ifndef __SANITIZE_ADDRESS__
 /* A request that the C library refuses raises "Out of memory", whether it comes through
    OS_alloc or through a new chunk; nothing returns null. Run in a child whose address space
    is limited; not under AddressSanitizer, which reserves far more address space. */
@@ -326,6 +327,8 @@ static void allocate_past_limit (void)
     RTC4_pop ();
     exit (out_of_memory_reported () ? 0 : 14);
 }
+
+#endif
 
 static void test_refused_request (void)
 {
