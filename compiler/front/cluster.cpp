@@ -1,6 +1,7 @@
 #include "cluster.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "err_hdl.h"
 #include "mgrs.h"
@@ -27,18 +28,27 @@ std::vector<std::string> read_words(scanner0& s, bool fold) {
     return words;
 }
 
+// An entry "first keyword second" with an optional ","; message k for a missing
+// keyword, w for a missing second word. The texts are as written.
+std::pair<std::string, std::string> read_pair(scanner0& s, int keyword, int k, int w) {
+    std::string first = s.token_text();
+    s.advance();
+    s.expect(keyword, k);
+    s.advance();
+    s.expect(scanner0::t_word, w);
+    std::string second = s.token_text();
+    s.advance();
+    s.skip_comma();
+    return {first, second};
+}
+
 } // namespace
 
 void renames::make(scanner0& s) {
     line_nr = s.line_number();
-    old_name = lower(s.token_text());
-    s.advance();
-    s.expect(scanner0::t_as, 13);
-    s.advance();
-    s.expect(scanner0::t_word, 22);
-    new_name = lower(s.token_text());
-    s.advance();
-    s.skip_comma();
+    auto [old_text, new_text] = read_pair(s, scanner0::t_as, 13, 22);
+    old_name = lower(old_text);
+    new_name = lower(new_text);
 }
 
 void use::make(scanner0& s) {
@@ -73,14 +83,9 @@ void use::apply(universe& u, const std::vector<std::string>& registered, const r
 
 void find::make(scanner0& s) {
     line_nr = s.line_number();
-    classname = lower(s.token_text());
-    s.advance();
-    s.expect(scanner0::t_in, 21);
-    s.advance();
-    s.expect(scanner0::t_word, 19);
-    filename = s.token_text();
-    s.advance();
-    s.skip_comma();
+    auto [class_text, file_text] = read_pair(s, scanner0::t_in, 21, 19);
+    classname = lower(class_text);
+    filename = file_text;
 }
 
 void cluster::make(scanner0& s, rename_table& all, std::vector<std::string>& interfaces,
