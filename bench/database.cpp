@@ -87,7 +87,8 @@ void BM_read_files(benchmark::State &state) {
         total = 0;
         for (auto &f : files) {
             int fd = open(f.c_str(), O_RDONLY);
-            for (ssize_t n; (n = read(fd, buffer.data(), buffer.size())) > 0;) total += static_cast<size_t>(n);
+            for (ssize_t n; (n = read(fd, buffer.data(), buffer.size())) > 0;)
+                total += static_cast<size_t>(n);
             close(fd);
         }
         benchmark::DoNotOptimize(total);

@@ -17,7 +17,7 @@ extern "C" {
 namespace {
 
 struct ECA_cell {
-    OBJREF  Enext;
+    OBJREF Enext;
     INTEGER Evalue;
 };
 

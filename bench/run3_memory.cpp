@@ -21,13 +21,15 @@ extern "C" {
 
 namespace {
 
-constexpr int kClasses = 6;              // block sizes 24, 32, ..., 64
+constexpr int kClasses = 6;  // block sizes 24, 32, ..., 64
 constexpr long kObjects = 10000000;
 constexpr int kKeepEvery = 100;
 constexpr int kMaxSlots = 1000;
 constexpr long kLiveList = 1000000;
 
-struct cell { OBJREF next; };      // the first attribute; the rest of each object is unused
+struct cell {
+    OBJREF next;
+};  // the first attribute; the rest of each object is unused
 
 ECDESC descriptors[kClasses], twins[kClasses];
 INTEGER reference_offsets[2] = {0, -1};
@@ -37,11 +39,9 @@ void initialise_cell(OBJREF obj) { static_cast<cell *>(obj)->next = VOIDREF; }
 
 // What ST<n> does for a class whose first attribute is a reference and whose objects take
 // 24 + 8 * i bytes with their header.
-void set_up_classes()
-{
+void set_up_classes() {
     static bool done = false;
-    if (done)
-        return;
+    if (done) return;
     done = true;
     RT_start(0, nullptr);
     for (int i = 0; i < kClasses; i++) {
@@ -62,18 +62,16 @@ void set_up_classes()
     RTMM_run();
 }
 
-double cpu_seconds()
-{
+double cpu_seconds() {
     timespec t;
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return (double) t.tv_sec + (double) t.tv_nsec * 1e-9;
+    return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
 }
 
-std::map<long, double> malloc_seconds;   // by slot count
+std::map<long, double> malloc_seconds;  // by slot count
 
-void BM_malloc_free(benchmark::State &state)
-{
-    const int kSlots = (int) state.range(0);
+void BM_malloc_free(benchmark::State &state) {
+    const int kSlots = (int)state.range(0);
     static void *slots[kMaxSlots];
     double seconds = 0;
     for (auto _ : state) {
@@ -96,18 +94,16 @@ void BM_malloc_free(benchmark::State &state)
         }
         seconds += cpu_seconds() - begin;
     }
-    seconds /= (double) state.iterations();
+    seconds /= (double)state.iterations();
     malloc_seconds[kSlots] = seconds;
-    state.counters["ns_per_object"] = seconds * 1e9 / (double) kObjects;
+    state.counters["ns_per_object"] = seconds * 1e9 / (double)kObjects;
 }
 
 // The routine that makes the objects, in the form of generated code: its frame holds the slots.
-void make_objects(RTF *_cf, int kSlots)
-{
+void make_objects(RTF *_cf, int kSlots) {
     OBJREF _o[kMaxSlots];
     RTF _mf;
-    for (auto &o : _o)
-        o = VOIDREF;
+    for (auto &o : _o) o = VOIDREF;
     RTF_sl(kSlots, _o, _cf);
     int slot = 0;
     for (long n = 0; n < kObjects; n++) {
@@ -121,12 +117,11 @@ void make_objects(RTF *_cf, int kSlots)
     RTF_return;
 }
 
-void BM_run3_create(benchmark::State &state)
-{
+void BM_run3_create(benchmark::State &state) {
     set_up_classes();
     RTF root = {nullptr, 0, 0, nullptr, 0};
     RTMM_set_root(&root);
-    const int kSlots = (int) state.range(0);
+    const int kSlots = (int)state.range(0);
     double seconds = 0;
     uint16_t epoch = RTMM_epoch;
     for (auto _ : state) {
@@ -134,20 +129,19 @@ void BM_run3_create(benchmark::State &state)
         make_objects(&root, kSlots);
         seconds += cpu_seconds() - begin;
     }
-    seconds /= (double) state.iterations();
-    state.counters["ns_per_object"] = seconds * 1e9 / (double) kObjects;
+    seconds /= (double)state.iterations();
+    state.counters["ns_per_object"] = seconds * 1e9 / (double)kObjects;
     state.counters["ratio"] = malloc_seconds.count(kSlots) ? seconds / malloc_seconds[kSlots] : 0;
     state.counters["epoch_moved"] = RTMM_epoch != epoch;
     RTMM_set_root(nullptr);
 }
 
-void BM_run3_mark(benchmark::State &state)
-{
+void BM_run3_mark(benchmark::State &state) {
     set_up_classes();
     OBJREF _o[1] = {VOIDREF};
     RTF root = {_o, 1, 0, nullptr, 0};
     RTMM_set_root(&root);
-    RTMM_threshold = SIZE_MAX;              // only the collections timed here
+    RTMM_threshold = SIZE_MAX;  // only the collections timed here
     for (long n = 0; n < kLiveList; n++) {
         OBJREF c = RTMM_create(&descriptors[0]);
         static_cast<cell *>(c)->next = _o[0];
@@ -159,7 +153,7 @@ void BM_run3_mark(benchmark::State &state)
         RTMM_collect();
         seconds += cpu_seconds() - begin;
     }
-    state.counters["ns_per_live"] = seconds * 1e9 / (double) state.iterations() / (double) kLiveList;
+    state.counters["ns_per_live"] = seconds * 1e9 / (double)state.iterations() / (double)kLiveList;
     RTMM_set_root(nullptr);
     RTMM_threshold = 300000;
 }

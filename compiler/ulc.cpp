@@ -31,7 +31,8 @@ static bool reported(const std::exception_ptr &failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const ulc_exception &e) {
-        return e.routine() == "Validity error" || e.routine() == "Compiler" || e.routine().rfind("Pass ", 0) == 0;
+        return e.routine() == "Validity error" || e.routine() == "Compiler" ||
+                e.routine().rfind("Pass ", 0) == 0;
     } catch (...) {
         return false;
     }
@@ -42,9 +43,9 @@ static void warn_if_damaged(const std::exception_ptr &failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const damaged_record &e) {
-        std::fprintf(stderr, "\nWarning: the database is damaged (%s); the next run rebuilds it.\n", e.what());
-    } catch (...) {
-    }
+        std::fprintf(stderr, "\nWarning: the database is damaged (%s); the next run rebuilds it.\n",
+                     e.what());
+    } catch (...) {}
 }
 
 static void put(const char *text) {

@@ -6,8 +6,13 @@
 
 /* The attribute structs of the five area classes as the compiler lays them out: count,
    exchg, lit, store, in name order with natural alignment; only exchg differs. */
-#define ZOR_STRUCT(name, type) \
-    typedef struct { INTEGER count; type exchg; BOOLEAN lit; POINTER store; } name
+#define ZOR_STRUCT(name, type)                                                                     \
+    typedef struct {                                                                               \
+        INTEGER count;                                                                             \
+        type    exchg;                                                                             \
+        BOOLEAN lit;                                                                               \
+        POINTER store;                                                                             \
+    } name
 ZOR_STRUCT (zor_o, OBJREF);
 ZOR_STRUCT (zor_i, INTEGER);
 ZOR_STRUCT (zor_c, CHARACTER);
@@ -15,23 +20,22 @@ ZOR_STRUCT (zor_r, REAL);
 
 /* count, lit and store of any area, wherever its family puts them. */
 typedef struct {
-    INTEGER   *count;
-    BOOLEAN   *lit;
-    POINTER   *store;
-    void      *exchg;
-    char       kind;
-    int        size;
+    INTEGER *count;
+    BOOLEAN *lit;
+    POINTER *store;
+    void    *exchg;
+    char     kind;
+    int      size;
 } zor_view;
 
-#define VIEW_OF(v, type, a, k, s) \
-    ((v).count = &((type *) (a))->count, (v).lit = &((type *) (a))->lit, \
-     (v).store = &((type *) (a))->store, (v).exchg = &((type *) (a))->exchg, \
-     (v).kind = (k), (v).size = (s))
+#define VIEW_OF(v, type, a, k, s)                                                                  \
+    ((v).count = &((type *) (a))->count, (v).lit = &((type *) (a))->lit,                           \
+     (v).store = &((type *) (a))->store, (v).exchg = &((type *) (a))->exchg, (v).kind = (k),       \
+     (v).size = (s))
 
-static zor_view view (OBJREF a)
-{
+static zor_view view (OBJREF a) {
     zor_view v;
-    INTEGER n = ECNR (a);
+    INTEGER  n = ECNR (a);
 
     if (n == RTMM_zor_reference)
         VIEW_OF (v, zor_o, a, 'o', (int) sizeof (OBJREF));
@@ -48,42 +52,35 @@ static zor_view view (OBJREF a)
 
 /* n elements in bytes, computed wide enough that no count can wrap before OS_alloc tests its
    size limit. */
-static size_t bytes_of (const zor_view *v, INTEGER n)
-{
+static size_t bytes_of (const zor_view *v, INTEGER n) {
     return n > 0 ? (size_t) n * (size_t) v->size : 0;
 }
 
-static void set_default (const zor_view *v, INTEGER from, INTEGER to)
-{
-    char *s = *v->store;
+static void set_default (const zor_view *v, INTEGER from, INTEGER to) {
+    char   *s = *v->store;
     INTEGER k;
 
-    if (to < from)
-        return;
+    if (to < from) return;
     if (v->kind == 'o')
-        for (k = from; k <= to; k++)
-            ((OBJREF *) s) [k] = VOIDREF;
+        for (k = from; k <= to; k++) ((OBJREF *) s)[k] = VOIDREF;
     else
         memset (s + (int64_t) from * v->size, 0, (size_t) (to - from + 1) * (size_t) v->size);
 }
 
 /* A new block of n elements, all Void or zero, counted in the byte total. */
-static POINTER new_block (const zor_view *v, INTEGER n)
-{
-    size_t bytes = bytes_of (v, n);
+static POINTER new_block (const zor_view *v, INTEGER n) {
+    size_t  bytes = bytes_of (v, n);
     POINTER p = OS_alloc (bytes);
     INTEGER k;
 
     RT_area_bytes += bytes;
     if (v->kind == 'o')
-        for (k = 0; k < n; k++)
-            ((OBJREF *) p) [k] = VOIDREF;
+        for (k = 0; k < n; k++) ((OBJREF *) p)[k] = VOIDREF;
     return p;
 }
 
 /* Releases owned storage; borrowed storage is left to its literal. */
-static void release (const zor_view *v)
-{
+static void release (const zor_view *v) {
     if (*v->store != NULL && !*v->lit) {
         RT_area_bytes -= bytes_of (v, *v->count);
         OS_free (*v->store);
@@ -93,8 +90,7 @@ static void release (const zor_view *v)
     *v->lit = false;
 }
 
-static void unshare (const zor_view *v)
-{
+static void unshare (const zor_view *v) {
     POINTER p;
 
     if (*v->lit && *v->store != NULL) {
@@ -105,12 +101,11 @@ static void unshare (const zor_view *v)
     *v->lit = false;
 }
 
-void RT_area_make (OBJREF a, INTEGER n)
-{
+void RT_area_make (OBJREF a, INTEGER n) {
     zor_view v = view (a);
-    INTEGER c = *v.count;
-    size_t bytes;
-    POINTER p;
+    INTEGER  c = *v.count;
+    size_t   bytes;
+    POINTER  p;
 
     if (n <= 0) {
         release (&v);
@@ -133,12 +128,11 @@ void RT_area_make (OBJREF a, INTEGER n)
     *v.lit = false;
 }
 
-void RT_area_resize (OBJREF a, INTEGER n, INTEGER shift)
-{
+void RT_area_resize (OBJREF a, INTEGER n, INTEGER shift) {
     zor_view v = view (a);
-    INTEGER c = *v.count, to = shift > 0 ? shift : 0, from = shift < 0 ? -shift : 0;
-    int64_t length = (int64_t) n - to < (int64_t) c - from ? (int64_t) n - to : (int64_t) c - from;
-    POINTER p;
+    INTEGER  c = *v.count, to = shift > 0 ? shift : 0, from = shift < 0 ? -shift : 0;
+    int64_t  length = (int64_t) n - to < (int64_t) c - from ? (int64_t) n - to : (int64_t) c - from;
+    POINTER  p;
 
     if (shift == 0 || n < 1) {
         RT_area_make (a, n);
@@ -153,15 +147,13 @@ void RT_area_resize (OBJREF a, INTEGER n, INTEGER shift)
     *v.count = n;
 }
 
-void zor_dispose (OBJREF a)
-{
+void zor_dispose (OBJREF a) {
     zor_view v = view (a);
 
     release (&v);
 }
 
-void zor_attach_literal (OBJREF a, CHARACTER *text, INTEGER n)
-{
+void zor_attach_literal (OBJREF a, CHARACTER *text, INTEGER n) {
     zor_view v = view (a);
 
     release (&v);
@@ -170,26 +162,22 @@ void zor_attach_literal (OBJREF a, CHARACTER *text, INTEGER n)
     *v.lit = true;
 }
 
-void RT_area_unshare (OBJREF a)
-{
+void RT_area_unshare (OBJREF a) {
     zor_view v = view (a);
 
     unshare (&v);
 }
 
-void RT_area_fill (OBJREF a, CHARACTER c, INTEGER n)
-{
+void RT_area_fill (OBJREF a, CHARACTER c, INTEGER n) {
     zor_view v = view (a);
 
-    if (n > 0)
-        memset (*v.store, c, (size_t) n);
+    if (n > 0) memset (*v.store, c, (size_t) n);
 }
 
 /* The result is the number of bytes copied, the NUL included. */
-INTEGER RT_area_from_c (OBJREF a, CHARACTER *text, INTEGER offset)
-{
+INTEGER RT_area_from_c (OBJREF a, CHARACTER *text, INTEGER offset) {
     zor_view v = view (a);
-    size_t n = strlen ((const char *) text) + 1;
+    size_t   n = strlen ((const char *) text) + 1;
 
     /* The text and its NUL must lie inside the storage: nothing is written past it. */
     if (offset < 0 || (size_t) offset + n > bytes_of (&v, *v.count))
@@ -202,10 +190,9 @@ INTEGER RT_area_from_c (OBJREF a, CHARACTER *text, INTEGER offset)
 static CHARACTER *substring_text = NULL;
 static size_t     substring_bytes = 0;
 
-CHARACTER *RT_area_substring_c (OBJREF a, INTEGER i, INTEGER j)
-{
+CHARACTER *RT_area_substring_c (OBJREF a, INTEGER i, INTEGER j) {
     zor_view v = view (a);
-    size_t n = j >= i ? (size_t) ((int64_t) j - i + 1) : 0;
+    size_t   n = j >= i ? (size_t) ((int64_t) j - i + 1) : 0;
 
     OS_free (substring_text);
     RT_area_bytes -= substring_bytes;
@@ -214,101 +201,84 @@ CHARACTER *RT_area_substring_c (OBJREF a, INTEGER i, INTEGER j)
     substring_text = OS_malloc (n + 1);
     substring_bytes = n + 1;
     RT_area_bytes += substring_bytes;
-    if (n > 0)
-        memcpy (substring_text, (char *) *v.store + i, n);
-    substring_text [n] = '\0';
+    if (n > 0) memcpy (substring_text, (char *) *v.store + i, n);
+    substring_text[n] = '\0';
     return substring_text;
 }
 
-void RT_area_unshare_clear (OBJREF a, INTEGER i, INTEGER j)
-{
+void RT_area_unshare_clear (OBJREF a, INTEGER i, INTEGER j) {
     zor_view v = view (a);
 
     unshare (&v);
-    if (*v.count != 0)
-        set_default (&v, i, j);
+    if (*v.count != 0) set_default (&v, i, j);
 }
 
-BOOLEAN RT_area_all_default (OBJREF a)
-{
+BOOLEAN RT_area_all_default (OBJREF a) {
     zor_view v = view (a);
-    INTEGER k;
-    size_t b, bytes = bytes_of (&v, *v.count);
+    INTEGER  k;
+    size_t   b, bytes = bytes_of (&v, *v.count);
 
     if (v.kind == 'o') {
         for (k = 0; k < *v.count; k++)
-            if (((OBJREF *) *v.store) [k] != VOIDREF)
-                return false;
+            if (((OBJREF *) *v.store)[k] != VOIDREF) return false;
     } else {
         for (b = 0; b < bytes; b++)
-            if (((char *) *v.store) [b] != 0)
-                return false;
+            if (((char *) *v.store)[b] != 0) return false;
     }
     return true;
 }
 
-POINTER RT_area_base_address (OBJREF a, INTEGER lower)
-{
+POINTER RT_area_base_address (OBJREF a, INTEGER lower) {
     zor_view v = view (a);
 
-    if (*v.count < 1)
-        return NULL;
+    if (*v.count < 1) return NULL;
     return (POINTER) ((uintptr_t) *v.store - (uintptr_t) ((int64_t) lower * v.size));
 }
 
-void RT_area_put (OBJREF a, INTEGER i)
-{
+void RT_area_put (OBJREF a, INTEGER i) {
     zor_view v = view (a);
 
     unshare (&v);
     memcpy ((char *) *v.store + (int64_t) i * v.size, v.exchg, (size_t) v.size);
 }
 
-void RT_area_item (OBJREF a, INTEGER i)
-{
+void RT_area_item (OBJREF a, INTEGER i) {
     zor_view v = view (a);
 
     memcpy (v.exchg, (char *) *v.store + (int64_t) i * v.size, (size_t) v.size);
 }
 
-void RT_area_move (OBJREF a, INTEGER i, INTEGER j, INTEGER shift)
-{
+void RT_area_move (OBJREF a, INTEGER i, INTEGER j, INTEGER shift) {
     zor_view v = view (a);
-    int64_t length = (int64_t) j - i + 1;
-    char *s;
+    int64_t  length = (int64_t) j - i + 1;
+    char    *s;
 
-    if (length < 0)
-        return;
+    if (length < 0) return;
     unshare (&v);
-    if (length == 0 || shift == 0)
-        return;
+    if (length == 0 || shift == 0) return;
     s = *v.store;
-    memmove (s + ((int64_t) i + shift) * v.size, s + (int64_t) i * v.size, (size_t) (length * v.size));
+    memmove (s + ((int64_t) i + shift) * v.size, s + (int64_t) i * v.size,
+             (size_t) (length * v.size));
     if (shift > 0)
         set_default (&v, i, (INTEGER) (shift < length ? i + shift - 1 : j));
     else
         set_default (&v, (INTEGER) (-shift < length ? j + shift + 1 : i), j);
 }
 
-BOOLEAN RT_area_is_equal (OBJREF a, OBJREF other)
-{
+BOOLEAN RT_area_is_equal (OBJREF a, OBJREF other) {
     zor_view v = view (a), w = view (other);
 
-    if (*v.count != *w.count)
-        return false;
-    if (*v.count == 0)
-        return true;
+    if (*v.count != *w.count) return false;
+    if (*v.count == 0) return true;
     return memcmp (*v.store, *w.store, bytes_of (&v, *v.count)) == 0;
 }
 
 /* Copying an area onto itself leaves it as it is. */
-void RT_area_copy (OBJREF a, OBJREF other)
-{
+void RT_area_copy (OBJREF a, OBJREF other) {
     zor_view v, w;
-    INTEGER n;
+    INTEGER  n;
 
-    if (a == other)
-        return;
+    if (a == other) return;
     v = view (a);
     w = view (other);
     n = *w.count;
@@ -320,21 +290,15 @@ void RT_area_copy (OBJREF a, OBJREF other)
     }
 }
 
-void zor_clear_range (OBJREF a, INTEGER i, INTEGER j)
-{
+void zor_clear_range (OBJREF a, INTEGER i, INTEGER j) {
     zor_view v = view (a);
 
-    if (j >= i && *v.count != 0)
-        set_default (&v, i, j);
+    if (j >= i && *v.count != 0) set_default (&v, i, j);
 }
 
-CHARACTER zor_element_kind (OBJREF a)
-{
-    return view (a).kind;
-}
+CHARACTER zor_element_kind (OBJREF a) { return view (a).kind; }
 
-void zor_info (OBJREF a, CHARACTER *kind, INTEGER *size, POINTER *store)
-{
+void zor_info (OBJREF a, CHARACTER *kind, INTEGER *size, POINTER *store) {
     zor_view v = view (a);
 
     *kind = v.kind;
@@ -342,7 +306,4 @@ void zor_info (OBJREF a, CHARACTER *kind, INTEGER *size, POINTER *store)
     *store = *v.store;
 }
 
-INTEGER zor_count (OBJREF a)
-{
-    return *view (a).count;
-}
+INTEGER zor_count (OBJREF a) { return *view (a).count; }

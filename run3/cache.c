@@ -6,9 +6,9 @@
 #include <string.h>
 
 typedef struct page {
-    char data[RTCM_PAGE];
-    INTEGER fd, number, valid, bucket;
-    BOOLEAN dirty;
+    char         data[RTCM_PAGE];
+    INTEGER      fd, number, valid, bucket;
+    BOOLEAN      dirty;
     struct page *older, *newer; /* use order: head is the least recently used */
     struct page *next;          /* hash bucket chain */
 } page;
@@ -18,34 +18,28 @@ INTEGER RTCM_page_limit = 128;
 INTEGER RTCM_pages_allocated;
 INTEGER RTCM_page_reads;
 
-static page **buckets;
+static page  **buckets;
 static INTEGER bucket_count;
-static page *head, *tail;
+static page   *head, *tail;
 
 /* About a third more buckets than pages keeps chains short; odd, and at least 7. */
-INTEGER RTCM_table_size (void)
-{
+INTEGER RTCM_table_size (void) {
     INTEGER n = RTCM_page_limit * 4 / 3;
-    if (n % 2 == 0)
-        n++;
+    if (n % 2 == 0) n++;
     return n < 7 ? 7 : n;
 }
 
-static INTEGER bucket_of (INTEGER fd, INTEGER number)
-{
+static INTEGER bucket_of (INTEGER fd, INTEGER number) {
     return (INTEGER) (((int64_t) number * 13 + (int64_t) fd * 17 + 7) % bucket_count);
 }
 
-static page *find (INTEGER fd, INTEGER number)
-{
+static page *find (INTEGER fd, INTEGER number) {
     for (page *p = buckets[bucket_of (fd, number)]; p; p = p->next)
-        if (p->fd == fd && p->number == number)
-            return p;
+        if (p->fd == fd && p->number == number) return p;
     return NULL;
 }
 
-static void unlink_use (page *p)
-{
+static void unlink_use (page *p) {
     if (p->older)
         p->older->newer = p->newer;
     else
@@ -57,8 +51,7 @@ static void unlink_use (page *p)
     p->older = p->newer = NULL;
 }
 
-static void append_use (page *p)
-{
+static void append_use (page *p) {
     p->older = tail;
     p->newer = NULL;
     if (tail)
@@ -68,34 +61,28 @@ static void append_use (page *p)
     tail = p;
 }
 
-static void unlink_bucket (page *p)
-{
+static void unlink_bucket (page *p) {
     page **link = &buckets[p->bucket];
-    while (*link != p)
-        link = &(*link)->next;
+    while (*link != p) link = &(*link)->next;
     *link = p->next;
     p->next = NULL;
 }
 
-static void RTCM_write_page (page *p)
-{
+static void RTCM_write_page (page *p) {
     if (OS_pwrite (p->fd, p->data, p->valid, (int64_t) p->number * RTCM_PAGE) != p->valid)
         OS_raise_errno ("Cache write", "Internal error @RTCM_write_page", OS_errno ());
     p->dirty = 0;
 }
 
-static void RTCM_read_page (page *p)
-{
+static void RTCM_read_page (page *p) {
     int64_t n = OS_pread (p->fd, p->data, RTCM_PAGE, (int64_t) p->number * RTCM_PAGE);
     RTCM_page_reads++;
-    if (n < 0)
-        OS_raise_errno ("Cache read", "Internal error @RTCM_read_page", OS_errno ());
+    if (n < 0) OS_raise_errno ("Cache read", "Internal error @RTCM_read_page", OS_errno ());
     p->valid = (INTEGER) n;
     p->dirty = 0;
 }
 
-static page *take_record (void)
-{
+static page *take_record (void) {
     page *p;
     if (RTCM_pages_allocated < RTCM_page_limit || !head) {
         p = OS_alloc (sizeof *p);
@@ -103,8 +90,7 @@ static page *take_record (void)
         return p;
     }
     p = head;
-    if (p->dirty)
-        RTCM_write_page (p);
+    if (p->dirty) RTCM_write_page (p);
     unlink_use (p);
     unlink_bucket (p);
     /* a recycled page starts clean: no byte of its former file may reach another */
@@ -112,8 +98,7 @@ static page *take_record (void)
     return p;
 }
 
-char *RTCM_get_page (INTEGER fd, INTEGER number, INTEGER *valid, BOOLEAN read)
-{
+char *RTCM_get_page (INTEGER fd, INTEGER number, INTEGER *valid, BOOLEAN read) {
     if (!buckets) {
         bucket_count = RTCM_table_size ();
         buckets = OS_alloc (bucket_count * (INTEGER) sizeof *buckets);
@@ -134,33 +119,29 @@ char *RTCM_get_page (INTEGER fd, INTEGER number, INTEGER *valid, BOOLEAN read)
     p->next = buckets[p->bucket];
     buckets[p->bucket] = p;
     append_use (p);
-    if (read)
-        RTCM_read_page (p);
+    if (read) RTCM_read_page (p);
     *valid = p->valid;
     return p->data;
 }
 
-void put_page (INTEGER fd, INTEGER number, INTEGER length)
-{
+void put_page (INTEGER fd, INTEGER number, INTEGER length) {
     page *p = buckets ? find (fd, number) : NULL;
-    if (!p)
-        RT_raise_c ("Runtime Cache manager", "Internal error @put_page", 0, VOIDREF);
+    if (!p) RT_raise_c ("Runtime Cache manager", "Internal error @put_page", 0, VOIDREF);
     p->dirty = 1;
-    if (p->valid < length)
-        p->valid = length;
+    if (p->valid < length) p->valid = length;
 }
 
 /* Writes back the handle's dirty pages and drops all its pages, also when a write fails:
    the first failure's error number is the result, 0 when all went well. */
-int RTCM_drop_file (INTEGER fd)
-{
-    int error = 0;
+int RTCM_drop_file (INTEGER fd) {
+    int   error = 0;
     page *p = head;
     while (p) {
         page *newer = p->newer;
         if (p->fd == fd) {
-            if (p->dirty && OS_pwrite (p->fd, p->data, p->valid, (int64_t) p->number * RTCM_PAGE) != p->valid
-                && !error)
+            if (p->dirty &&
+                OS_pwrite (p->fd, p->data, p->valid, (int64_t) p->number * RTCM_PAGE) != p->valid &&
+                !error)
                 error = OS_errno ();
             unlink_use (p);
             unlink_bucket (p);
@@ -172,9 +153,7 @@ int RTCM_drop_file (INTEGER fd)
     return error;
 }
 
-void RTCM_flush_file (INTEGER fd)
-{
+void RTCM_flush_file (INTEGER fd) {
     int error = RTCM_drop_file (fd);
-    if (error)
-        OS_raise_errno ("Cache write", "Internal error @RTCM_write_page", error);
+    if (error) OS_raise_errno ("Cache write", "Internal error @RTCM_write_page", error);
 }

@@ -10,11 +10,11 @@
 /* A slot is free (open count 0), open with a system handle (fd >= 0), or open but released (fd -1). */
 typedef struct {
     INTEGER fd;
-    char *path;        /* as the opener gave it */
+    char   *path;      /* as the opener gave it */
     char *system_path; /* absolute: a reopening finds the same file whatever the current cluster */
     RST3_control *control;
-    INTEGER access; /* OS_READ, OS_WRITE: the union of all openers' modes */
-    INTEGER open_count;
+    INTEGER       access; /* OS_READ, OS_WRITE: the union of all openers' modes */
+    INTEGER       open_count;
     INTEGER use_count; /* reads, writes and seeks since the slot was opened; the least is released */
     int64_t position;
     BOOLEAN cached;
@@ -25,20 +25,18 @@ typedef struct {
    ".rcb" may raise it. */
 INTEGER RTFM_handle_limit = 12;
 
-static slot *slots;
+static slot   *slots;
 static INTEGER slot_count;
 
-static char *copy_of (const char *text)
-{
+static char *copy_of (const char *text) {
     size_t n = strlen (text);
-    char *c = OS_malloc (n + 1);
+    char  *c = OS_malloc (n + 1);
     memcpy (c, text, n + 1);
     return c;
 }
 
 /* The slot in use for the path, or null. */
-static slot *slot_of (const char *path)
-{
+static slot *slot_of (const char *path) {
     const char *absolute = RTFS_absolute_path (path);
     for (INTEGER i = 0; i < slot_count; i++)
         if (slots[i].open_count > 0 && strcmp (slots[i].system_path, absolute) == 0)
@@ -48,10 +46,8 @@ static slot *slot_of (const char *path)
 
 /* ====== Slots ====== */
 
-static void grow (INTEGER by)
-{
-    if (!slots)
-        RT_set_exit_hook (RTFM_close_all);
+static void grow (INTEGER by) {
+    if (!slots) RT_set_exit_hook (RTFM_close_all);
     slots = OS_realloc (slots, (slot_count + by) * (INTEGER) sizeof *slots);
     for (INTEGER i = slot_count; i < slot_count + by; i++) {
         memset (&slots[i], 0, sizeof slots[i]);
@@ -60,8 +56,7 @@ static void grow (INTEGER by)
     slot_count += by;
 }
 
-static slot *checked (INTEGER handle, const char *routine, BOOLEAN in_use)
-{
+static slot *checked (INTEGER handle, const char *routine, BOOLEAN in_use) {
     if (handle < 1 || handle > slot_count || (in_use && slots[handle - 1].open_count == 0))
         RT_raise_c (routine, "", 10031, VOIDREF);
     return &slots[handle - 1];
@@ -69,82 +64,65 @@ static slot *checked (INTEGER handle, const char *routine, BOOLEAN in_use)
 
 /* The handle is closed and its pages dropped even when their write-back fails, so that a
    failing disk leaves no slot behind that fails again at every later use. */
-static void close_handle (slot *s)
-{
+static void close_handle (slot *s) {
     int error = s->cached ? RTCM_drop_file (s->fd) : 0;
     OS_close (s->fd);
     s->fd = -1;
-    if (error)
-        OS_raise_errno ("Cache write", "Internal error @RTCM_write_page", error);
+    if (error) OS_raise_errno ("Cache write", "Internal error @RTCM_write_page", error);
 }
 
 /* Closes the system handle of the least used slot that has one (the first on a tie). */
-static void release_one (void)
-{
+static void release_one (void) {
     slot *least = NULL;
     for (INTEGER i = 0; i < slot_count; i++) {
         slot *s = &slots[i];
         if (s->open_count > 0 && s->fd >= 0 && (!least || s->use_count < least->use_count))
             least = s;
     }
-    if (least)
-        close_handle (least);
+    if (least) close_handle (least);
 }
 
-static void make_room (void)
-{
-    if (OS_open_handles >= RTFM_handle_limit)
-        release_one ();
+static void make_room (void) {
+    if (OS_open_handles >= RTFM_handle_limit) release_one ();
 }
 
 /* A released slot gets its handle back before use; its position lives in the slot,
    and every transfer names its offset, so nothing needs seeking. Never truncates again. */
-static void reopen (slot *s, const char *routine)
-{
-    if (s->fd >= 0)
-        return;
+static void reopen (slot *s, const char *routine) {
+    if (s->fd >= 0) return;
     make_room ();
     s->fd = OS_open (s->system_path, s->access, 0, 0);
-    if (s->fd < 0)
-        OS_raise_io_error (routine, s->path);
+    if (s->fd < 0) OS_raise_io_error (routine, s->path);
 }
 
 /* ====== Opening and closing ====== */
 
-INTEGER RTFM_open (const char *path, const char *mode, BOOLEAN truncate)
-{
-    if (!path)
-        RT_raise_c ("RTFM_open", "non_void_path", 10001, VOIDREF);
-    if (!mode)
-        RT_raise_c ("RTFM_open", "valid_mode", 10001, VOIDREF);
+INTEGER RTFM_open (const char *path, const char *mode, BOOLEAN truncate) {
+    if (!path) RT_raise_c ("RTFM_open", "non_void_path", 10001, VOIDREF);
+    if (!mode) RT_raise_c ("RTFM_open", "valid_mode", 10001, VOIDREF);
     if (!RTFS_file_exists (path))
         RT_raise_c ("RTFM_open", "file_exists", 10001, RTC2_from_c ((CHARACTER *) path));
-    if (!slots)
-        grow (8);
+    if (!slots) grow (8);
     slot *s = slot_of (path), *free_slot = NULL;
     for (INTEGER i = 0; i < slot_count && !s && !free_slot; i++)
-        if (slots[i].open_count == 0)
-            free_slot = &slots[i];
+        if (slots[i].open_count == 0) free_slot = &slots[i];
     if (!s && !free_slot) {
         grow (4);
         free_slot = &slots[slot_count - 4];
     }
-    if (s && s->fd >= 0)
-        close_handle (s);
+    if (s && s->fd >= 0) close_handle (s);
     make_room ();
     INTEGER access = OS_open_flags (mode);
     if (s) {
         s->access |= access;
         s->fd = OS_open (s->system_path, s->access, 0, 0);
-        if (s->fd < 0)
-            OS_raise_io_error ("RTFM_open", path);
+        if (s->fd < 0) OS_raise_io_error ("RTFM_open", path);
         s->size = OS_file_size (s->fd);
     } else {
         s = free_slot;
-        char *absolute = RTFS_absolute_path (path);
+        char   *absolute = RTFS_absolute_path (path);
         INTEGER fd = OS_open (absolute, access, 0, truncate);
-        if (fd < 0)
-            OS_raise_io_error ("RTFM_open", path);
+        if (fd < 0) OS_raise_io_error ("RTFM_open", path);
         s->system_path = copy_of (absolute);
         s->path = copy_of (path);
         s->fd = fd;
@@ -159,8 +137,7 @@ INTEGER RTFM_open (const char *path, const char *mode, BOOLEAN truncate)
     return (INTEGER) (s - slots) + 1;
 }
 
-void RTFM_close (INTEGER handle)
-{
+void RTFM_close (INTEGER handle) {
     slot *s = checked (handle, "RTFM_close", 1);
     if (s->open_count == 1) {
         if (s->control && s->control->dirty) {
@@ -170,8 +147,7 @@ void RTFM_close (INTEGER handle)
             RTFM_seek (handle, 51);
             RTFM_write (handle, record, 172);
         }
-        if (s->fd >= 0)
-            close_handle (s);
+        if (s->fd >= 0) close_handle (s);
     }
     if (--s->open_count == 0) {
         s->use_count = 0;
@@ -183,11 +159,9 @@ void RTFM_close (INTEGER handle)
     }
 }
 
-void RTFM_close_all (void)
-{
+void RTFM_close_all (void) {
     for (INTEGER i = 0; i < slot_count; i++)
-        while (slots[i].open_count > 0)
-            RTFM_close (i + 1);
+        while (slots[i].open_count > 0) RTFM_close (i + 1);
     OS_free (slots);
     slots = NULL;
     slot_count = 0;
@@ -195,56 +169,48 @@ void RTFM_close_all (void)
 
 /* ====== Transfers ====== */
 
-INTEGER RTFM_read (INTEGER handle, void *buffer, INTEGER n)
-{
+INTEGER RTFM_read (INTEGER handle, void *buffer, INTEGER n) {
     slot *s = checked (handle, "RTFM_read", 1);
     s->use_count++;
     reopen (s, "RTFM_read");
-    char *out = buffer;
+    char   *out = buffer;
     int64_t done = 0;
     if (!s->cached) {
         done = OS_pread (s->fd, out, n, s->position);
-        if (done < 0)
-            OS_raise_io_error ("RTFM_read", s->path);
+        if (done < 0) OS_raise_io_error ("RTFM_read", s->path);
     } else {
         while (done < n) {
             INTEGER number = (INTEGER) ((s->position + done) / RTCM_PAGE);
             INTEGER offset = (INTEGER) ((s->position + done) % RTCM_PAGE), valid;
-            char *data = RTCM_get_page (s->fd, number, &valid, 1);
+            char   *data = RTCM_get_page (s->fd, number, &valid, 1);
             INTEGER k = valid - offset;
-            if (k > n - done)
-                k = (INTEGER) (n - done);
+            if (k > n - done) k = (INTEGER) (n - done);
             if (k > 0) {
                 memcpy (out + done, data + offset, (size_t) k);
                 done += k;
             }
-            if (valid < RTCM_PAGE && offset + (k > 0 ? k : 0) >= valid)
-                break;
+            if (valid < RTCM_PAGE && offset + (k > 0 ? k : 0) >= valid) break;
         }
     }
     s->position += done;
     return (INTEGER) done;
 }
 
-void RTFM_write (INTEGER handle, const void *buffer, INTEGER n)
-{
+void RTFM_write (INTEGER handle, const void *buffer, INTEGER n) {
     slot *s = checked (handle, "RTFM_write", 1);
-    if (!(s->access & OS_WRITE))
-        OS_raise_errno ("RTFM_write", s->path, EBADF);
+    if (!(s->access & OS_WRITE)) OS_raise_errno ("RTFM_write", s->path, EBADF);
     s->use_count++;
     reopen (s, "RTFM_write");
     const char *in = buffer;
     if (!s->cached) {
-        if (OS_pwrite (s->fd, in, n, s->position) != n)
-            OS_raise_io_error ("RTFM_write", s->path);
+        if (OS_pwrite (s->fd, in, n, s->position) != n) OS_raise_io_error ("RTFM_write", s->path);
     } else {
         int64_t done = 0;
         while (done < n) {
             INTEGER number = (INTEGER) ((s->position + done) / RTCM_PAGE);
             INTEGER offset = (INTEGER) ((s->position + done) % RTCM_PAGE), valid;
             INTEGER k = RTCM_PAGE - offset;
-            if (k > n - done)
-                k = (INTEGER) (n - done);
+            if (k > n - done) k = (INTEGER) (n - done);
             /* a page written whole is not read first */
             char *data = RTCM_get_page (s->fd, number, &valid, k < RTCM_PAGE);
             memcpy (data + offset, in + done, (size_t) k);
@@ -253,12 +219,10 @@ void RTFM_write (INTEGER handle, const void *buffer, INTEGER n)
         }
     }
     s->position += n;
-    if (s->size < s->position)
-        s->size = s->position;
+    if (s->size < s->position) s->size = s->position;
 }
 
-void RTFM_seek (INTEGER handle, INTEGER position)
-{
+void RTFM_seek (INTEGER handle, INTEGER position) {
     slot *s = checked (handle, "RTFM_seek", 1);
     if (position != s->position) {
         reopen (s, "RTFM_seek");
@@ -269,55 +233,39 @@ void RTFM_seek (INTEGER handle, INTEGER position)
 
 /* ====== Queries ====== */
 
-INTEGER RTFM_position (INTEGER handle)
-{
+INTEGER RTFM_position (INTEGER handle) {
     return (INTEGER) checked (handle, "RTFM_seek", 1)->position;
 }
 
 /* The file's size in bytes: tracked while the handle is open, else read from the disk. */
-INTEGER RTFM_file_size (INTEGER handle)
-{
+INTEGER RTFM_file_size (INTEGER handle) {
     slot *s = checked (handle, "RTFM_size", 0);
-    if (s->fd >= 0)
-        return (INTEGER) s->size;
+    if (s->fd >= 0) return (INTEGER) s->size;
     int64_t size;
-    if (OS_stat (s->system_path, &size, NULL, NULL) != 0)
-        OS_raise_io_error ("RTFM_size", s->path);
+    if (OS_stat (s->system_path, &size, NULL, NULL) != 0) OS_raise_io_error ("RTFM_size", s->path);
     return (INTEGER) size;
 }
 
-INTEGER RTFM_size (INTEGER handle)
-{
+INTEGER RTFM_size (INTEGER handle) {
     slot *s = checked (handle, "RTFM_size", 0);
-    if (s->control)
-        return s->control->largest_key;
+    if (s->control) return s->control->largest_key;
     return RTFM_file_size (handle);
 }
 
-RST3_control *RTFM_object_header (INTEGER handle)
-{
+RST3_control *RTFM_object_header (INTEGER handle) {
     return checked (handle, "file.item/put", 1)->control;
 }
 
-void RTFM_set_object_header (INTEGER handle, RST3_control *control)
-{
+void RTFM_set_object_header (INTEGER handle, RST3_control *control) {
     checked (handle, "file.connect_to", 1)->control = control;
 }
 
-char *RTFM_path (INTEGER handle)
-{
-    return checked (handle, "file_system.identify", 1)->path;
-}
+char *RTFM_path (INTEGER handle) { return checked (handle, "file_system.identify", 1)->path; }
 
-BOOLEAN RTFM_is_open (const char *path)
-{
-    return slot_of (path) != NULL;
-}
+BOOLEAN RTFM_is_open (const char *path) { return slot_of (path) != NULL; }
 
 /* Writes back the cached pages of the path's file, so that a direct reader sees its bytes. */
-void RTFM_flush_path (const char *path)
-{
+void RTFM_flush_path (const char *path) {
     slot *s = slot_of (path);
-    if (s && s->fd >= 0 && s->cached)
-        RTCM_flush_file (s->fd);
+    if (s && s->fd >= 0 && s->cached) RTCM_flush_file (s->fd);
 }

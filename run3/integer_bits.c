@@ -2,17 +2,8 @@
 
 #include "eiffel.h"
 
-INTEGER c_bit_and (INTEGER a, INTEGER b)
-{
-    return a & b;
-}
+INTEGER c_bit_and (INTEGER a, INTEGER b) { return a & b; }
 
-INTEGER c_bit_or (INTEGER a, INTEGER b)
-{
-    return a | b;
-}
+INTEGER c_bit_or (INTEGER a, INTEGER b) { return a | b; }
 
-INTEGER c_bit_not (INTEGER a)
-{
-    return ~a;
-}
+INTEGER c_bit_not (INTEGER a) { return ~a; }

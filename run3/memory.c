@@ -5,31 +5,31 @@
 #include <string.h>
 #include "runtime.h"
 
-#define HEADER_SIZE   ((INTEGER) sizeof (RTMM_header))
-#define VOID_SIZE     128          /* attribute bytes of Void: room for any field read through it */
-#define TABLE_STEP    16           /* growth of the registry tables */
-#define EPOCH_LIMIT   200          /* the epoch restarts after this many collections */
-#define RATIO_LIMIT   2.5          /* collect for a size class only when at most 40 % of it was live */
-#define SIZE_LIMIT    1000000000u  /* largest block OS_alloc hands out */
+#define HEADER_SIZE ((INTEGER) sizeof (RTMM_header))
+#define VOID_SIZE   128         /* attribute bytes of Void: room for any field read through it */
+#define TABLE_STEP  16          /* growth of the registry tables */
+#define EPOCH_LIMIT 200         /* the epoch restarts after this many collections */
+#define RATIO_LIMIT 2.5         /* collect for a size class only when at most 40 % of it was live */
+#define SIZE_LIMIT  1000000000u /* largest block OS_alloc hands out */
 
 /* ====== Registry ====== */
 
-ECDESC         **RTMM_descriptors;
-static INTEGER   descriptor_capacity;
+ECDESC       **RTMM_descriptors;
+static INTEGER descriptor_capacity;
 /* What the collector and the allocator need to know of each type word, worked out once at
    registration: a descriptor does not change once its class is registered. */
-#define TYPE_AREA     1            /* a storage area: its element storage is released when it dies */
-#define TYPE_INIT     2            /* new objects get the reference initialiser */
-#define TYPE_HELD     4            /* the initialiser or the creation hook may allocate */
-static uint8_t  *type_flags;
+#define TYPE_AREA 1 /* a storage area: its element storage is released when it dies */
+#define TYPE_INIT 2 /* new objects get the reference initialiser */
+#define TYPE_HELD 4 /* the initialiser or the creation hook may allocate */
+static uint8_t *type_flags;
 
 RTMM_name_entry *RTMM_names;
 INTEGER          RTMM_name_count;
 static INTEGER   name_capacity;
 
-INTEGER RTMM_zor_integer = -2, RTMM_zor_character = -2, RTMM_zor_boolean = -2,
-        RTMM_zor_real = -2, RTMM_zor_reference = -2;
-static INTEGER zor_count_offset, zor_store_offset;   /* layout of the reference area */
+INTEGER RTMM_zor_integer = -2, RTMM_zor_character = -2, RTMM_zor_boolean = -2, RTMM_zor_real = -2,
+        RTMM_zor_reference = -2;
+static INTEGER zor_count_offset, zor_store_offset; /* layout of the reference area */
 
 static ECDESC none_descriptor;
 
@@ -46,9 +46,9 @@ typedef struct chunk {
 typedef struct size_class {
     INTEGER      block_size;
     RTMM_header *free;
-    chunk       *chunks;             /* newest first */
-    INTEGER      live;               /* blocks found live at the last sweep */
-    INTEGER      total;              /* blocks in the chunks */
+    chunk       *chunks; /* newest first */
+    INTEGER      live;   /* blocks found live at the last sweep */
+    INTEGER      total;  /* blocks in the chunks */
     BOOLEAN      sweep_pending;
 } size_class;
 
@@ -57,77 +57,66 @@ static INTEGER     class_count, class_capacity;
 
 /* ====== Root set and counters ====== */
 typedef struct range {
-    OBJREF  *first;
-    INTEGER  count;
+    OBJREF *first;
+    INTEGER count;
 } range;
 
-static RTF     *root;
-static range   *ranges;
-static INTEGER  range_count, range_capacity;
+static RTF    *root;
+static range  *ranges;
+static INTEGER range_count, range_capacity;
 
-INTEGER   RTMM_stop;
-OBJREF    VOIDREF;
-size_t    RTMM_threshold = 300000;
-size_t    RTMM_chunk_bytes;
-uint16_t  RTMM_epoch = 1;
-size_t    RT_area_bytes;
+INTEGER        RTMM_stop;
+OBJREF         VOIDREF;
+size_t         RTMM_threshold = 300000;
+size_t         RTMM_chunk_bytes;
+uint16_t       RTMM_epoch = 1;
+size_t         RT_area_bytes;
 static BOOLEAN collection_on = true;
 static BOOLEAN sweep_eagerly;
 static void   *void_link_word;
 
 /* ====== Allocation from the C library ====== */
 
-static void memory_failure (const char *tag)
-{
+static void memory_failure (const char *tag) {
     RTC4_free_reserve ();
     RTC4_raise ((const CHARACTER *) "OS_alloc / OS_realloc", (const CHARACTER *) tag, 0, VOIDREF);
 }
 
 /* Requests round up to a multiple of 8, at least 8. */
-static size_t rounded (size_t size)
-{
-    if (size > SIZE_LIMIT)
-        memory_failure ("Requested memory block is bigger than 64 Kbytes");
+static size_t rounded (size_t size) {
+    if (size > SIZE_LIMIT) memory_failure ("Requested memory block is bigger than 64 Kbytes");
     return size < 8 ? 8 : (size + 7) & ~(size_t) 7;
 }
 
-void *OS_alloc (size_t size)
-{
+void *OS_alloc (size_t size) {
     size_t n = rounded (size);
     RT_signal_hold ();
     void *p = calloc (1, n);
     RT_signal_release ();
-    if (p == NULL)
-        memory_failure ("Out of memory");
+    if (p == NULL) memory_failure ("Out of memory");
     return p;
 }
 
-void *OS_malloc (size_t size)
-{
+void *OS_malloc (size_t size) {
     size_t n = rounded (size);
     RT_signal_hold ();
     void *p = malloc (n);
     RT_signal_release ();
-    if (p == NULL)
-        memory_failure ("Out of memory");
+    if (p == NULL) memory_failure ("Out of memory");
     return p;
 }
 
-void *OS_realloc (void *block, size_t size)
-{
-    if (block == NULL)
-        return OS_alloc (size);
+void *OS_realloc (void *block, size_t size) {
+    if (block == NULL) return OS_alloc (size);
     size_t n = rounded (size);
     RT_signal_hold ();
     void *p = realloc (block, n);
     RT_signal_release ();
-    if (p == NULL)
-        memory_failure ("Out of memory");
+    if (p == NULL) memory_failure ("Out of memory");
     return p;
 }
 
-void OS_free (void *block)
-{
+void OS_free (void *block) {
     RT_signal_hold ();
     free (block);
     RT_signal_release ();
@@ -135,52 +124,51 @@ void OS_free (void *block)
 
 /* ====== Registry ====== */
 
-void RTMM_init (void)
-{
+void RTMM_init (void) {
     none_descriptor.f12 = "none";
     none_descriptor.f14 = RT_null;
-    char *v = OS_alloc ((size_t) HEADER_SIZE + VOID_SIZE);
+    char        *v = OS_alloc ((size_t) HEADER_SIZE + VOID_SIZE);
     RTMM_header *h = (RTMM_header *) v;
     h->link = &void_link_word;
     VOIDREF = v + HEADER_SIZE;
 }
 
-static void grow_descriptors (INTEGER needed)
-{
+static void grow_descriptors (INTEGER needed) {
     RTMM_descriptors = OS_realloc (RTMM_descriptors, (size_t) needed * sizeof (ECDESC *));
     type_flags = OS_realloc (type_flags, (size_t) needed);
-    memset (RTMM_descriptors + descriptor_capacity, 0, (size_t) (needed - descriptor_capacity) * sizeof (ECDESC *));
+    memset (RTMM_descriptors + descriptor_capacity, 0,
+            (size_t) (needed - descriptor_capacity) * sizeof (ECDESC *));
     memset (type_flags + descriptor_capacity, 0, (size_t) (needed - descriptor_capacity));
     descriptor_capacity = needed;
 }
 
-static void add_name (const char *name, ECDESC *d)
-{
+static void add_name (const char *name, ECDESC *d) {
     if (RTMM_name_count + 2 > name_capacity) {
         name_capacity += TABLE_STEP;
         RTMM_names = OS_realloc (RTMM_names, (size_t) name_capacity * sizeof (RTMM_name_entry));
     }
-    RTMM_names [RTMM_name_count].name = name;
-    RTMM_names [RTMM_name_count].descriptor = d;
+    RTMM_names[RTMM_name_count].name = name;
+    RTMM_names[RTMM_name_count].descriptor = d;
     RTMM_name_count++;
 }
 
-static INTEGER attribute_offset (ECDESC *d, const char *name)
-{
-    for (INTEGER i = 0; d->f22 != NULL && d->f20 != NULL && d->f20 [i + 1] != '\0'; i++)
-        if (strcmp (d->f22 [i], name) == 0)
-            return d->f21 [i];
+static INTEGER attribute_offset (ECDESC *d, const char *name) {
+    for (INTEGER i = 0; d->f22 != NULL && d->f20 != NULL && d->f20[i + 1] != '\0'; i++)
+        if (strcmp (d->f22[i], name) == 0) return d->f21[i];
     return -1;
 }
 
 /* Remembers the storage-area classes; the collector reads a reference area's elements. */
-static BOOLEAN note_storage_area (ECDESC *cd)
-{
+static BOOLEAN note_storage_area (ECDESC *cd) {
     const char *name = cd->f12;
-    if (strcmp (name, "_i_zor_spec") == 0)      RTMM_zor_integer = cd->f1;
-    else if (strcmp (name, "_c_zor_spec") == 0) RTMM_zor_character = cd->f1;
-    else if (strcmp (name, "_b_zor_spec") == 0) RTMM_zor_boolean = cd->f1;
-    else if (strcmp (name, "_r_zor_spec") == 0) RTMM_zor_real = cd->f1;
+    if (strcmp (name, "_i_zor_spec") == 0)
+        RTMM_zor_integer = cd->f1;
+    else if (strcmp (name, "_c_zor_spec") == 0)
+        RTMM_zor_character = cd->f1;
+    else if (strcmp (name, "_b_zor_spec") == 0)
+        RTMM_zor_boolean = cd->f1;
+    else if (strcmp (name, "_r_zor_spec") == 0)
+        RTMM_zor_real = cd->f1;
     else if (strcmp (name, "zor_spec") == 0) {
         RTMM_zor_reference = cd->f1;
         zor_count_offset = attribute_offset (cd, "count");
@@ -190,21 +178,16 @@ static BOOLEAN note_storage_area (ECDESC *cd)
     return true;
 }
 
-static BOOLEAN has_hook (ECDESC *d)
-{
-    return d->f6 && d->f14 != NULL && d->f14 != RT_null;
-}
+static BOOLEAN has_hook (ECDESC *d) { return d->f6 && d->f14 != NULL && d->f14 != RT_null; }
 
-static INTEGER size_class_of (INTEGER block_size)
-{
+static INTEGER size_class_of (INTEGER block_size) {
     for (INTEGER i = 0; i < class_count; i++)
-        if (classes [i].block_size == block_size)
-            return i;
+        if (classes[i].block_size == block_size) return i;
     if (class_count == class_capacity) {
         class_capacity += TABLE_STEP;
         classes = OS_realloc (classes, (size_t) class_capacity * sizeof (size_class));
     }
-    size_class *c = &classes [class_count];
+    size_class *c = &classes[class_count];
     memset (c, 0, sizeof *c);
     c->block_size = block_size;
     return class_count++;
@@ -212,52 +195,44 @@ static INTEGER size_class_of (INTEGER block_size)
 
 /* An object of object size 0 is neither zeroed nor initialised; a class's creation hook runs
    only for the objects of its expanded twin. */
-static uint8_t flags_of (ECDESC *d, INTEGER block_size, BOOLEAN is_area)
-{
+static uint8_t flags_of (ECDESC *d, INTEGER block_size, BOOLEAN is_area) {
     BOOLEAN init = block_size != HEADER_SIZE && d->f5 != NULL && d->f13 != NULL;
-    BOOLEAN allocates = init && d->f20 != NULL && d->f20 [0] == 'e';
-    return (uint8_t) ((is_area ? TYPE_AREA : 0) | (init ? TYPE_INIT : 0)
-                      | (allocates || has_hook (d) ? TYPE_HELD : 0));
+    BOOLEAN allocates = init && d->f20 != NULL && d->f20[0] == 'e';
+    return (uint8_t) ((is_area ? TYPE_AREA : 0) | (init ? TYPE_INIT : 0) |
+                      (allocates || has_hook (d) ? TYPE_HELD : 0));
 }
 
-void RTMM_notify (ECDESC *cd, ECDESC *ecd)
-{
+void RTMM_notify (ECDESC *cd, ECDESC *ecd) {
     BOOLEAN is_area = note_storage_area (cd);
     INTEGER t = cd->f1 * 2;
-    if (t + 1 >= descriptor_capacity)
-        grow_descriptors (t + TABLE_STEP);
-    RTMM_descriptors [0] = RTMM_descriptors [1] = &none_descriptor;
-    RTMM_descriptors [t] = cd;
-    RTMM_descriptors [t + 1] = ecd;
+    if (t + 1 >= descriptor_capacity) grow_descriptors (t + TABLE_STEP);
+    RTMM_descriptors[0] = RTMM_descriptors[1] = &none_descriptor;
+    RTMM_descriptors[t] = cd;
+    RTMM_descriptors[t + 1] = ecd;
     add_name (cd->f12, cd);
-    if (strcmp (ecd->f12, cd->f12) != 0)
-        add_name (ecd->f12, ecd);
+    if (strcmp (ecd->f12, cd->f12) != 0) add_name (ecd->f12, ecd);
     INTEGER s = (cd->f3 + HEADER_SIZE + 7) & ~7;
     cd->f4 = ecd->f4 = size_class_of (s);
-    type_flags [t] = flags_of (cd, s, is_area);
-    type_flags [t + 1] = flags_of (ecd, s, is_area);
+    type_flags[t] = flags_of (cd, s, is_area);
+    type_flags[t + 1] = flags_of (ecd, s, is_area);
 }
 
 /* strcmp compares the bytes as unsigned characters. */
-int RTMM_compare_names (const void *a, const void *b)
-{
+int RTMM_compare_names (const void *a, const void *b) {
     return strcmp (((const RTMM_name_entry *) a)->name, ((const RTMM_name_entry *) b)->name);
 }
 
-void RTMM_run (void)
-{
+void RTMM_run (void) {
     qsort (RTMM_names, (size_t) RTMM_name_count, sizeof (RTMM_name_entry), RTMM_compare_names);
     RT_read_rcb ();
 }
 
-ECDESC *RTMM_class_by_name (const char *name, BOOLEAN raise)
-{
+ECDESC *RTMM_class_by_name (const char *name, BOOLEAN raise) {
     INTEGER low = 0, high = RTMM_name_count - 1;
     while (low <= high) {
         INTEGER mid = low + (high - low) / 2;
-        int c = strcmp (RTMM_names [mid].name, name);
-        if (c == 0)
-            return RTMM_names [mid].descriptor;
+        int     c = strcmp (RTMM_names[mid].name, name);
+        if (c == 0) return RTMM_names[mid].descriptor;
         if (c < 0)
             low = mid + 1;
         else
@@ -270,62 +245,47 @@ ECDESC *RTMM_class_by_name (const char *name, BOOLEAN raise)
 
 /* ====== Root set ====== */
 
-void RTMM_protect (OBJREF *first, INTEGER count)
-{
+void RTMM_protect (OBJREF *first, INTEGER count) {
     if (range_count == range_capacity) {
         range_capacity += TABLE_STEP;
         ranges = OS_realloc (ranges, (size_t) range_capacity * sizeof (range));
     }
-    ranges [range_count].first = first;
-    ranges [range_count].count = count;
+    ranges[range_count].first = first;
+    ranges[range_count].count = count;
     range_count++;
 }
 
-void RTMM_set_root (RTF *frame)
-{
-    root = frame;
-}
+void RTMM_set_root (RTF *frame) { root = frame; }
 
 /* A rescue that has no frame of its own (the compiler's bridge) notes the chain's last frame
    when it takes its entry and cuts the chain there after a raise: the frames linked below it
    lie on the stack that the long jump left. */
-RTF *RTMM_last_frame (void)
-{
+RTF *RTMM_last_frame (void) {
     RTF *f = root;
-    while (f != NULL && f->link != NULL)
-        f = f->link;
+    while (f != NULL && f->link != NULL) f = f->link;
     return f;
 }
 
-void RTMM_cut_frames (RTF *last)
-{
+void RTMM_cut_frames (RTF *last) {
     if (last == NULL)
         root = NULL;
     else
         last->link = NULL;
 }
 
-void RTMM_collection_on (void)
-{
-    collection_on = true;
-}
+void RTMM_collection_on (void) { collection_on = true; }
 
-void RTMM_collection_off (void)
-{
-    collection_on = false;
-}
+void RTMM_collection_off (void) { collection_on = false; }
 
 /* ====== Marking ======
    No recursion and no extra memory: the link words of the grey objects form the work stack,
    whose bottom is the address of `sentinel`, which no object has. */
-static char         sentinel;
+static char sentinel;
 #define STACK_BOTTOM ((RTMM_header *) (void *) &sentinel)
 static RTMM_header *top;
 
-static inline void visit (OBJREF x)
-{
-    if (x == NULL)
-        return;
+static inline void visit (OBJREF x) {
+    if (x == NULL) return;
     RTMM_header *h = RTMM_HDR (x);
     if (h->epoch != RTMM_epoch) {
         h->epoch = RTMM_epoch;
@@ -334,8 +294,7 @@ static inline void visit (OBJREF x)
     }
 }
 
-static void mark_from (OBJREF x)
-{
+static void mark_from (OBJREF x) {
     RTMM_header *h = RTMM_HDR (x);
     h->epoch = RTMM_epoch;
     h->link = STACK_BOTTOM;
@@ -348,59 +307,51 @@ static void mark_from (OBJREF x)
         if ((INTEGER) (o->type >> 1) == RTMM_zor_reference) {
             INTEGER n = *(INTEGER *) (obj + zor_count_offset);
             OBJREF *elements = *(OBJREF **) (obj + zor_store_offset);
-            for (INTEGER i = 0; i < n; i++)
-                visit (elements [i]);
+            for (INTEGER i = 0; i < n; i++) visit (elements[i]);
         } else {
-            const INTEGER *offsets = RTMM_descriptors [o->type]->f5;
+            const INTEGER *offsets = RTMM_descriptors[o->type]->f5;
             if (offsets != NULL)
-                for (; *offsets >= 0; offsets++)
-                    visit (*(OBJREF *) (obj + *offsets));
+                for (; *offsets >= 0; offsets++) visit (*(OBJREF *) (obj + *offsets));
         }
     }
 }
 
-static void mark_roots (OBJREF *refs, INTEGER count)
-{
+static void mark_roots (OBJREF *refs, INTEGER count) {
     for (INTEGER i = 0; i < count; i++) {
-        OBJREF x = refs [i];
-        if (x != NULL && x != VOIDREF && RTMM_HDR (x)->epoch != RTMM_epoch)
-            mark_from (x);
+        OBJREF x = refs[i];
+        if (x != NULL && x != VOIDREF && RTMM_HDR (x)->epoch != RTMM_epoch) mark_from (x);
     }
 }
 
 /* ====== Sweeping ====== */
 
-static void free_chunk (size_class *c, chunk *k)
-{
+static void free_chunk (size_class *c, chunk *k) {
     if (k->newer != NULL)
         k->newer->older = k->older;
     else
         c->chunks = k->older;
-    if (k->older != NULL)
-        k->older->newer = k->newer;
+    if (k->older != NULL) k->older->newer = k->newer;
     RTMM_chunk_bytes -= sizeof (chunk) + (size_t) k->count * (size_t) k->size;
     free (k);
 }
 
-static void sweep (size_class *c)
-{
+static void sweep (size_class *c) {
     RTMM_header *free_list = NULL;
-    INTEGER live = 0, total = 0;
+    INTEGER      live = 0, total = 0;
     c->sweep_pending = false;
     chunk *next;
     for (chunk *k = c->chunks; k != NULL; k = next) {
         next = k->older;
-        char *block = (char *) (k + 1);
+        char        *block = (char *) (k + 1);
         RTMM_header *chain = free_list;
-        INTEGER chunk_live = 0;
+        INTEGER      chunk_live = 0;
         for (INTEGER i = 0; i < k->count; i++, block += k->size) {
             RTMM_header *h = (RTMM_header *) block;
             if (h->epoch == RTMM_epoch) {
                 h->link = NULL;
                 chunk_live++;
             } else {
-                if (type_flags [h->type] & TYPE_AREA)
-                    zor_dispose (h + 1);
+                if (type_flags[h->type] & TYPE_AREA) zor_dispose (h + 1);
                 h->type = 0;
                 h->epoch = 0;
                 h->link = chain;
@@ -421,10 +372,8 @@ static void sweep (size_class *c)
 
 /* ====== Collection ====== */
 
-BOOLEAN RTMM_collect (void)
-{
-    if (RTMM_stop != 0)
-        return false;
+BOOLEAN RTMM_collect (void) {
+    if (RTMM_stop != 0) return false;
     RT_signal_hold ();
     if (RTMM_epoch == EPOCH_LIMIT) {
         RTMM_epoch = 0;
@@ -432,54 +381,44 @@ BOOLEAN RTMM_collect (void)
     }
     RTMM_epoch++;
     RTMM_HDR (VOIDREF)->epoch = RTMM_epoch;
-    for (INTEGER i = 0; i < class_count; i++)
-        classes [i].sweep_pending = true;
+    for (INTEGER i = 0; i < class_count; i++) classes[i].sweep_pending = true;
     for (RTF *f = root; f != NULL; f = f->link)
-        if (f->refs != NULL)
-            mark_roots (f->refs, f->count);
-    for (INTEGER i = 0; i < range_count; i++)
-        mark_roots (ranges [i].first, ranges [i].count);
+        if (f->refs != NULL) mark_roots (f->refs, f->count);
+    for (INTEGER i = 0; i < range_count; i++) mark_roots (ranges[i].first, ranges[i].count);
     if (sweep_eagerly) {
         sweep_eagerly = false;
-        for (INTEGER i = 0; i < class_count; i++)
-            sweep (&classes [i]);
+        for (INTEGER i = 0; i < class_count; i++) sweep (&classes[i]);
     }
     RT_signal_release ();
     return true;
 }
 
-static BOOLEAN try_collection (INTEGER live, INTEGER total)
-{
-    if (live == 0)
-        live = 1;
-    if (!collection_on || RTMM_chunk_bytes + RT_area_bytes < RTMM_threshold
-        || (double) total / (double) live < RATIO_LIMIT)
+static BOOLEAN try_collection (INTEGER live, INTEGER total) {
+    if (live == 0) live = 1;
+    if (!collection_on || RTMM_chunk_bytes + RT_area_bytes < RTMM_threshold ||
+        (double) total / (double) live < RATIO_LIMIT)
         return false;
     return RTMM_collect ();
 }
 
 /* ====== Creation ====== */
 
-static INTEGER blocks_per_chunk (INTEGER block_size)
-{
+static INTEGER blocks_per_chunk (INTEGER block_size) {
     return block_size * 16 < 256 ? 256 / block_size : 16;
 }
 
-static void add_chunk (size_class *c)
-{
+static void add_chunk (size_class *c) {
     INTEGER n = blocks_per_chunk (c->block_size);
-    size_t bytes = sizeof (chunk) + (size_t) n * (size_t) c->block_size;
-    chunk *k = malloc (bytes);
-    if (k == NULL)
-        memory_failure ("Out of memory");
+    size_t  bytes = sizeof (chunk) + (size_t) n * (size_t) c->block_size;
+    chunk  *k = malloc (bytes);
+    if (k == NULL) memory_failure ("Out of memory");
     k->count = n;
     k->size = c->block_size;
     k->newer = NULL;
     k->older = c->chunks;
-    if (c->chunks != NULL)
-        c->chunks->newer = k;
+    if (c->chunks != NULL) c->chunks->newer = k;
     c->chunks = k;
-    char *block = (char *) (k + 1) + (size_t) (n - 1) * (size_t) c->block_size;
+    char        *block = (char *) (k + 1) + (size_t) (n - 1) * (size_t) c->block_size;
     RTMM_header *chain = c->free;
     for (INTEGER i = 0; i < n; i++, block -= c->block_size) {
         RTMM_header *h = (RTMM_header *) block;
@@ -494,59 +433,49 @@ static void add_chunk (size_class *c)
 }
 
 /* Out of line, as is initialise_held, so that the common path of RTMM_create stays short. */
-__attribute__ ((noinline)) static void refill (size_class *c)
-{
+__attribute__ ((noinline)) static void refill (size_class *c) {
     RT_signal_hold ();
-    if (c->sweep_pending)
-        sweep (c);
-    if (c->free == NULL && try_collection (c->live, c->total) && c->sweep_pending)
-        sweep (c);
-    if (c->free == NULL)
-        add_chunk (c);
+    if (c->sweep_pending) sweep (c);
+    if (c->free == NULL && try_collection (c->live, c->total) && c->sweep_pending) sweep (c);
+    if (c->free == NULL) add_chunk (c);
     RT_signal_release ();
 }
 
 /* Runs the initialiser and the creation hook of a new object, which may allocate, with the
    object held by a frame linked at the end of the frame chain; the hook's own frame hangs
    from that one, so its locals are seen too. */
-__attribute__ ((noinline)) static void initialise_held (ECDESC *d, OBJREF object, uint8_t flags)
-{
-    RTF keep = { &object, 1, 0, NULL, 0 };
+__attribute__ ((noinline)) static void initialise_held (ECDESC *d, OBJREF object, uint8_t flags) {
+    RTF  keep = {&object, 1, 0, NULL, 0};
     RTF *end = root;
     if (end == NULL)
         root = &keep;
     else {
-        while (end->link != NULL)
-            end = end->link;
+        while (end->link != NULL) end = end->link;
         end->link = &keep;
     }
-    if (flags & TYPE_INIT)
-        d->f13 (object);
-    if (has_hook (d))
-        d->f14 (&keep, object);
+    if (flags & TYPE_INIT) d->f13 (object);
+    if (has_hook (d)) d->f14 (&keep, object);
     if (end == NULL)
         root = NULL;
     else
         end->link = NULL;
 }
 
-OBJREF RTMM_create (ECDESC *d)
-{
-    size_class *c = &classes [d->f4];
-    if (c->free == NULL)
-        refill (c);
+OBJREF RTMM_create (ECDESC *d) {
+    size_class *c = &classes[d->f4];
+    if (c->free == NULL) refill (c);
     /* A raising signal during the pop at worst leaves a block out of the free list until
        its size class is swept again, so the pop needs no critical section. */
     RTMM_header *h = c->free;
     c->free = h->link;
-    __builtin_prefetch (c->free, 1);            /* the next allocation's block */
+    __builtin_prefetch (c->free, 1); /* the next allocation's block */
     unsigned type = (unsigned) (d->f1 * 2 + (d->f6 ? 1 : 0));
     h->link = NULL;
     h->epoch = RTMM_epoch;
     h->type = (uint16_t) type;
     OBJREF object = h + 1;
     memset (object, 0, (size_t) (c->block_size - HEADER_SIZE));
-    uint8_t flags = type_flags [type];
+    uint8_t flags = type_flags[type];
     if (flags & TYPE_HELD)
         initialise_held (d, object, flags);
     else if (flags & TYPE_INIT)

@@ -9,26 +9,25 @@
 
 static const char magic[33] = "Kestavin Object File\n9$2W(CS)?=5";
 
-#define CHECK_VALUE 17137
-#define CONTROL_AT 51
-#define NEW_END 256
-#define BLOCK 512
+#define CHECK_VALUE  17137
+#define CONTROL_AT   51
+#define NEW_END      256
+#define BLOCK        512
 #define NODE_ENTRIES 41
-#define BUCKETS 17
-#define PAGE_FREE 495
-#define STAGING 65536
+#define BUCKETS      17
+#define PAGE_FREE    495
+#define STAGING      65536
 /* a B-tree of half-full nodes this deep would hold far more keys than 32-bit keys allow */
 #define MAX_DEPTH 16
 
 /* ====== Little-endian words ====== */
 
-static INTEGER get32 (const unsigned char *p)
-{
-    return (INTEGER) ((uint32_t) p[0] | (uint32_t) p[1] << 8 | (uint32_t) p[2] << 16 | (uint32_t) p[3] << 24);
+static INTEGER get32 (const unsigned char *p) {
+    return (INTEGER) ((uint32_t) p[0] | (uint32_t) p[1] << 8 | (uint32_t) p[2] << 16 |
+                      (uint32_t) p[3] << 24);
 }
 
-static void put32 (unsigned char *p, INTEGER v)
-{
+static void put32 (unsigned char *p, INTEGER v) {
     uint32_t u = (uint32_t) v;
     p[0] = (unsigned char) u;
     p[1] = (unsigned char) (u >> 8);
@@ -38,47 +37,38 @@ static void put32 (unsigned char *p, INTEGER v)
 
 /* ====== File access ====== */
 
-void RST3_raise_damaged (INTEGER handle, const char *what)
-{
+void RST3_raise_damaged (INTEGER handle, const char *what) {
     char *path = RTFM_path (handle);
     RT_raise_c (what, path, 10019, RTC2_from_c ((CHARACTER *) path));
 }
 
-static RST3_control *control_of (INTEGER handle)
-{
+static RST3_control *control_of (INTEGER handle) {
     RST3_control *c = RTFM_object_header (handle);
-    if (!c)
-        RT_raise_c ("file.item/put", "must_be_object_file", 10001, VOIDREF);
+    if (!c) RT_raise_c ("file.item/put", "must_be_object_file", 10001, VOIDREF);
     return c;
 }
 
 /* Reads exactly n bytes at the offset; a file that ends sooner is damaged. */
-static void read_at (INTEGER handle, int64_t offset, void *buffer, INTEGER n, const char *what)
-{
-    if (offset < 0 || offset + n > RTFM_file_size (handle))
-        RST3_raise_damaged (handle, what);
+static void read_at (INTEGER handle, int64_t offset, void *buffer, INTEGER n, const char *what) {
+    if (offset < 0 || offset + n > RTFM_file_size (handle)) RST3_raise_damaged (handle, what);
     RTFM_seek (handle, (INTEGER) offset);
-    if (RTFM_read (handle, buffer, n) != n)
-        RST3_raise_damaged (handle, what);
+    if (RTFM_read (handle, buffer, n) != n) RST3_raise_damaged (handle, what);
 }
 
-static void write_at (INTEGER handle, int64_t offset, const void *buffer, INTEGER n)
-{
+static void write_at (INTEGER handle, int64_t offset, const void *buffer, INTEGER n) {
     RTFM_seek (handle, (INTEGER) offset);
     RTFM_write (handle, buffer, n);
 }
 
 /* A block (node or class-table page) must start on a 512-byte boundary inside used space. */
-static void check_block (INTEGER handle, RST3_control *c, INTEGER offset, const char *what)
-{
+static void check_block (INTEGER handle, RST3_control *c, INTEGER offset, const char *what) {
     if (offset < NEW_END || offset % BLOCK != 0 || offset > c->end - BLOCK)
         RST3_raise_damaged (handle, what);
 }
 
 /* ====== Control record ====== */
 
-void RST3_encode_control (const RST3_control *c, unsigned char out[172])
-{
+void RST3_encode_control (const RST3_control *c, unsigned char out[172]) {
     memset (out, 0, 172);
     put32 (out + 0, c->root);
     put32 (out + 4, c->largest_key);
@@ -91,8 +81,7 @@ void RST3_encode_control (const RST3_control *c, unsigned char out[172])
     put32 (out + 168, CHECK_VALUE);
 }
 
-static void decode_control (RST3_control *c, const unsigned char *in)
-{
+static void decode_control (RST3_control *c, const unsigned char *in) {
     memset (c, 0, sizeof *c);
     c->root = get32 (in + 0);
     c->largest_key = get32 (in + 4);
@@ -104,12 +93,9 @@ static void decode_control (RST3_control *c, const unsigned char *in)
     c->end = get32 (in + 160);
 }
 
-void RST3_free_control (RST3_control *c)
-{
-    if (!c)
-        return;
-    for (INTEGER i = 0; i < c->cache_capacity; i++)
-        OS_free (c->names[i]);
+void RST3_free_control (RST3_control *c) {
+    if (!c) return;
+    for (INTEGER i = 0; i < c->cache_capacity; i++) OS_free (c->names[i]);
     OS_free (c->names);
     OS_free (c->layouts);
     OS_free (c->descriptors);
@@ -117,11 +103,10 @@ void RST3_free_control (RST3_control *c)
     OS_free (c);
 }
 
-void RTFM_connect_object_file (INTEGER handle)
-{
+void RTFM_connect_object_file (INTEGER handle) {
     unsigned char head[NEW_END];
-    RST3_control fresh;
-    INTEGER size = RTFM_file_size (handle);
+    RST3_control  fresh;
+    INTEGER       size = RTFM_file_size (handle);
     if (size == 0) {
         memset (&fresh, 0, sizeof fresh);
         fresh.id_counter = 1;
@@ -131,14 +116,15 @@ void RTFM_connect_object_file (INTEGER handle)
         RST3_encode_control (&fresh, head + CONTROL_AT);
         write_at (handle, 0, head, NEW_END);
     } else {
-        if (size < NEW_END)
-            RT_raise_c ("file.connect_to", "must_be_object_file", 10001, VOIDREF);
+        if (size < NEW_END) RT_raise_c ("file.connect_to", "must_be_object_file", 10001, VOIDREF);
         RTFM_seek (handle, 0);
-        if (RTFM_read (handle, head, NEW_END) != NEW_END || memcmp (head, magic, sizeof magic) != 0
-            || get32 (head + CONTROL_AT + 168) != CHECK_VALUE)
+        if (RTFM_read (handle, head, NEW_END) != NEW_END ||
+            memcmp (head, magic, sizeof magic) != 0 ||
+            get32 (head + CONTROL_AT + 168) != CHECK_VALUE)
             RT_raise_c ("file.connect_to", "must_be_object_file", 10001, VOIDREF);
         decode_control (&fresh, head + CONTROL_AT);
-        if (fresh.end < NEW_END || fresh.end > size || fresh.id_counter < 1 || fresh.largest_key < 0)
+        if (fresh.end < NEW_END || fresh.end > size || fresh.id_counter < 1 ||
+            fresh.largest_key < 0)
             RST3_raise_damaged (handle, "file.connect_to");
     }
     RST3_control *c = OS_alloc (sizeof *c);
@@ -149,21 +135,17 @@ void RTFM_connect_object_file (INTEGER handle)
 
 /* ====== Space ====== */
 
-INTEGER RST3_allocate (INTEGER handle, INTEGER size, BOOLEAN aligned)
-{
+INTEGER RST3_allocate (INTEGER handle, INTEGER size, BOOLEAN aligned) {
     RST3_control *c = control_of (handle);
-    int64_t offset = c->end;
-    if (aligned)
-        offset = (offset + size - 1) / size * size;
-    if (offset + size > INT32_MAX)
-        RT_raise_c ("file.put", RTFM_path (handle), 10028, VOIDREF);
+    int64_t       offset = c->end;
+    if (aligned) offset = (offset + size - 1) / size * size;
+    if (offset + size > INT32_MAX) RT_raise_c ("file.put", RTFM_path (handle), 10028, VOIDREF);
     c->end = (INTEGER) (offset + size);
     c->dirty = 1;
     return (INTEGER) offset;
 }
 
-void RST3_free (INTEGER handle, INTEGER offset, INTEGER size)
-{
+void RST3_free (INTEGER handle, INTEGER offset, INTEGER size) {
     (void) handle, (void) offset, (void) size;
 }
 
@@ -176,8 +158,7 @@ typedef struct {
     BOOLEAN leaf;
 } node;
 
-static void read_node (INTEGER handle, RST3_control *c, INTEGER offset, node *n)
-{
+static void read_node (INTEGER handle, RST3_control *c, INTEGER offset, node *n) {
     unsigned char b[BLOCK];
     check_block (handle, c, offset, "file.item: key index");
     read_at (handle, offset, b, BLOCK, "file.item: key index");
@@ -186,50 +167,42 @@ static void read_node (INTEGER handle, RST3_control *c, INTEGER offset, node *n)
         n->key[i] = get32 (b + 8 * i);
         n->value[i] = get32 (b + 8 * i + 4);
     }
-    for (int i = 0; i <= NODE_ENTRIES; i++)
-        n->child[i] = get32 (b + 328 + 4 * i);
+    for (int i = 0; i <= NODE_ENTRIES; i++) n->child[i] = get32 (b + 328 + 4 * i);
     n->count = get32 (b + 496);
     n->leaf = b[500];
     if (n->count < 0 || n->count > NODE_ENTRIES || n->leaf > 1)
         RST3_raise_damaged (handle, "file.item: key index");
 }
 
-static void write_node (INTEGER handle, const node *n)
-{
+static void write_node (INTEGER handle, const node *n) {
     unsigned char b[BLOCK];
     memset (b, 0, sizeof b);
     for (int i = 0; i < NODE_ENTRIES; i++) {
         put32 (b + 8 * i, n->key[i]);
         put32 (b + 8 * i + 4, n->value[i]);
     }
-    for (int i = 0; i <= NODE_ENTRIES; i++)
-        put32 (b + 328 + 4 * i, n->child[i]);
+    for (int i = 0; i <= NODE_ENTRIES; i++) put32 (b + 328 + 4 * i, n->child[i]);
     put32 (b + 496, n->count);
     b[500] = n->leaf;
     write_at (handle, n->offset, b, BLOCK);
 }
 
-static void new_node (INTEGER handle, node *n, BOOLEAN leaf)
-{
+static void new_node (INTEGER handle, node *n, BOOLEAN leaf) {
     memset (n, 0, sizeof *n);
     n->offset = RST3_allocate (handle, BLOCK, 1);
     n->leaf = leaf;
 }
 
 /* First entry whose key is not below the key. */
-static int position_in (const node *n, INTEGER key)
-{
+static int position_in (const node *n, INTEGER key) {
     int i = 0;
-    while (i < n->count && n->key[i] < key)
-        i++;
+    while (i < n->count && n->key[i] < key) i++;
     return i;
 }
 
 /* The node holding the key and its entry index, or 0 when the key has no entry. */
-static int find_entry (INTEGER handle, RST3_control *c, INTEGER key, node *n, int *index)
-{
-    if (c->root == 0)
-        return 0;
+static int find_entry (INTEGER handle, RST3_control *c, INTEGER key, node *n, int *index) {
+    if (c->root == 0) return 0;
     INTEGER offset = c->root;
     for (int depth = 0; depth < MAX_DEPTH; depth++) {
         read_node (handle, c, offset, n);
@@ -238,42 +211,36 @@ static int find_entry (INTEGER handle, RST3_control *c, INTEGER key, node *n, in
             *index = i;
             return 1;
         }
-        if (n->leaf)
-            return 0;
+        if (n->leaf) return 0;
         offset = n->child[i];
     }
     RST3_raise_damaged (handle, "file.item: key index");
     return 0;
 }
 
-INTEGER RST3_lookup_key (INTEGER handle, INTEGER key)
-{
+INTEGER RST3_lookup_key (INTEGER handle, INTEGER key) {
     RST3_control *c = control_of (handle);
-    node n;
-    int i;
+    node          n;
+    int           i;
     return find_entry (handle, c, key, &n, &i) ? n.value[i] : 0;
 }
 
-static int update_entry (INTEGER handle, RST3_control *c, INTEGER key, INTEGER value)
-{
+static int update_entry (INTEGER handle, RST3_control *c, INTEGER key, INTEGER value) {
     node n;
-    int i;
-    if (!find_entry (handle, c, key, &n, &i))
-        return 0;
+    int  i;
+    if (!find_entry (handle, c, key, &n, &i)) return 0;
     n.value[i] = value;
     write_node (handle, &n);
     return 1;
 }
 
-void RST3_remove_key (INTEGER handle, INTEGER key)
-{
+void RST3_remove_key (INTEGER handle, INTEGER key) {
     update_entry (handle, control_of (handle), key, 0);
 }
 
 /* Splits the full child at position i of the parent: entries 21..40 go to a new node,
    entry 20 moves up into the parent with the new node to its right. */
-static void RST3_split_node (INTEGER handle, node *parent, int i, node *child)
-{
+static void RST3_split_node (INTEGER handle, node *parent, int i, node *child) {
     node right;
     new_node (handle, &right, child->leaf);
     right.count = NODE_ENTRIES / 2;
@@ -281,8 +248,7 @@ static void RST3_split_node (INTEGER handle, node *parent, int i, node *child)
         right.key[k] = child->key[k + 21];
         right.value[k] = child->value[k + 21];
     }
-    for (int k = 0; k <= right.count; k++)
-        right.child[k] = child->child[k + 21];
+    for (int k = 0; k <= right.count; k++) right.child[k] = child->child[k + 21];
     for (int k = parent->count; k > i; k--) {
         parent->key[k] = parent->key[k - 1];
         parent->value[k] = parent->value[k - 1];
@@ -293,18 +259,15 @@ static void RST3_split_node (INTEGER handle, node *parent, int i, node *child)
     parent->child[i + 1] = right.offset;
     parent->count++;
     child->count = 20;
-    for (int k = 20; k < NODE_ENTRIES; k++)
-        child->key[k] = child->value[k] = 0;
-    for (int k = 21; k <= NODE_ENTRIES; k++)
-        child->child[k] = 0;
+    for (int k = 20; k < NODE_ENTRIES; k++) child->key[k] = child->value[k] = 0;
+    for (int k = 21; k <= NODE_ENTRIES; k++) child->child[k] = 0;
     write_node (handle, parent);
     write_node (handle, child);
     write_node (handle, &right);
 }
 
 /* Inserts below a node that is not full, splitting each full child before entering it. */
-static void RST3_insert_key (INTEGER handle, RST3_control *c, node *n, INTEGER key, INTEGER value)
-{
+static void RST3_insert_key (INTEGER handle, RST3_control *c, node *n, INTEGER key, INTEGER value) {
     for (int depth = 0; depth < MAX_DEPTH; depth++) {
         int i = position_in (n, key);
         if (i < n->count && n->key[i] == key) {
@@ -332,19 +295,17 @@ static void RST3_insert_key (INTEGER handle, RST3_control *c, node *n, INTEGER k
                 write_node (handle, n);
                 return;
             }
-            if (key > n->key[i])
-                read_node (handle, c, n->child[i + 1], &child);
+            if (key > n->key[i]) read_node (handle, c, n->child[i + 1], &child);
         }
         *n = child;
     }
     RST3_raise_damaged (handle, "file.put: key index");
 }
 
-INTEGER RST3_place_record (INTEGER handle, INTEGER key, INTEGER size)
-{
+INTEGER RST3_place_record (INTEGER handle, INTEGER key, INTEGER size) {
     RST3_control *c = control_of (handle);
-    INTEGER offset = RST3_allocate (handle, size < 0 ? -size : size, 0);
-    INTEGER value = size < 0 ? -offset : offset;
+    INTEGER       offset = RST3_allocate (handle, size < 0 ? -size : size, 0);
+    INTEGER       value = size < 0 ? -offset : offset;
     if (key > c->largest_key)
         c->largest_key = key;
     else if (update_entry (handle, c, key, value))
@@ -371,20 +332,17 @@ INTEGER RST3_place_record (INTEGER handle, INTEGER key, INTEGER size)
 
 /* Zero runs of 1 to 250 bytes become 0 and the run's length; the head is kept.
    Gives the packed length, or -1 when packing would not make the record shorter. */
-INTEGER RST3_compress (const unsigned char *plain, INTEGER length, unsigned char *out)
-{
+INTEGER RST3_compress (const unsigned char *plain, INTEGER length, unsigned char *out) {
     INTEGER q = RST3_HEAD;
     memcpy (out, plain, RST3_HEAD);
     for (INTEGER p = RST3_HEAD; p < length;) {
-        if (q + 2 > length - 1)
-            return -1;
+        if (q + 2 > length - 1) return -1;
         if (plain[p] != 0) {
             out[q++] = plain[p++];
             continue;
         }
         INTEGER run = 0;
-        while (p < length && plain[p] == 0 && run < 250)
-            p++, run++;
+        while (p < length && plain[p] == 0 && run < 250) p++, run++;
         out[q++] = 0;
         out[q++] = (unsigned char) run;
     }
@@ -392,24 +350,20 @@ INTEGER RST3_compress (const unsigned char *plain, INTEGER length, unsigned char
 }
 
 /* Expands into exactly length bytes; -1 when the packed bytes do not make that length. */
-INTEGER RST3_expand (const unsigned char *packed, INTEGER packed_length, unsigned char *out, INTEGER length)
-{
-    if (packed_length < RST3_HEAD || length < RST3_HEAD)
-        return -1;
+INTEGER RST3_expand (const unsigned char *packed, INTEGER packed_length, unsigned char *out,
+                     INTEGER length) {
+    if (packed_length < RST3_HEAD || length < RST3_HEAD) return -1;
     memcpy (out, packed, RST3_HEAD);
     INTEGER q = RST3_HEAD;
     for (INTEGER p = RST3_HEAD; p < packed_length;) {
         if (packed[p] != 0) {
-            if (q >= length)
-                return -1;
+            if (q >= length) return -1;
             out[q++] = packed[p++];
             continue;
         }
-        if (p + 1 >= packed_length)
-            return -1;
+        if (p + 1 >= packed_length) return -1;
         INTEGER run = packed[p + 1];
-        if (run < 1 || run > 250 || run > length - q)
-            return -1;
+        if (run < 1 || run > 250 || run > length - q) return -1;
         memset (out + q, 0, (size_t) run);
         q += run;
         p += 2;
@@ -421,41 +375,34 @@ INTEGER RST3_expand (const unsigned char *packed, INTEGER packed_length, unsigne
 
 static unsigned char staging[STAGING];
 
-static void grow_buffer (unsigned char **buffer, INTEGER *capacity, INTEGER n)
-{
-    if (*capacity >= n)
-        return;
+static void grow_buffer (unsigned char **buffer, INTEGER *capacity, INTEGER n) {
+    if (*capacity >= n) return;
     *buffer = OS_realloc (*buffer, (size_t) n);
     *capacity = n;
 }
 
 /* The stored size of the key's record, negated when compressed; 0 when there is none. */
-static INTEGER stored_size (INTEGER handle, INTEGER value)
-{
+static INTEGER stored_size (INTEGER handle, INTEGER value) {
     unsigned char head[RST3_HEAD];
-    if (value == 0)
-        return 0;
+    if (value == 0) return 0;
     read_at (handle, value < 0 ? -(int64_t) value : value, head, RST3_HEAD, "file.item: record");
     return value < 0 ? -get32 (head + 4) : get32 (head + 4);
 }
 
 /* Where the record goes: its old place when the stored size and form are unchanged,
    else new space at the end (the old entry then gets the new place). */
-static INTEGER place (INTEGER handle, INTEGER key, INTEGER size)
-{
+static INTEGER place (INTEGER handle, INTEGER key, INTEGER size) {
     INTEGER value = RST3_lookup_key (handle, key);
     control_of (handle)->dirty = 1;
-    if (value != 0 && stored_size (handle, value) == size)
-        return value < 0 ? -value : value;
-    if (value != 0)
-        RST3_remove_key (handle, key);
+    if (value != 0 && stored_size (handle, value) == size) return value < 0 ? -value : value;
+    if (value != 0) RST3_remove_key (handle, key);
     return RST3_place_record (handle, key, size);
 }
 
-void RST3_begin_record (RST3_writer *w, INTEGER handle, INTEGER key, INTEGER objects, INTEGER length)
-{
+void RST3_begin_record (RST3_writer *w, INTEGER handle, INTEGER key, INTEGER objects,
+                        INTEGER length) {
     static unsigned char *plain;
-    static INTEGER capacity;
+    static INTEGER        capacity;
     if (length < RST3_HEAD)
         RT_raise_c ("file.put", "Internal error @RST3_begin_record", 10019, VOIDREF);
     w->handle = handle;
@@ -478,14 +425,12 @@ void RST3_begin_record (RST3_writer *w, INTEGER handle, INTEGER key, INTEGER obj
     RST3_write (w, head, RST3_HEAD);
 }
 
-static void flush_staging (RST3_writer *w)
-{
+static void flush_staging (RST3_writer *w) {
     write_at (w->handle, (int64_t) w->offset + w->written - w->used, staging, w->used);
     w->used = 0;
 }
 
-void RST3_write (RST3_writer *w, const void *bytes, INTEGER n)
-{
+void RST3_write (RST3_writer *w, const void *bytes, INTEGER n) {
     if (n > w->length - w->written)
         RT_raise_c ("file.put", "Internal error @RST3_write", 10019, VOIDREF);
     if (w->buffer != staging) {
@@ -505,10 +450,9 @@ void RST3_write (RST3_writer *w, const void *bytes, INTEGER n)
     w->written += n;
 }
 
-void RST3_end_record (RST3_writer *w)
-{
+void RST3_end_record (RST3_writer *w) {
     static unsigned char *packed;
-    static INTEGER capacity;
+    static INTEGER        capacity;
     if (w->written != w->length)
         RT_raise_c ("file.put", "Internal error @RST3_end_record", 10019, VOIDREF);
     if (w->buffer == staging) {
@@ -516,9 +460,9 @@ void RST3_end_record (RST3_writer *w)
         return;
     }
     grow_buffer (&packed, &capacity, w->length);
-    INTEGER n = RST3_compress (w->buffer, w->length, packed);
+    INTEGER              n = RST3_compress (w->buffer, w->length, packed);
     const unsigned char *record = w->buffer;
-    INTEGER size = w->length;
+    INTEGER              size = w->length;
     if (n > 0) {
         put32 (packed + 4, n);
         record = packed;
@@ -528,8 +472,7 @@ void RST3_end_record (RST3_writer *w)
     write_at (w->handle, offset, record, size < 0 ? -size : size);
 }
 
-void RST3_put_record (INTEGER handle, INTEGER key, const unsigned char *record, INTEGER length)
-{
+void RST3_put_record (INTEGER handle, INTEGER key, const unsigned char *record, INTEGER length) {
     RST3_writer w;
     RST3_begin_record (&w, handle, key, get32 (record), length);
     RST3_write (&w, record + RST3_HEAD, length - RST3_HEAD);
@@ -538,14 +481,12 @@ void RST3_put_record (INTEGER handle, INTEGER key, const unsigned char *record, 
 
 /* Opens the key's record for reading: 0 when the key has none. A compressed record is read
    whole and expanded; a plain one is read through a window as the reading proceeds. */
-BOOLEAN RST3_open_record (RST3_reader *r, INTEGER handle, INTEGER key)
-{
+BOOLEAN RST3_open_record (RST3_reader *r, INTEGER handle, INTEGER key) {
     static unsigned char *plain, *packed;
-    static INTEGER plain_capacity, packed_capacity;
-    INTEGER value = RST3_lookup_key (handle, key);
-    if (value == 0)
-        return 0;
-    int64_t offset = value < 0 ? -(int64_t) value : value;
+    static INTEGER        plain_capacity, packed_capacity;
+    INTEGER               value = RST3_lookup_key (handle, key);
+    if (value == 0) return 0;
+    int64_t       offset = value < 0 ? -(int64_t) value : value;
     unsigned char head[RST3_HEAD];
     read_at (handle, offset, head, RST3_HEAD, "file.item: record");
     INTEGER stored = get32 (head + 4), length = get32 (head + 8);
@@ -553,8 +494,8 @@ BOOLEAN RST3_open_record (RST3_reader *r, INTEGER handle, INTEGER key)
     r->objects = get32 (head);
     r->length = length;
     r->at = RST3_HEAD;
-    if (length < RST3_HEAD || r->objects < 0 || r->objects > length / 4 || offset < NEW_END
-        || offset + stored > RTFM_file_size (handle))
+    if (length < RST3_HEAD || r->objects < 0 || r->objects > length / 4 || offset < NEW_END ||
+        offset + stored > RTFM_file_size (handle))
         RST3_raise_damaged (handle, "file.item: record");
     if (value < 0) {
         if (stored < RST3_HEAD || stored >= length || length >= RST3_COMPRESS_LIMIT)
@@ -569,8 +510,7 @@ BOOLEAN RST3_open_record (RST3_reader *r, INTEGER handle, INTEGER key)
         r->window_length = length;
         r->offset = -1;
     } else {
-        if (stored != length)
-            RST3_raise_damaged (handle, "file.item: record");
+        if (stored != length) RST3_raise_damaged (handle, "file.item: record");
         r->window = staging;
         r->window_start = RST3_HEAD;
         r->window_length = 0;
@@ -579,8 +519,7 @@ BOOLEAN RST3_open_record (RST3_reader *r, INTEGER handle, INTEGER key)
     return 1;
 }
 
-void RST3_read (RST3_reader *r, void *bytes, INTEGER n)
-{
+void RST3_read (RST3_reader *r, void *bytes, INTEGER n) {
     unsigned char *out = bytes;
     if (n < 0 || n > r->length - r->at)
         RST3_raise_damaged (r->handle, "file.item: record cut short");
@@ -606,8 +545,7 @@ void RST3_read (RST3_reader *r, void *bytes, INTEGER n)
     }
 }
 
-INTEGER RST3_read_integer (RST3_reader *r)
-{
+INTEGER RST3_read_integer (RST3_reader *r) {
     unsigned char b[4];
     RST3_read (r, b, 4);
     return get32 (b);
@@ -616,71 +554,52 @@ INTEGER RST3_read_integer (RST3_reader *r)
 /* ====== Class table ====== */
 
 typedef struct {
-    INTEGER offset;
+    INTEGER       offset;
     unsigned char b[BLOCK];
 } table_page;
 
-static INTEGER page_count (const table_page *p)
-{
-    return get32 (p->b);
-}
-static INTEGER page_next (const table_page *p)
-{
-    return get32 (p->b + 4);
-}
-static INTEGER page_free (const table_page *p)
-{
-    return get32 (p->b + 8);
-}
-static INTEGER page_names (const table_page *p)
-{
-    return get32 (p->b + 12);
-}
+static INTEGER page_count (const table_page *p) { return get32 (p->b); }
+static INTEGER page_next (const table_page *p) { return get32 (p->b + 4); }
+static INTEGER page_free (const table_page *p) { return get32 (p->b + 8); }
+static INTEGER page_names (const table_page *p) { return get32 (p->b + 12); }
 
-static void read_page (INTEGER handle, RST3_control *c, INTEGER offset, table_page *p)
-{
+static void read_page (INTEGER handle, RST3_control *c, INTEGER offset, table_page *p) {
     check_block (handle, c, offset, "file.item: class table");
     read_at (handle, offset, p->b, BLOCK, "file.item: class table");
     p->offset = offset;
     INTEGER count = page_count (p), names = page_names (p), free_bytes = page_free (p);
-    if (count < 0 || count > (BLOCK - 16) / 8 || names < 16 + 8 * count || names > BLOCK || free_bytes < 0
-        || free_bytes > PAGE_FREE)
+    if (count < 0 || count > (BLOCK - 16) / 8 || names < 16 + 8 * count || names > BLOCK ||
+        free_bytes < 0 || free_bytes > PAGE_FREE)
         RST3_raise_damaged (handle, "file.item: class table");
 }
 
-static void new_page (INTEGER handle, table_page *p)
-{
+static void new_page (INTEGER handle, table_page *p) {
     memset (p->b, 0, BLOCK);
     p->offset = RST3_allocate (handle, BLOCK, 1);
     put32 (p->b + 8, PAGE_FREE);
     put32 (p->b + 12, BLOCK);
 }
 
-static void write_page (INTEGER handle, const table_page *p)
-{
+static void write_page (INTEGER handle, const table_page *p) {
     write_at (handle, p->offset, p->b, BLOCK);
 }
 
 /* The name at a name-page entry, checked to end (with its layout text) inside the page. */
-static const char *entry_name (INTEGER handle, const table_page *p, int i, const char **layout)
-{
+static const char *entry_name (INTEGER handle, const table_page *p, int i, const char **layout) {
     INTEGER at = get32 (p->b + 16 + 8 * i);
-    if (at < page_names (p) || at >= BLOCK)
-        RST3_raise_damaged (handle, "file.item: class table");
+    if (at < page_names (p) || at >= BLOCK) RST3_raise_damaged (handle, "file.item: class table");
     const char *name = (const char *) p->b + at;
     const void *end = memchr (name, 0, (size_t) (BLOCK - at));
-    if (!end)
-        RST3_raise_damaged (handle, "file.item: class table");
+    if (!end) RST3_raise_damaged (handle, "file.item: class table");
     const char *rest = (const char *) end + 1;
-    if (rest >= (const char *) p->b + BLOCK
-        || !memchr (rest, 0, (size_t) ((const char *) p->b + BLOCK - rest)))
+    if (rest >= (const char *) p->b + BLOCK ||
+        !memchr (rest, 0, (size_t) ((const char *) p->b + BLOCK - rest)))
         RST3_raise_damaged (handle, "file.item: class table");
     *layout = rest;
     return name;
 }
 
-static INTEGER name_bucket (const char *name)
-{
+static INTEGER name_bucket (const char *name) {
     INTEGER h = 0;
     for (const unsigned char *b = (const unsigned char *) name; *b; b++)
         h = (5 * h + 3 * *b) % 3331;
@@ -688,21 +607,16 @@ static INTEGER name_bucket (const char *name)
 }
 
 /* A chain of more pages than the used space holds is a cycle of a damaged file. */
-static INTEGER chain_limit (RST3_control *c)
-{
-    return c->end / BLOCK + 1;
-}
+static INTEGER chain_limit (RST3_control *c) { return c->end / BLOCK + 1; }
 
 /* Binary search of a name page; the entry index, or -(insertion point) - 1. */
-static int search_name (INTEGER handle, const table_page *p, const char *name)
-{
+static int search_name (INTEGER handle, const table_page *p, const char *name) {
     int low = 0, high = page_count (p) - 1;
     while (low <= high) {
-        int mid = (low + high) / 2;
+        int         mid = (low + high) / 2;
         const char *layout;
-        int d = strcmp (entry_name (handle, p, mid, &layout), name);
-        if (d == 0)
-            return mid;
+        int         d = strcmp (entry_name (handle, p, mid, &layout), name);
+        if (d == 0) return mid;
         if (d < 0)
             low = mid + 1;
         else
@@ -711,14 +625,12 @@ static int search_name (INTEGER handle, const table_page *p, const char *name)
     return -low - 1;
 }
 
-static int search_id (const table_page *p, INTEGER id)
-{
+static int search_id (const table_page *p, INTEGER id) {
     int low = 0, high = page_count (p) - 1;
     while (low <= high) {
-        int mid = (low + high) / 2;
+        int     mid = (low + high) / 2;
         INTEGER d = get32 (p->b + 16 + 8 * mid);
-        if (d == id)
-            return mid;
+        if (d == id) return mid;
         if (d < id)
             low = mid + 1;
         else
@@ -727,8 +639,7 @@ static int search_id (const table_page *p, INTEGER id)
     return -low - 1;
 }
 
-static void insert_entry (table_page *p, int at, INTEGER first, INTEGER second)
-{
+static void insert_entry (table_page *p, int at, INTEGER first, INTEGER second) {
     INTEGER count = page_count (p);
     memmove (p->b + 16 + 8 * (at + 1), p->b + 16 + 8 * at, (size_t) (8 * (count - at)));
     put32 (p->b + 16 + 8 * at, first);
@@ -736,8 +647,7 @@ static void insert_entry (table_page *p, int at, INTEGER first, INTEGER second)
     put32 (p->b, count + 1);
 }
 
-static void cache_class (RST3_control *c, INTEGER id, const char *name, const char *layout)
-{
+static void cache_class (RST3_control *c, INTEGER id, const char *name, const char *layout) {
     if (id >= c->cache_capacity) {
         INTEGER capacity = id + 16;
         c->names = OS_realloc (c->names, (size_t) capacity * sizeof *c->names);
@@ -747,8 +657,7 @@ static void cache_class (RST3_control *c, INTEGER id, const char *name, const ch
             c->names[i] = NULL, c->layouts[i] = NULL, c->descriptors[i] = NULL;
         c->cache_capacity = capacity;
     }
-    if (c->names[id])
-        return;
+    if (c->names[id]) return;
     size_t n = strlen (name), m = strlen (layout);
     c->names[id] = OS_malloc (n + m + 2);
     memcpy (c->names[id], name, n + 1);
@@ -757,25 +666,21 @@ static void cache_class (RST3_control *c, INTEGER id, const char *name, const ch
 }
 
 /* The id of the last page of a bucket chain (reading it into p), or 0 for an empty chain. */
-static INTEGER last_page (INTEGER handle, RST3_control *c, INTEGER head, table_page *p)
-{
+static INTEGER last_page (INTEGER handle, RST3_control *c, INTEGER head, table_page *p) {
     INTEGER offset = head, steps = 0;
     while (offset != 0) {
-        if (++steps > chain_limit (c))
-            RST3_raise_damaged (handle, "file.item: class table");
+        if (++steps > chain_limit (c)) RST3_raise_damaged (handle, "file.item: class table");
         read_page (handle, c, offset, p);
-        if (page_next (p) == 0)
-            return offset;
+        if (page_next (p) == 0) return offset;
         offset = page_next (p);
     }
     return 0;
 }
 
 /* Enters the id into the last page of its bucket chain, or a new page behind it. */
-static void enter_id (INTEGER handle, RST3_control *c, INTEGER id, INTEGER name_page)
-{
+static void enter_id (INTEGER handle, RST3_control *c, INTEGER id, INTEGER name_page) {
     table_page p, fresh;
-    INTEGER *head = &c->id_heads[id % BUCKETS];
+    INTEGER   *head = &c->id_heads[id % BUCKETS];
     if (!last_page (handle, c, *head, &p) || page_free (&p) < 8) {
         new_page (handle, &fresh);
         if (*head == 0) {
@@ -791,15 +696,13 @@ static void enter_id (INTEGER handle, RST3_control *c, INTEGER id, INTEGER name_
     write_page (handle, &p);
 }
 
-INTEGER RST3_class_id (INTEGER handle, const char *name, const char *layout)
-{
+INTEGER RST3_class_id (INTEGER handle, const char *name, const char *layout) {
     RST3_control *c = control_of (handle);
-    INTEGER *head = &c->name_heads[name_bucket (name)];
-    table_page p;
-    INTEGER offset = *head, steps = 0, last = 0;
+    INTEGER      *head = &c->name_heads[name_bucket (name)];
+    table_page    p;
+    INTEGER       offset = *head, steps = 0, last = 0;
     while (offset != 0) {
-        if (++steps > chain_limit (c))
-            RST3_raise_damaged (handle, "file.put: class table");
+        if (++steps > chain_limit (c)) RST3_raise_damaged (handle, "file.put: class table");
         read_page (handle, c, offset, &p);
         int i = search_name (handle, &p, name);
         if (i >= 0) {
@@ -813,8 +716,7 @@ INTEGER RST3_class_id (INTEGER handle, const char *name, const char *layout)
         offset = page_next (&p);
     }
     INTEGER text = (INTEGER) (strlen (name) + 1 + strlen (layout) + 1);
-    if (text + 9 > PAGE_FREE)
-        RT_raise_c ("file.put", name, 10019, VOIDREF);
+    if (text + 9 > PAGE_FREE) RT_raise_c ("file.put", name, 10019, VOIDREF);
     if (last == 0 || page_free (&p) < text + 9) {
         table_page fresh;
         new_page (handle, &fresh);
@@ -842,27 +744,21 @@ INTEGER RST3_class_id (INTEGER handle, const char *name, const char *layout)
 
 /* Finds the class of an id: its id page names the name page, which (or a later page of
    the same chain) holds the entry with that id. Null when the id is found nowhere. */
-static const char *find_class (INTEGER handle, RST3_control *c, INTEGER id)
-{
-    if (id >= 0 && id < c->cache_capacity && c->names[id])
-        return c->names[id];
-    if (id < 2 || id > c->id_counter)
-        return NULL;
+static const char *find_class (INTEGER handle, RST3_control *c, INTEGER id) {
+    if (id >= 0 && id < c->cache_capacity && c->names[id]) return c->names[id];
+    if (id < 2 || id > c->id_counter) return NULL;
     table_page p;
-    INTEGER offset = c->id_heads[id % BUCKETS], steps = 0, name_page = 0;
+    INTEGER    offset = c->id_heads[id % BUCKETS], steps = 0, name_page = 0;
     while (offset != 0 && name_page == 0) {
-        if (++steps > chain_limit (c))
-            RST3_raise_damaged (handle, "file.item: class table");
+        if (++steps > chain_limit (c)) RST3_raise_damaged (handle, "file.item: class table");
         read_page (handle, c, offset, &p);
         int i = search_id (&p, id);
-        if (i >= 0)
-            name_page = get32 (p.b + 20 + 8 * i);
+        if (i >= 0) name_page = get32 (p.b + 20 + 8 * i);
         offset = page_next (&p);
     }
     steps = 0;
     for (offset = name_page; offset != 0; offset = page_next (&p)) {
-        if (++steps > chain_limit (c))
-            RST3_raise_damaged (handle, "file.item: class table");
+        if (++steps > chain_limit (c)) RST3_raise_damaged (handle, "file.item: class table");
         read_page (handle, c, offset, &p);
         for (int i = 0; i < page_count (&p); i++) {
             if (get32 (p.b + 20 + 8 * i) == id) {
@@ -875,16 +771,13 @@ static const char *find_class (INTEGER handle, RST3_control *c, INTEGER id)
     return NULL;
 }
 
-const char *RST3_class_name (INTEGER handle, INTEGER id)
-{
+const char *RST3_class_name (INTEGER handle, INTEGER id) {
     const char *name = find_class (handle, control_of (handle), id);
-    if (!name)
-        RT_raise_c ("file.item", "Internal error @RST3get_class", 10019, VOIDREF);
+    if (!name) RT_raise_c ("file.item", "Internal error @RST3get_class", 10019, VOIDREF);
     return name;
 }
 
-const char *RST3_class_layout (INTEGER handle, INTEGER id)
-{
+const char *RST3_class_layout (INTEGER handle, INTEGER id) {
     RST3_class_name (handle, id);
     return control_of (handle)->layouts[id];
 }

@@ -18,49 +18,50 @@ extern RTMM_name_entry *RTMM_names;
 extern INTEGER          RTMM_name_count;
 
 /* Class numbers of the storage-area classes by element kind, -2 while a program has none. */
-extern INTEGER RTMM_zor_integer, RTMM_zor_character, RTMM_zor_boolean, RTMM_zor_real, RTMM_zor_reference;
+extern INTEGER RTMM_zor_integer, RTMM_zor_character, RTMM_zor_boolean, RTMM_zor_real,
+        RTMM_zor_reference;
 
-extern size_t   RTMM_threshold;        /* chunk and area bytes below which no collection runs */
-extern size_t   RTMM_chunk_bytes;      /* bytes of all chunks, headers included */
-extern uint16_t RTMM_epoch;            /* current collection epoch, 1..200 */
+extern size_t   RTMM_threshold;   /* chunk and area bytes below which no collection runs */
+extern size_t   RTMM_chunk_bytes; /* bytes of all chunks, headers included */
+extern uint16_t RTMM_epoch;       /* current collection epoch, 1..200 */
 
 /* Runs a collection unless RTMM_stop forbids it; true when one ran. */
-extern BOOLEAN  RTMM_collect (void);
-extern int      RTMM_compare_names (const void *a, const void *b);
+extern BOOLEAN RTMM_collect (void);
+extern int     RTMM_compare_names (const void *a, const void *b);
 /* The last frame of the chain, null while it is empty; cutting behind it (or emptying the
    chain for null) drops the frames that a raise left linked. */
-extern RTF     *RTMM_last_frame (void);
-extern void     RTMM_cut_frames (RTF *last);
+extern RTF *RTMM_last_frame (void);
+extern void RTMM_cut_frames (RTF *last);
 
 /* ====== Byte and C-text primitives ====== */
-extern void       OS_memset (void *block, CHARACTER byte, INTEGER n);
-extern INTEGER    OS_memcmp (const void *a, const void *b, INTEGER n);
-extern INTEGER    OS_strcpy (CHARACTER *target, const CHARACTER *source);
-extern void       OS_strcat (CHARACTER *target, const CHARACTER *source);
-extern INTEGER    OS_strlen (const CHARACTER *text);
-extern INTEGER    OS_strcmp (const CHARACTER *a, const CHARACTER *b);
-extern void       OS_to_upper (CHARACTER *text);
-extern void       OS_to_lower (CHARACTER *text);
-extern INTEGER    RT_char_code (CHARACTER c);
+extern void    OS_memset (void *block, CHARACTER byte, INTEGER n);
+extern INTEGER OS_memcmp (const void *a, const void *b, INTEGER n);
+extern INTEGER OS_strcpy (CHARACTER *target, const CHARACTER *source);
+extern void    OS_strcat (CHARACTER *target, const CHARACTER *source);
+extern INTEGER OS_strlen (const CHARACTER *text);
+extern INTEGER OS_strcmp (const CHARACTER *a, const CHARACTER *b);
+extern void    OS_to_upper (CHARACTER *text);
+extern void    OS_to_lower (CHARACTER *text);
+extern INTEGER RT_char_code (CHARACTER c);
 
 /* ====== Strings and object operations (the externals of `string` and `general`) ====== */
-extern OBJREF     RTC2_from_c (CHARACTER *text);
-extern void       RTC2_to_upper (CHARACTER *text);
-extern void       RTC2_to_lower (CHARACTER *text);
-extern INTEGER    RTC2_hash_code (CHARACTER *text);
-extern BOOLEAN    RTC2_less (CHARACTER *a, CHARACTER *b);
-extern INTEGER    RTC2_compare (CHARACTER *a, CHARACTER *b);
+extern OBJREF  RTC2_from_c (CHARACTER *text);
+extern void    RTC2_to_upper (CHARACTER *text);
+extern void    RTC2_to_lower (CHARACTER *text);
+extern INTEGER RTC2_hash_code (CHARACTER *text);
+extern BOOLEAN RTC2_less (CHARACTER *a, CHARACTER *b);
+extern INTEGER RTC2_compare (CHARACTER *a, CHARACTER *b);
 
-extern void       RTC11_standard_copy (OBJREF target, OBJREF source);
-extern BOOLEAN    RTC11_standard_equal (OBJREF a, OBJREF b);
-extern BOOLEAN    RTC11_same_type (OBJREF a, OBJREF b);
-extern OBJREF     RTC11_new_like (OBJREF a);
-extern BOOLEAN    RTC11_has_expanded (OBJREF a);
+extern void    RTC11_standard_copy (OBJREF target, OBJREF source);
+extern BOOLEAN RTC11_standard_equal (OBJREF a, OBJREF b);
+extern BOOLEAN RTC11_same_type (OBJREF a, OBJREF b);
+extern OBJREF  RTC11_new_like (OBJREF a);
+extern BOOLEAN RTC11_has_expanded (OBJREF a);
 /* The callbacks: BOOLEAN is_equal (RTF *, OBJREF a, OBJREF b) and
    OBJREF clone (RTF *, OBJREF current, OBJREF x). */
-extern BOOLEAN    RTC11_field_equal (OBJREF a, OBJREF b, POINTER callback);
-extern void       RTC11_field_copy (OBJREF target, OBJREF source, POINTER callback);
-extern BOOLEAN    RTC11_conforms (ECDESC *d, ECDESC *target);
+extern BOOLEAN RTC11_field_equal (OBJREF a, OBJREF b, POINTER callback);
+extern void    RTC11_field_copy (OBJREF target, OBJREF source, POINTER callback);
+extern BOOLEAN RTC11_conforms (ECDESC *d, ECDESC *target);
 
 /* ====== Storage areas (the externals of the `zor_spec` family); elements from 0 ====== */
 extern void       RT_area_make (OBJREF a, INTEGER n);
@@ -104,50 +105,50 @@ extern CHARACTER *RT_getenv (CHARACTER *name);
 extern OBJREF     RT_getenv_string (CHARACTER *name);
 
 /* ====== Numbers as text ====== */
-extern OBJREF     RT_format_i2s (CHARACTER *width, INTEGER n);
-extern OBJREF     RT_format_r2s (CHARACTER *width, REAL r);
-extern INTEGER    RT_format_s2i (CHARACTER *text);
-extern REAL       RT_format_s2r (CHARACTER *text);
-extern BOOLEAN    OS_parse_integer (const CHARACTER *text, INTEGER *value);
-extern BOOLEAN    OS_parse_real (const CHARACTER *text, REAL *value);
+extern OBJREF  RT_format_i2s (CHARACTER *width, INTEGER n);
+extern OBJREF  RT_format_r2s (CHARACTER *width, REAL r);
+extern INTEGER RT_format_s2i (CHARACTER *text);
+extern REAL    RT_format_s2r (CHARACTER *text);
+extern BOOLEAN OS_parse_integer (const CHARACTER *text, INTEGER *value);
+extern BOOLEAN OS_parse_real (const CHARACTER *text, REAL *value);
 
 /* ====== Calendar time ====== */
-extern REAL       RT_now_julian (void);
-extern REAL       RT_seconds_to_julian (REAL seconds);
-extern REAL       RT_julian_day (INTEGER year, INTEGER month, INTEGER day);
-extern INTEGER    RT_day_of_year (INTEGER year, INTEGER month, INTEGER day);
-extern void       RT_julian_split (REAL jd);
-extern void       RT_date_decompose (REAL jd);
-extern INTEGER    RT_date_year (void);
-extern INTEGER    RT_date_month (void);
-extern INTEGER    RT_date_day (void);
-extern INTEGER    RT_date_hour (void);
-extern INTEGER    RT_date_minute (void);
-extern INTEGER    RT_date_second (void);
-extern INTEGER    RT_date_year_day (void);
-extern INTEGER    RT_date_week_day (void);
+extern REAL    RT_now_julian (void);
+extern REAL    RT_seconds_to_julian (REAL seconds);
+extern REAL    RT_julian_day (INTEGER year, INTEGER month, INTEGER day);
+extern INTEGER RT_day_of_year (INTEGER year, INTEGER month, INTEGER day);
+extern void    RT_julian_split (REAL jd);
+extern void    RT_date_decompose (REAL jd);
+extern INTEGER RT_date_year (void);
+extern INTEGER RT_date_month (void);
+extern INTEGER RT_date_day (void);
+extern INTEGER RT_date_hour (void);
+extern INTEGER RT_date_minute (void);
+extern INTEGER RT_date_second (void);
+extern INTEGER RT_date_year_day (void);
+extern INTEGER RT_date_week_day (void);
 
 /* ====== Lines of a text ======
    Routines: chunk (RTF *, owner, i, j) gives a character array of characters i..j;
    page (RTF *, owner, lines, n) keeps a full page; write (RTF *, owner, buffer, i, j) writes
    the buffer's first bytes as bytes i..j; load (RTF *, owner, p) makes page p current;
    current (RTF *, owner) gives that page's array. */
-extern void       RT_split_lines (OBJREF owner, POINTER chunk, POINTER page, INTEGER n, OBJREF lines);
-extern INTEGER    RT_split_count (void);
-extern void       RT_join_lines (OBJREF owner, POINTER write, POINTER load, POINTER current,
-                                 OBJREF records, INTEGER count, OBJREF buffer);
+extern void    RT_split_lines (OBJREF owner, POINTER chunk, POINTER page, INTEGER n, OBJREF lines);
+extern INTEGER RT_split_count (void);
+extern void    RT_join_lines (OBJREF owner, POINTER write, POINTER load, POINTER current,
+                              OBJREF records, INTEGER count, OBJREF buffer);
 
 /* ====== Storage areas ====== */
-extern size_t   RT_area_bytes;         /* bytes of owned element storage of all areas */
-extern void     zor_dispose (OBJREF area);
+extern size_t RT_area_bytes; /* bytes of owned element storage of all areas */
+extern void   zor_dispose (OBJREF area);
 
 /* ====== Strings ====== */
 extern CHARACTER *RTC2_c_text (OBJREF s);
 
 /* ====== Exceptions ====== */
-extern void     RTC4_init (void);
-extern void     RTC4_end (void);
-extern void     RTC4_free_reserve (void);
+extern void             RTC4_init (void);
+extern void             RTC4_end (void);
+extern void             RTC4_free_reserve (void);
 extern const CHARACTER *RTC4_last_routine (void);
 extern const CHARACTER *RTC4_last_tag (void);
 extern INTEGER          RTC4_last_code (void);
@@ -158,17 +159,19 @@ extern INTEGER          RTC4_last_code (void);
    while one is open and raised when the outermost one ends. A raise leaves every section. */
 extern volatile sig_atomic_t RT_signal_held;
 extern volatile sig_atomic_t RT_signal_pending;
-extern void     RT_signal_init (void);
-extern void     RT_signal_deliver (void);
+extern void                  RT_signal_init (void);
+extern void                  RT_signal_deliver (void);
 
-#define RT_signal_hold()    ((void) (RT_signal_held = RT_signal_held + 1))
-#define RT_signal_release() \
-    do { if ((RT_signal_held = RT_signal_held - 1) == 0 && RT_signal_pending) RT_signal_deliver (); } while (0)
+#define RT_signal_hold() ((void) (RT_signal_held = RT_signal_held + 1))
+#define RT_signal_release()                                                                        \
+    do {                                                                                           \
+        if ((RT_signal_held = RT_signal_held - 1) == 0 && RT_signal_pending) RT_signal_deliver (); \
+    } while (0)
 
 /* ====== Services ====== */
-extern void     RT_timer_init (void);
-extern void     RT_set_arguments (int argc, char **argv);
-extern void     RT_read_rcb (void);
+extern void RT_timer_init (void);
+extern void RT_set_arguments (int argc, char **argv);
+extern void RT_read_rcb (void);
 
 /* ====== System layer: the only caller of the C library's file-system functions ======
    Paths: "/" separates, "\\" is accepted on input; there are no drives; names keep their case. */
@@ -177,7 +180,7 @@ extern void     RT_read_rcb (void);
 #define OS_case_sensitive 1
 
 /* RTC4_raise with C texts. */
-#define RT_raise_c(routine, tag, code, object) \
+#define RT_raise_c(routine, tag, code, object)                                                     \
     RTC4_raise ((const CHARACTER *) (routine), (const CHARACTER *) (tag), (code), (object))
 
 /* Access of an opening, kept as two flags so that the union of two openers stays a valid mode. */
@@ -185,87 +188,92 @@ extern void     RT_read_rcb (void);
 #define OS_WRITE 2
 
 /* A growable text: each function that returns a text owns one, so no two results share. */
-typedef struct OS_buffer { char *text; size_t capacity; } OS_buffer;
-extern char     *OS_buffer_set (OS_buffer *b, const char *text, size_t n);
+typedef struct OS_buffer {
+    char  *text;
+    size_t capacity;
+} OS_buffer;
+extern char *OS_buffer_set (OS_buffer *b, const char *text, size_t n);
 
-extern char     *OS_path (const char *path);
-extern char     *OS_path_second (const char *path);
-extern char     *OS_path_to (OS_buffer *b, const char *path);
-extern INTEGER   OS_error_code (int error);
-extern void      OS_raise_io_error (const char *routine, const char *path) __attribute__ ((noreturn));
-extern void      OS_raise_errno (const char *routine, const char *path, int error) __attribute__ ((noreturn));
-extern INTEGER   OS_exists (const char *path);
-extern INTEGER   OS_can_read (const char *path);
-extern INTEGER   OS_can_list (const char *path);
-extern BOOLEAN   OS_is_dir (const char *path);
-extern BOOLEAN   OS_cluster_exists (const char *path);
-extern INTEGER   OS_stat (const char *path, int64_t *size, REAL *time, INTEGER *mode);
-extern INTEGER   OS_unlink (const char *path);
-extern INTEGER   OS_chmod (const char *path, INTEGER mode);
-extern INTEGER   OS_chdir (const char *path);
-extern INTEGER   OS_mkdir (const char *path, INTEGER mode);
-extern INTEGER   OS_rename (const char *old_path, const char *new_path);
-extern char     *OS_current_drive (void);
-extern INTEGER   OS_change_drive (const char *drive);
-extern char     *OS_getcwd (void);
-extern BOOLEAN   OS_same_name (const char *a, const char *b);
-extern char     *OS_getenv (const char *name);
-extern INTEGER   OS_errno (void);
-extern INTEGER   OS_umask (void);
-extern INTEGER   OS_perm_from_string (const char *text);
-extern char     *OS_perm_to_string (INTEGER mode);
-extern INTEGER   OS_cluster_perm (const char *text);
-extern INTEGER   OS_opendir (const char *path, BOOLEAN files);
-extern char     *OS_readdir (void);
-extern void      OS_closedir (void);
+extern char   *OS_path (const char *path);
+extern char   *OS_path_second (const char *path);
+extern char   *OS_path_to (OS_buffer *b, const char *path);
+extern INTEGER OS_error_code (int error);
+extern void    OS_raise_io_error (const char *routine, const char *path) __attribute__ ((noreturn));
+extern void    OS_raise_errno (const char *routine, const char *path, int error)
+        __attribute__ ((noreturn));
+extern INTEGER OS_exists (const char *path);
+extern INTEGER OS_can_read (const char *path);
+extern INTEGER OS_can_list (const char *path);
+extern BOOLEAN OS_is_dir (const char *path);
+extern BOOLEAN OS_cluster_exists (const char *path);
+extern INTEGER OS_stat (const char *path, int64_t *size, REAL *time, INTEGER *mode);
+extern INTEGER OS_unlink (const char *path);
+extern INTEGER OS_chmod (const char *path, INTEGER mode);
+extern INTEGER OS_chdir (const char *path);
+extern INTEGER OS_mkdir (const char *path, INTEGER mode);
+extern INTEGER OS_rename (const char *old_path, const char *new_path);
+extern char   *OS_current_drive (void);
+extern INTEGER OS_change_drive (const char *drive);
+extern char   *OS_getcwd (void);
+extern BOOLEAN OS_same_name (const char *a, const char *b);
+extern char   *OS_getenv (const char *name);
+extern INTEGER OS_errno (void);
+extern INTEGER OS_umask (void);
+extern INTEGER OS_perm_from_string (const char *text);
+extern char   *OS_perm_to_string (INTEGER mode);
+extern INTEGER OS_cluster_perm (const char *text);
+extern INTEGER OS_opendir (const char *path, BOOLEAN files);
+extern char   *OS_readdir (void);
+extern void    OS_closedir (void);
 
-extern INTEGER   OS_open_handles;        /* system handles open now through OS_open */
-extern INTEGER   OS_open_flags (const char *mode);
-extern INTEGER   OS_open (const char *path, INTEGER access, BOOLEAN create, BOOLEAN truncate);
-extern INTEGER   OS_mkstemp (char *template_name);
-extern INTEGER   OS_fchmod (INTEGER fd, INTEGER mode);
-extern INTEGER   OS_close (INTEGER fd);
-extern int64_t   OS_pread (INTEGER fd, void *buffer, int64_t n, int64_t offset);
-extern int64_t   OS_pwrite (INTEGER fd, const void *buffer, int64_t n, int64_t offset);
-extern int64_t   OS_file_size (INTEGER fd);
+extern INTEGER OS_open_handles; /* system handles open now through OS_open */
+extern INTEGER OS_open_flags (const char *mode);
+extern INTEGER OS_open (const char *path, INTEGER access, BOOLEAN create, BOOLEAN truncate);
+extern INTEGER OS_mkstemp (char *template_name);
+extern INTEGER OS_fchmod (INTEGER fd, INTEGER mode);
+extern INTEGER OS_close (INTEGER fd);
+extern int64_t OS_pread (INTEGER fd, void *buffer, int64_t n, int64_t offset);
+extern int64_t OS_pwrite (INTEGER fd, const void *buffer, int64_t n, int64_t offset);
+extern int64_t OS_file_size (INTEGER fd);
 
 /* ====== File manager and page cache ====== */
-extern void      RTFM_set_object_header (INTEGER handle, struct RST3_control *control);
-extern void      RTFM_flush_path (const char *path);
+extern void RTFM_set_object_header (INTEGER handle, struct RST3_control *control);
+extern void RTFM_flush_path (const char *path);
 
 #define RTCM_PAGE 2048
-extern INTEGER   RTCM_page_limit;        /* pages at most */
-extern INTEGER   RTCM_pages_allocated;
-extern INTEGER   RTCM_page_reads;        /* pages read from files so far */
-extern INTEGER   RTCM_table_size (void);
-extern char     *RTCM_get_page (INTEGER fd, INTEGER page, INTEGER *valid, BOOLEAN read);
-extern void      put_page (INTEGER fd, INTEGER page, INTEGER length);
-extern void      RTCM_flush_file (INTEGER fd);
-extern int       RTCM_drop_file (INTEGER fd);
+extern INTEGER RTCM_page_limit; /* pages at most */
+extern INTEGER RTCM_pages_allocated;
+extern INTEGER RTCM_page_reads; /* pages read from files so far */
+extern INTEGER RTCM_table_size (void);
+extern char   *RTCM_get_page (INTEGER fd, INTEGER page, INTEGER *valid, BOOLEAN read);
+extern void    put_page (INTEGER fd, INTEGER page, INTEGER length);
+extern void    RTCM_flush_file (INTEGER fd);
+extern int     RTCM_drop_file (INTEGER fd);
 
 /* ====== Object file ======
    The control record in memory; on disk it is 172 little-endian bytes at offset 51, where
    the working fields are zero. */
 typedef struct RST3_control {
-    INTEGER   root, largest_key;
-    INTEGER   name_heads [17], id_heads [17];
-    INTEGER   id_counter, end;
-    BOOLEAN   dirty;
+    INTEGER root, largest_key;
+    INTEGER name_heads[17], id_heads[17];
+    INTEGER id_counter, end;
+    BOOLEAN dirty;
     /* working fields: name, layout and program descriptor by class id; class id by type word */
-    INTEGER   cache_capacity, ids_capacity;
-    char    **names;
-    char    **layouts;
-    ECDESC  **descriptors;
-    INTEGER  *ids_by_class;
+    INTEGER  cache_capacity, ids_capacity;
+    char   **names;
+    char   **layouts;
+    ECDESC **descriptors;
+    INTEGER *ids_by_class;
 } RST3_control;
 
-extern void      RST3_encode_control (const RST3_control *control, unsigned char out [172]);
-extern void      RST3_free_control (RST3_control *control);
-extern void      RST3_raise_damaged (INTEGER handle, const char *what) __attribute__ ((noreturn));
-extern INTEGER   RST3_allocate (INTEGER handle, INTEGER size, BOOLEAN aligned);
-extern void      RST3_free (INTEGER handle, INTEGER offset, INTEGER size);
-extern INTEGER   RST3_place_record (INTEGER handle, INTEGER key, INTEGER size);
-extern INTEGER   RST3_compress (const unsigned char *plain, INTEGER length, unsigned char *out);
-extern INTEGER   RST3_expand (const unsigned char *packed, INTEGER packed_length, unsigned char *out, INTEGER length);
+extern void    RST3_encode_control (const RST3_control *control, unsigned char out[172]);
+extern void    RST3_free_control (RST3_control *control);
+extern void    RST3_raise_damaged (INTEGER handle, const char *what) __attribute__ ((noreturn));
+extern INTEGER RST3_allocate (INTEGER handle, INTEGER size, BOOLEAN aligned);
+extern void    RST3_free (INTEGER handle, INTEGER offset, INTEGER size);
+extern INTEGER RST3_place_record (INTEGER handle, INTEGER key, INTEGER size);
+extern INTEGER RST3_compress (const unsigned char *plain, INTEGER length, unsigned char *out);
+extern INTEGER RST3_expand (const unsigned char *packed, INTEGER packed_length, unsigned char *out,
+                            INTEGER length);
 
 #endif

@@ -13,16 +13,13 @@ typedef struct {
 
 static ECDESC *string_class = NULL;
 
-static ECDESC *string_descriptor (void)
-{
-    if (string_class == NULL)
-        string_class = RTMM_class_by_name ("string", 1);
+static ECDESC *string_descriptor (void) {
+    if (string_class == NULL) string_class = RTMM_class_by_name ("string", 1);
     return string_class;
 }
 
 /* What string.set_special does: the string adopts the area; its text is the area less the NUL. */
-static void set_special (OBJREF s, OBJREF area)
-{
+static void set_special (OBJREF s, OBJREF area) {
     string_object *so = (string_object *) s;
 
     so->special = area;
@@ -32,25 +29,22 @@ static void set_special (OBJREF s, OBJREF area)
 
 /* Bytes of a text with its NUL; a text too long for an area is refused as OS_alloc refuses
    any block beyond its limit. */
-static INTEGER text_size (const CHARACTER *text)
-{
+static INTEGER text_size (const CHARACTER *text) {
     size_t n = strlen ((const char *) text) + 1;
 
-    if (n > INT32_MAX)
-        OS_free (OS_malloc (n));
+    if (n > INT32_MAX) OS_free (OS_malloc (n));
     return (INTEGER) n;
 }
 
 /* The string and its area are made with the collector held off, so that neither is collected
    while only this function holds them. */
-static OBJREF new_string (CHARACTER *text, int borrow)
-{
+static OBJREF new_string (CHARACTER *text, int borrow) {
     INTEGER n = text_size (text);
-    OBJREF s, area;
+    OBJREF  s, area;
 
     RTMM_stop++;
     s = RTMM_create (string_descriptor ());
-    area = RTMM_create (RTMM_descriptors [RTMM_zor_character * 2]);
+    area = RTMM_create (RTMM_descriptors[RTMM_zor_character * 2]);
     if (borrow) {
         zor_attach_literal (area, text, n);
     } else {
@@ -62,64 +56,45 @@ static OBJREF new_string (CHARACTER *text, int borrow)
     return s;
 }
 
-OBJREF RTC2_create (CHARACTER *text)
-{
-    return text == NULL ? VOIDREF : new_string (text, 1);
-}
+OBJREF RTC2_create (CHARACTER *text) { return text == NULL ? VOIDREF : new_string (text, 1); }
 
-OBJREF RTC2_from_c (CHARACTER *text)
-{
-    return text == NULL ? VOIDREF : new_string (text, 0);
-}
+OBJREF RTC2_from_c (CHARACTER *text) { return text == NULL ? VOIDREF : new_string (text, 0); }
 
-CHARACTER *RTC2_c_text (OBJREF s)
-{
+CHARACTER *RTC2_c_text (OBJREF s) {
     string_object *so;
-    CHARACTER kind;
-    INTEGER size;
-    POINTER store;
+    CHARACTER      kind;
+    INTEGER        size;
+    POINTER        store;
 
-    if (s == VOIDREF || ECTYPE (s) != string_descriptor ()->f1 * 2)
-        return NULL;
+    if (s == VOIDREF || ECTYPE (s) != string_descriptor ()->f1 * 2) return NULL;
     so = (string_object *) s;
-    if (so->special == VOIDREF)
-        return NULL;
+    if (so->special == VOIDREF) return NULL;
     zor_info (so->special, &kind, &size, &store);
     return store;
 }
 
-void RTC2_to_upper (CHARACTER *text)
-{
-    if (text != NULL)
-        OS_to_upper (text);
+void RTC2_to_upper (CHARACTER *text) {
+    if (text != NULL) OS_to_upper (text);
 }
 
-void RTC2_to_lower (CHARACTER *text)
-{
-    if (text != NULL)
-        OS_to_lower (text);
+void RTC2_to_lower (CHARACTER *text) {
+    if (text != NULL) OS_to_lower (text);
 }
 
-INTEGER RTC2_hash_code (CHARACTER *text)
-{
+INTEGER RTC2_hash_code (CHARACTER *text) {
     INTEGER h = 0;
 
     if (text != NULL)
-        for (; *text != '\0'; text++)
-            h = (5 * h + 3 * *text) % 199151;
+        for (; *text != '\0'; text++) h = (5 * h + 3 * *text) % 199151;
     return h;
 }
 
-BOOLEAN RTC2_less (CHARACTER *a, CHARACTER *b)
-{
-    if (a == NULL || b == NULL)
-        return a == NULL && b != NULL;
+BOOLEAN RTC2_less (CHARACTER *a, CHARACTER *b) {
+    if (a == NULL || b == NULL) return a == NULL && b != NULL;
     return OS_strcmp (a, b) < 0;
 }
 
-INTEGER RTC2_compare (CHARACTER *a, CHARACTER *b)
-{
-    if (a == NULL || b == NULL)
-        return (a != NULL) - (b != NULL);
+INTEGER RTC2_compare (CHARACTER *a, CHARACTER *b) {
+    if (a == NULL || b == NULL) return (a != NULL) - (b != NULL);
     return OS_strcmp (a, b);
 }

@@ -12,9 +12,11 @@
 #include "ulc_env.h"
 #include "ulc_exception.h"
 
-static const char *const group_files[] = {"edb12_1.db", "edb12_2.db", "edb12_3.db", "edb12_4.db", "edb12_14.db"};
-static const char *const cluster_files[] = {"edb12_5.db",  "edb12_6.db",  "edb12_7.db",  "edb12_8.db", "edb12_9.db",
-                                            "edb12_10.db", "edb12_11.db", "edb12_12.db", "edb12_13.db"};
+static const char *const group_files[] = {"edb12_1.db", "edb12_2.db", "edb12_3.db", "edb12_4.db",
+                                          "edb12_14.db"};
+static const char *const cluster_files[] = {"edb12_5.db",  "edb12_6.db",  "edb12_7.db",
+                                            "edb12_8.db",  "edb12_9.db",  "edb12_10.db",
+                                            "edb12_11.db", "edb12_12.db", "edb12_13.db"};
 static constexpr int group_count = sizeof group_files / sizeof *group_files;
 static constexpr int cluster_count = sizeof cluster_files / sizeof *cluster_files;
 
@@ -22,7 +24,8 @@ static constexpr int cluster_count = sizeof cluster_files / sizeof *cluster_file
 static uint32_t fresh_generation() {
     std::random_device random;
     uint32_t g;
-    do g = random(); while (g == 0);
+    do g = random();
+    while (g == 0);
     return g;
 }
 
@@ -59,8 +62,8 @@ void edbase::open(const std::string &cluster, const std::string &group) {
     if (!group_trusted) clear(group, group_files, group_count);
     // The cluster directory keeps name codes and signature indexes of the group: it is sound
     // only against the state of the group it was built with.
-    bool cluster_trusted =
-        group_trusted && cluster_gen && *cluster_gen == *group_gen && trusted(cluster, cluster_files, cluster_count);
+    bool cluster_trusted = group_trusted && cluster_gen && *cluster_gen == *group_gen &&
+            trusted(cluster, cluster_files, cluster_count);
     if (!cluster_trusted) clear(cluster, cluster_files, cluster_count);
     generation = group_trusted ? *group_gen : fresh_generation();
     group_changed = false;
@@ -75,8 +78,8 @@ bool edbase::trusted(const std::string &dir, const char *const names[], int n) {
             f.check();
             f.close();
         } catch (const std::exception &) {
-            std::fprintf(stderr, "\nWarning: the database file \"%s\" is damaged; \"%s\" is rebuilt.\n", path.c_str(),
-                         dir.c_str());
+            std::fprintf(stderr, "\nWarning: the database file \"%s\" is damaged; \"%s\" is rebuilt.\n",
+                         path.c_str(), dir.c_str());
             return false;
         }
     }

@@ -12,7 +12,7 @@ public:
     static constexpr int32_t version = 13000;
 
     std::string call_path, check1, check2, class_path, comp_path, dep_path, lstr_path, page_path1, page_path2,
-        pro_path, short_path, sig_path, str_path, syntax_path, type_path, vers_path;
+            pro_path, short_path, sig_path, str_path, syntax_path, type_path, vers_path;
     bool page_open = false;
     bool str_open = false;
 

@@ -108,8 +108,7 @@ void err_hdl::include_error(std::string_view s, int n, bool b) {
 }
 
 void err_hdl::internal_error_pass2() {
-    put_lines({"*** Internal compiler error in Pass 2.\n",
-               "Error caused by void flat- or short form.\n",
+    put_lines({"*** Internal compiler error in Pass 2.\n", "Error caused by void flat- or short form.\n",
                "Please contact your distributor.\n"});
     fail();
 }
@@ -178,16 +177,15 @@ void err_hdl::constant_redeclaration_constraint(std::string_view f) {
 }
 
 void err_hdl::vdrd6_attribute_to_routine(std::string_view f) {
-    feature_report("VDRD-6", f,
-                   {"is an attribute in the\n", "parent so its redeclaration must also be an\n",
-                    "attribute.\n"});
+    feature_report(
+            "VDRD-6", f,
+            {"is an attribute in the\n", "parent so its redeclaration must also be an\n", "attribute.\n"});
 }
 
 void err_hdl::vdrd6_expandedness_changed(std::string_view f) {
     feature_report("VDRD-6", f,
                    {"changes its \"expandedness status\"\n",
-                    "in this redeclaration. Either both are expan-\n",
-                    "ded or both are non-expanded.\n"});
+                    "in this redeclaration. Either both are expan-\n", "ded or both are non-expanded.\n"});
 }
 
 void err_hdl::vffd5_bad_prefix_feature(std::string_view f) {
@@ -198,8 +196,7 @@ void err_hdl::vffd5_bad_prefix_feature(std::string_view f) {
 
 void err_hdl::vffd6_bad_infix_feature(std::string_view f) {
     feature_report("VFFD-6", f,
-                   {"is an infix feature so\n", "it must be a function with exactly one argu-\n",
-                    "ment.\n"});
+                   {"is an infix feature so\n", "it must be a function with exactly one argu-\n", "ment.\n"});
 }
 
 void err_hdl::vdus1_unknown_feature(std::string_view f) {
@@ -219,14 +216,13 @@ void err_hdl::vdrs1_unknown_feature(std::string_view f) {
 }
 
 void err_hdl::vdrs2_frozen_or_constant(std::string_view f) {
-    feature_report("VDRS-2", f,
-                   {"cannot be redefined since\n", "it is frozen or a constant attribute.\n"});
+    feature_report("VDRS-2", f, {"cannot be redefined since\n", "it is frozen or a constant attribute.\n"});
 }
 
 void err_hdl::vdrs4_redefinition_missing(std::string_view f) {
-    feature_report("VDRS-4", f,
-                   {"must have a redefinition\n", "in this class since it appears in a redefine\n",
-                    "subclause.\n"});
+    feature_report(
+            "VDRS-4", f,
+            {"must have a redefinition\n", "in this class since it appears in a redefine\n", "subclause.\n"});
 }
 
 void err_hdl::vmss_unknown_feature(std::string_view f) {
@@ -246,9 +242,9 @@ void err_hdl::vmrc2_selected_twice(std::string_view f) {
 }
 
 void err_hdl::vdjr_signatures_differ(std::string_view f) {
-    feature_report("VDJR", f,
-                   {"cannot be joined sinc\n", "the signatures of the joined features are\n",
-                    "not identical.\n"});
+    feature_report(
+            "VDJR", f,
+            {"cannot be joined sinc\n", "the signatures of the joined features are\n", "not identical.\n"});
 }
 
 void err_hdl::vcch1_needless_deferred(std::string_view c) {
@@ -266,9 +262,9 @@ void err_hdl::vcch2_not_declared_deferred(std::string_view c, std::string_view f
 }
 
 void err_hdl::vtat_invalid_anchor(std::string_view f) {
-    feature_report("VTAT", f,
-                   {"has an invalid anchored type - see ETL for\n",
-                    "a full description of this validity rule.\n"});
+    feature_report(
+            "VTAT", f,
+            {"has an invalid anchored type - see ETL for\n", "a full description of this validity rule.\n"});
 }
 
 void err_hdl::vtug_vtcg_invalid_actual_generics(std::string_view f) {
@@ -287,14 +283,12 @@ void err_hdl::vtug1_generic_count(std::string_view c) {
 }
 
 void err_hdl::vgcc6_once_creation_proc(std::string_view f) {
-    feature_report("VGCC-6", f,
-                   {"is not a valid creation procedure,\n", "since it is a once routine.\n"});
+    feature_report("VGCC-6", f, {"is not a valid creation procedure,\n", "since it is a once routine.\n"});
 }
 
 void err_hdl::vgcc6_function_creation_proc(std::string_view f) {
     feature_report("VGCC-6", f,
-                   {"is not a valid creation procedure,\n",
-                    "since it is a function (has a return type).\n"});
+                   {"is not a valid creation procedure,\n", "since it is a function (has a return type).\n"});
 }
 
 void err_hdl::deferred_selected(std::string_view f) {
@@ -310,23 +304,23 @@ void err_hdl::vmrc1_versions_differ(std::string_view f) {
 }
 
 void err_hdl::vgcp4_expanded_creation_args(std::string_view f) {
-    feature_report("VGCP-4", f,
-                   {"is not a valid creation procedure,\n",
-                    "since it has arguments and the class is expanded.\n"});
+    feature_report(
+            "VGCP-4", f,
+            {"is not a valid creation procedure,\n", "since it has arguments and the class is expanded.\n"});
 }
 
 // ====== Reports built from codes ======
 
 // A seed is name code * 8192 + class code: printed as class.feature.
-void err_hdl::put_seed(int seed, const name_of& names) {
+void err_hdl::put_seed(int seed, const name_of &names) {
     put_string(class_source_name(names(seed % 8192)));
     put_string(".");
     put_string(feature_source_name(names(seed / 8192)));
 }
 
 void err_hdl::vmrc2_version_conflict(int c, std::string_view class_path,
-                                     const std::vector<std::pair<int, int>>* versions, int seed,
-                                     const name_of& names) {
+                                     const std::vector<std::pair<int, int>> *versions, int seed,
+                                     const name_of &names) {
     set_path(std::string(class_path));
     set_linenr(0);
     put_validity_header("VMRC-2:");
@@ -343,7 +337,7 @@ void err_hdl::vmrc2_version_conflict(int c, std::string_view class_path,
                 put_string("  ");
             }
         };
-        for (const auto& [key, item] : *versions) {
+        for (const auto &[key, item] : *versions) {
             put_part(key % 8192);
             put_part(key / 8192);
             put_part(item % 8192);
@@ -354,8 +348,7 @@ void err_hdl::vmrc2_version_conflict(int c, std::string_view class_path,
     fail();
 }
 
-void err_hdl::vmrc2_select_conflict(int c, std::string_view class_path, int seed,
-                                    const name_of& names) {
+void err_hdl::vmrc2_select_conflict(int c, std::string_view class_path, int seed, const name_of &names) {
     set_path(std::string(class_path));
     set_linenr(0);
     put_validity_header("VMRC-2:");
@@ -367,7 +360,7 @@ void err_hdl::vmrc2_select_conflict(int c, std::string_view class_path, int seed
     fail();
 }
 
-void err_hdl::vhpr1_inheritance_cycle(std::vector<int> stack, const name_of& names) {
+void err_hdl::vhpr1_inheritance_cycle(std::vector<int> stack, const name_of &names) {
     put_validity_header("VHPR-1:");
     put_string("The inheritance graph contains a cycle :\n");
     if (!stack.empty()) {

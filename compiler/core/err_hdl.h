@@ -85,11 +85,11 @@ public:
     // code c (the first of the classes); versions holds (key, item) seed
     // pairs in key order, or is null; stack holds class codes, top last.
     [[noreturn]] void vmrc2_version_conflict(int c, std::string_view class_path,
-                                             const std::vector<std::pair<int, int>>* versions,
-                                             int seed, const name_of& names);
+                                             const std::vector<std::pair<int, int>> *versions, int seed,
+                                             const name_of &names);
     [[noreturn]] void vmrc2_select_conflict(int c, std::string_view class_path, int seed,
-                                            const name_of& names);
-    [[noreturn]] void vhpr1_inheritance_cycle(std::vector<int> stack, const name_of& names);
+                                            const name_of &names);
+    [[noreturn]] void vhpr1_inheritance_cycle(std::vector<int> stack, const name_of &names);
 
     // Reports of pass 3.
     [[noreturn]] void vtec_invalid_expanded_type();
@@ -126,7 +126,7 @@ public:
     [[noreturn]] void vrfa_argument_is_feature(std::string_view f);
     [[noreturn]] void vreg_duplicate_name(std::string_view s, int line);
     [[noreturn]] void vjar_vjrv_assignment_type(int line);
-    [[noreturn]] void vtug_vtcg_invalid_declaration(int line, int k, const name_of& names);
+    [[noreturn]] void vtug_vtcg_invalid_declaration(int line, int k, const name_of &names);
 
 private:
     using lines = std::initializer_list<std::string_view>;
@@ -138,5 +138,5 @@ private:
     [[noreturn]] void class_report(std::string_view code, std::string_view c, lines body);
     // Validity header with the line when known, then the body.
     [[noreturn]] void line_report(std::string_view code, lines body);
-    void put_seed(int seed, const name_of& names);
+    void put_seed(int seed, const name_of &names);
 };

@@ -10,13 +10,11 @@ void err_hdl::line_report(std::string_view code, lines body) {
 }
 
 void err_hdl::vtec_invalid_expanded_type() {
-    line_report("VTEC",
-                {"Invalid \"expanded\" type declaration.\n", "You cannot expand the given type.\n"});
+    line_report("VTEC", {"Invalid \"expanded\" type declaration.\n", "You cannot expand the given type.\n"});
 }
 
 void err_hdl::vjrv_target_not_reference() {
-    line_report("VJRV",
-                {"The type of the target of an assignment attempt\n", "must be a reference type.\n"});
+    line_report("VJRV", {"The type of the target of an assignment attempt\n", "must be a reference type.\n"});
 }
 
 void err_hdl::vjrv_vjar_invalid_target() {
@@ -26,44 +24,43 @@ void err_hdl::vjrv_vjar_invalid_target() {
 }
 
 void err_hdl::assignment_source_untyped() {
-    line_report("", {"The source of \":=\", \"?=\" (right hand side)\n",
-                     "must have a type - it may not be a procedure.\n"});
+    line_report("",
+                {"The source of \":=\", \"?=\" (right hand side)\n",
+                 "must have a type - it may not be a procedure.\n"});
 }
 
-void err_hdl::assertion_not_boolean() {
-    line_report("", {"An assertion must be a boolean expression.\n"});
-}
+void err_hdl::assertion_not_boolean() { line_report("", {"An assertion must be a boolean expression.\n"}); }
 
-void err_hdl::variant_not_integer() {
-    line_report("", {"A loop variant must be an integer expression.\n"});
-}
+void err_hdl::variant_not_integer() { line_report("", {"A loop variant must be an integer expression.\n"}); }
 
 void err_hdl::condition_not_boolean() {
-    line_report("", {"The condition in an \"if\" or \"until\" state-\n",
-                     "ment must be a boolean expression.\n"});
+    line_report("",
+                {"The condition in an \"if\" or \"until\" state-\n", "ment must be a boolean expression.\n"});
 }
 
 void err_hdl::call_target_untyped() {
-    line_report("", {"Target of the call has no type. Typically\n",
-                     "this error occurs in \"e.f\", where \"e\" is\n",
-                     "a procedure - not a function, entity or attri-\n", "bute.\n"});
+    line_report("",
+                {"Target of the call has no type. Typically\n",
+                 "this error occurs in \"e.f\", where \"e\" is\n",
+                 "a procedure - not a function, entity or attri-\n", "bute.\n"});
 }
 
 void err_hdl::vuex_unknown_feature(std::string_view c, std::string_view f) {
-    line_report("VUEX", {"There is no feature \"", feature_source_name(f), "\" in class \"",
-                         class_source_name(c), "\"\n", "or it is not exported to this class.\n"});
+    line_report("VUEX",
+                {"There is no feature \"", feature_source_name(f), "\" in class \"", class_source_name(c),
+                 "\"\n", "or it is not exported to this class.\n"});
 }
 
 void err_hdl::vape_not_exported(std::string_view d, std::string_view c, std::string_view f) {
-    line_report("VAPE", {"The feature \"", feature_source_name(f), "\" of class \"",
-                         class_source_name(c), "\"\n", "is not exported to class \"",
-                         class_source_name(d), "\".\n"});
+    line_report("VAPE",
+                {"The feature \"", feature_source_name(f), "\" of class \"", class_source_name(c), "\"\n",
+                 "is not exported to class \"", class_source_name(d), "\".\n"});
 }
 
 void err_hdl::vuex_unknown_creation_proc(std::string_view c, std::string_view f) {
-    line_report("VUEX", {"There is no creation procedure \"", feature_source_name(f),
-                         "\" in class \"", class_source_name(c), "\"\n",
-                         "or it is not exported for creation to this class.\n"});
+    line_report("VUEX",
+                {"There is no creation procedure \"", feature_source_name(f), "\" in class \"",
+                 class_source_name(c), "\"\n", "or it is not exported for creation to this class.\n"});
 }
 
 void err_hdl::vgcc1_formal_generic_creation() {
@@ -89,8 +86,8 @@ void err_hdl::vgcc4_no_creation_procs(std::string_view c) {
 }
 
 void err_hdl::vgcc4_creation_call_missing(std::string_view s) {
-    line_report("VGCC-4", {"When you create an instance of class \"", s,
-                           "\"\nyou must call a creation procedure.\n"});
+    line_report("VGCC-4",
+                {"When you create an instance of class \"", s, "\"\nyou must call a creation procedure.\n"});
 }
 
 void err_hdl::vgcc6_not_creation_proc(std::string_view f) {
@@ -144,8 +141,7 @@ void err_hdl::vzaa_address_of_local(std::string_view f) {
 }
 
 void err_hdl::vomb_duplicate_constant() {
-    line_report("VOMB",
-                {"An inspect constant may not occur in two\n", "different \"when\" clauses.\n"});
+    line_report("VOMB", {"An inspect constant may not occur in two\n", "different \"when\" clauses.\n"});
 }
 
 void err_hdl::vomb1_bad_inspect_type() {
@@ -153,20 +149,19 @@ void err_hdl::vomb1_bad_inspect_type() {
 }
 
 void err_hdl::vomb2_constant_type_mismatch() {
-    line_report("VOMB-2",
-                {"The inspect constants must have the same\n", "type as the inspect expression\n"});
+    line_report("VOMB-2", {"The inspect constants must have the same\n", "type as the inspect expression\n"});
 }
 
 void err_hdl::value_ignored() {
-    line_report("", {"You cannot ignore the value of an expression.\n",
-                     "(assign it to a dummy variable, if necessary)\n"});
+    line_report("",
+                {"You cannot ignore the value of an expression.\n",
+                 "(assign it to a dummy variable, if necessary)\n"});
 }
 
 void err_hdl::division_by_zero() { line_report("", {"Division by zero.\n"}); }
 
 void err_hdl::equality_side_untyped() {
-    line_report("", {"At least one of the two sides of an equality\n",
-                     "test (\"=\") has no type.\n"});
+    line_report("", {"At least one of the two sides of an equality\n", "test (\"=\") has no type.\n"});
 }
 
 void err_hdl::vweq_type_mismatch() {
@@ -186,13 +181,15 @@ void err_hdl::vtat1_invalid_anchor(std::string_view f, int line) {
 
 // The local's name is printed as written, not in source form.
 void err_hdl::vrle1_local_is_feature(std::string_view s) {
-    line_report("VRLE-1", {"\"", s, "\" is the name of a feature of the class\n",
-                           "so you cannot use it as the name of a local.\n"});
+    line_report("VRLE-1",
+                {"\"", s, "\" is the name of a feature of the class\n",
+                 "so you cannot use it as the name of a local.\n"});
 }
 
 void err_hdl::vrle2_local_is_argument(std::string_view s) {
-    line_report("VRLE-2", {"\"", s, "\" is the name of a formal argument\n",
-                           "so you cannot use it as the name of a local.\n"});
+    line_report("VRLE-2",
+                {"\"", s, "\" is the name of a formal argument\n",
+                 "so you cannot use it as the name of a local.\n"});
 }
 
 void err_hdl::vrfa_argument_is_feature(std::string_view f) {
@@ -216,7 +213,7 @@ void err_hdl::vjar_vjrv_assignment_type(int line) {
     fail();
 }
 
-void err_hdl::vtug_vtcg_invalid_declaration(int line, int k, const name_of& names) {
+void err_hdl::vtug_vtcg_invalid_declaration(int line, int k, const name_of &names) {
     set_linenr(line);
     put_validity_line_header("VTUG/VTCG");
     put_string("Invalid type declaration for \"");

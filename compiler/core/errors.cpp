@@ -10,7 +10,7 @@
 // not be created is tried again at the next text.
 namespace {
 
-std::FILE* err_file = nullptr;
+std::FILE *err_file = nullptr;
 
 bool err_file_ready() {
     if (err_file == nullptr) err_file = std::fopen("ulc.err", "w");
@@ -36,7 +36,7 @@ void error_io_put(std::string_view s) {
     std::fflush(stderr);
 }
 
-} // namespace
+}  // namespace
 
 void errors::set_types(std::optional<std::string> t1, std::optional<std::string> t2) {
     typestr1_ = std::move(t1);

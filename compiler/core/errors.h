@@ -22,7 +22,7 @@ public:
     int count() const { return count_; }
     int linenr() const { return linenr_; }
     int pass() const { return pass_; }
-    const std::string& path() const { return path_; }
+    const std::string &path() const { return path_; }
     bool warnings_on() const { return warnings_on_; }
 
     void put_string(std::string_view s);

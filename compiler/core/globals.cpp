@@ -5,18 +5,18 @@
 #include "sigdb.h"
 #include "universe.h"
 
-::messages& globals::messages() {
-    static ::messages* object = nullptr;
+::messages &globals::messages() {
+    static ::messages *object = nullptr;
     return once(object);
 }
 
-::sigdb& globals::sigdb() {
-    static ::sigdb* object = nullptr;
+::sigdb &globals::sigdb() {
+    static ::sigdb *object = nullptr;
     return once(object, &::sigdb::make);
 }
 
-::universe& globals::universe() {
-    static ::universe* object = nullptr;
+::universe &globals::universe() {
+    static ::universe *object = nullptr;
     return once(object);
 }
 
@@ -24,9 +24,9 @@
 
 namespace {
 
-int32_t string_code(const char* text) { return mgrs::str_mgr().string_code(text); }
+int32_t string_code(const char *text) { return mgrs::str_mgr().string_code(text); }
 
-} // namespace
+}  // namespace
 
 int32_t globals::void_code() {
     static const int32_t code = string_code("void");

@@ -11,11 +11,11 @@ class universe;
 class globals : public mgrs {
 public:
     // Bare: the driver fills the table with messages::make.
-    static ::messages& messages();
+    static ::messages &messages();
     // Opens the signature store of the group directory at its first use.
-    static ::sigdb& sigdb();
+    static ::sigdb &sigdb();
     // Bare: pass 0 fills it.
-    static ::universe& universe();
+    static ::universe &universe();
 
     // ====== String codes of fixed names: Eiffel names, operator features, C operators ======
     // Each is looked up once per run, but is_equal_code and copy_code at every call.

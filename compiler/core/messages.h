@@ -15,5 +15,5 @@ public:
 
 private:
     static constexpr int upper = 410;
-    std::array<const char*, upper + 1> messtext{};
+    std::array<const char *, upper + 1> messtext{};
 };

@@ -7,23 +7,23 @@
 #include "ulc_env.h"
 
 // The settings are filled by ulc_env::make, which the driver calls.
-ulc_env& mgrs::env() {
-    static ulc_env* object = nullptr;
+ulc_env &mgrs::env() {
+    static ulc_env *object = nullptr;
     return once(object);
 }
 
-::err_hdl& mgrs::err_hdl() {
-    static ::err_hdl* object = nullptr;
+::err_hdl &mgrs::err_hdl() {
+    static ::err_hdl *object = nullptr;
     return once(object);
 }
 
-::edbase& mgrs::edbase() {
-    static ::edbase* object = nullptr;
+::edbase &mgrs::edbase() {
+    static ::edbase *object = nullptr;
     return once(object);
 }
 
-::str_mgr& mgrs::str_mgr() {
-    static ::str_mgr* object = nullptr;
+::str_mgr &mgrs::str_mgr() {
+    static ::str_mgr *object = nullptr;
     if (object == nullptr) {
         once(object, &::str_mgr::make, edbase().str_path);
         edbase().set_str_open();
@@ -31,8 +31,8 @@ ulc_env& mgrs::env() {
     return *object;
 }
 
-::page_mgr& mgrs::page_mgr() {
-    static ::page_mgr* object = nullptr;
+::page_mgr &mgrs::page_mgr() {
+    static ::page_mgr *object = nullptr;
     if (object == nullptr) {
         once(object, &::page_mgr::make, edbase().page_path1, edbase().page_path2);
         edbase().set_page_open();

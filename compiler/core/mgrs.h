@@ -14,13 +14,13 @@ class page_mgr;
 
 class mgrs {
 public:
-    static ulc_env& env();
-    static ::err_hdl& err_hdl();
+    static ulc_env &env();
+    static ::err_hdl &err_hdl();
     // Bare: the driver calls edbase::open with the settings' directories.
-    static ::edbase& edbase();
+    static ::edbase &edbase();
     // The managers load their stored state when first used, after edbase::open set the paths.
-    static ::str_mgr& str_mgr();
-    static ::page_mgr& page_mgr();
+    static ::str_mgr &str_mgr();
+    static ::page_mgr &page_mgr();
 
     // ====== Class codes of the basic classes, each looked up once per run ======
     static int32_t bit_n_class_code();
@@ -49,7 +49,7 @@ protected:
     // The object is stored before its creation routine runs, so a call made
     // while it runs, or after it failed, gets the object as far as it was built.
     template <class T, class... Params, class... Args>
-    static T& once(T*& slot, void (T::*creation)(Params...), Args&&... args) {
+    static T &once(T *&slot, void (T::*creation)(Params...), Args &&...args) {
         if (slot == nullptr) {
             slot = new T();
             (slot->*creation)(std::forward<Args>(args)...);
@@ -57,8 +57,7 @@ protected:
         return *slot;
     }
     // A bare once object: made without a creation routine.
-    template <class T>
-    static T& once(T*& slot) {
+    template <class T> static T &once(T *&slot) {
         if (slot == nullptr) slot = new T();
         return *slot;
     }

@@ -16,8 +16,7 @@ object_file::~object_file() {
     if (handle != 0) {
         try {
             close();
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 }
 

@@ -29,8 +29,10 @@ void page::search(int32_t x, int32_t y) {
     while (lo < hi) {
         int32_t mid = (lo + hi) / 2;
         int32_t kx = data[2 * mid], ky = data[2 * mid + 1];
-        if (kx < x || (kx == x && ky < y)) lo = mid + 1;
-        else hi = mid;
+        if (kx < x || (kx == x && ky < y))
+            lo = mid + 1;
+        else
+            hi = mid;
     }
     index = lo;
     found = lo < count && data[2 * lo] == x && data[2 * lo + 1] == y;

@@ -57,5 +57,6 @@ void pages::read(record_reader &r) {
     modulus = r.integer();
     slots.resize(r.checked_count(r.integer(), 4));
     for (auto &p : slots) r.ref(p);
-    if (modulus < 1 || slots.size() != static_cast<size_t>(modulus)) throw damaged_record("relation directory out of bounds");
+    if (modulus < 1 || slots.size() != static_cast<size_t>(modulus))
+        throw damaged_record("relation directory out of bounds");
 }

@@ -98,7 +98,10 @@ void record_writer::integers(const std::vector<int32_t> &v) {
 }
 
 void record_writer::ref(const persistent *p) {
-    if (!p) { integer(0); return; }
+    if (!p) {
+        integer(0);
+        return;
+    }
     auto [it, fresh] = numbers.try_emplace(p, static_cast<int32_t>(queue.size() + 1));
     if (fresh) queue.push_back(p);
     integer(it->second);
@@ -128,8 +131,10 @@ std::shared_ptr<persistent> record_reader::decode(const uint8_t *data, size_t si
         if (maker == makers.end()) {
             auto [name, layout] = classes.name_of(id);
             auto cls = persistent_classes().find(name);
-            if (cls == persistent_classes().end()) throw damaged_record("record of an unknown class \"" + name + "\"");
-            if (cls->second.layout != layout) throw damaged_record("class \"" + name + "\" stored with another layout");
+            if (cls == persistent_classes().end())
+                throw damaged_record("record of an unknown class \"" + name + "\"");
+            if (cls->second.layout != layout)
+                throw damaged_record("class \"" + name + "\" stored with another layout");
             maker = makers.emplace(id, cls->second.make).first;
         }
         objects.push_back(maker->second());
@@ -204,6 +209,7 @@ void record_reader::pad() {
 }
 
 std::shared_ptr<persistent> record_reader::object(int32_t n) {
-    if (n < 1 || static_cast<size_t>(n) > objects.size()) throw damaged_record("reference to a missing object");
+    if (n < 1 || static_cast<size_t>(n) > objects.size())
+        throw damaged_record("reference to a missing object");
     return objects[n - 1];
 }

@@ -53,7 +53,9 @@ public:
     void string(std::string_view v);
     void integers(const std::vector<int32_t> &v);
     void ref(const persistent *p);
-    template <class T> void ref(const std::shared_ptr<T> &p) { ref(static_cast<const persistent *>(p.get())); }
+    template <class T> void ref(const std::shared_ptr<T> &p) {
+        ref(static_cast<const persistent *>(p.get()));
+    }
 
 private:
     void pad();
@@ -82,7 +84,10 @@ public:
     template <class T> void ref(std::shared_ptr<T> &slot, bool required) {
         int32_t n = integer();
         if (n == 0 && required) throw damaged_record("missing reference");
-        if (n == 0) { slot.reset(); return; }
+        if (n == 0) {
+            slot.reset();
+            return;
+        }
         fixups.push_back([this, n, &slot] {
             slot = std::dynamic_pointer_cast<T>(object(n));
             if (!slot) throw damaged_record("reference of the wrong class");
@@ -115,4 +120,3 @@ template <class T> struct persistent_class {
         persistent_classes()[name] = {layout, [] { return std::make_shared<T>(); }};
     }
 };
-

@@ -14,13 +14,11 @@ extern "C" {
 
 namespace {
 
-const CHARACTER* c_characters(const std::string& s) {
-    return reinterpret_cast<const CHARACTER*>(s.c_str());
-}
+const CHARACTER *c_characters(const std::string &s) { return reinterpret_cast<const CHARACTER *>(s.c_str()); }
 
-const char* c_text(const CHARACTER* s) { return reinterpret_cast<const char*>(s); }
+const char *c_text(const CHARACTER *s) { return reinterpret_cast<const char *>(s); }
 
-} // namespace
+}  // namespace
 
 // The frames between the setjmp and the C call hold nothing with a
 // destructor: the call is a function pointer and a pointer to the caller's
@@ -29,10 +27,10 @@ const char* c_text(const CHARACTER* s) { return reinterpret_cast<const char*>(s)
 // ends where it ended before the call (the callbacks' frames below lie on
 // the abandoned stack), and the collector hold-off and assertion nesting
 // are what they were.
-void rt_bridge::call_rescued(void (*call)(void*), void* data) {
-    RTF* const last = RTMM_last_frame();
+void rt_bridge::call_rescued(void (*call)(void *), void *data) {
+    RTF *const last = RTMM_last_frame();
     const INTEGER stop = RTMM_stop, rec = EFrec;
-    RT_jmp_buf* entry = RTC4_push();
+    RT_jmp_buf *entry = RTC4_push();
     if (setjmp(entry) == 0) {
         call(data);
         RTC4_pop();
@@ -51,8 +49,8 @@ void rt_bridge::raise(std::string_view routine, std::string_view tag, int code) 
     throw ulc_exception(std::move(r), std::move(t), code);
 }
 
-std::optional<std::string> rt_bridge::getenv(const std::string& name) {
-    const char* value = std::getenv(name.c_str());
+std::optional<std::string> rt_bridge::getenv(const std::string &name) {
+    const char *value = std::getenv(name.c_str());
     if (value == nullptr) return std::nullopt;
     return std::string(value);
 }
@@ -77,47 +75,45 @@ struct character_area_attributes {
 
 ECDESC string_class, expanded_string_class, area_class, expanded_area_class;
 
-void string_references(OBJREF object) { static_cast<string_attributes*>(object)->special = VOIDREF; }
+void string_references(OBJREF object) { static_cast<string_attributes *>(object)->special = VOIDREF; }
 
 // What a class's set-up routine does: fills the descriptor and its
 // expanded twin and registers both.
-void set_up(ECDESC& cd, ECDESC& ecd, INTEGER number, INTEGER size, const char* name,
-            const char* letters, INTEGER* offsets, const char** names, INTEGER* references,
-            void (*initialiser)(OBJREF)) {
+void set_up(ECDESC &cd, ECDESC &ecd, INTEGER number, INTEGER size, const char *name, const char *letters,
+            INTEGER *offsets, const char **names, INTEGER *references, void (*initialiser)(OBJREF)) {
     cd = ECDESC{};
     cd.f1 = number;
     cd.f3 = size;
     cd.f5 = references;
     cd.f9 = &ecd;
-    cd.f12 = const_cast<char*>(name);
+    cd.f12 = const_cast<char *>(name);
     cd.f13 = initialiser;
     cd.f14 = RT_null;
-    cd.f20 = const_cast<char*>(letters);
+    cd.f20 = const_cast<char *>(letters);
     cd.f21 = offsets;
-    cd.f22 = const_cast<char**>(names);
+    cd.f22 = const_cast<char **>(names);
     ecd = cd;
     ecd.f6 = true;
     RTMM_notify(&cd, &ecd);
 }
 
-} // namespace
+}  // namespace
 
-void rt_bridge::start(int argc, char** argv) {
+void rt_bridge::start(int argc, char **argv) {
     RT_start(argc, argv);
     static INTEGER string_offsets[] = {offsetof(string_attributes, count),
                                        offsetof(string_attributes, h_code),
                                        offsetof(string_attributes, special)};
-    static const char* string_names[] = {"count", "h_code", "special"};
+    static const char *string_names[] = {"count", "h_code", "special"};
     static INTEGER string_refs[] = {offsetof(string_attributes, special), -1};
-    static INTEGER area_offsets[] = {offsetof(character_area_attributes, count),
-                                     offsetof(character_area_attributes, exchg),
-                                     offsetof(character_area_attributes, lit),
-                                     offsetof(character_area_attributes, store)};
-    static const char* area_names[] = {"count", "exchg", "lit", "store"};
+    static INTEGER area_offsets[] = {
+            offsetof(character_area_attributes, count), offsetof(character_area_attributes, exchg),
+            offsetof(character_area_attributes, lit), offsetof(character_area_attributes, store)};
+    static const char *area_names[] = {"count", "exchg", "lit", "store"};
     set_up(string_class, expanded_string_class, 1, sizeof(string_attributes), "string", " iio",
            string_offsets, string_names, string_refs, string_references);
-    set_up(area_class, expanded_area_class, 2, sizeof(character_area_attributes), "_c_zor_spec",
-           " icbp", area_offsets, area_names, nullptr, nullptr);
+    set_up(area_class, expanded_area_class, 2, sizeof(character_area_attributes), "_c_zor_spec", " icbp",
+           area_offsets, area_names, nullptr, nullptr);
     RTMM_run();
 }
 
@@ -138,20 +134,20 @@ int rt_bridge::end(int code) {
 
 // ====== Files of the compilation database ======
 
-void rt_bridge::delete_file(const std::string& path) {
+void rt_bridge::delete_file(const std::string &path) {
     rescued([&] { RTFS_remove_file(path.c_str()); });
 }
 
-void rt_bridge::copy_file(const std::string& source, const std::string& target) {
+void rt_bridge::copy_file(const std::string &source, const std::string &target) {
     rescued([&] { RTFS_copy_file(source.c_str(), target.c_str()); });
 }
 
-std::string rt_bridge::path_prefix(const std::string& path) {
+std::string rt_bridge::path_prefix(const std::string &path) {
     std::string prefix = rescued_text([&] { return RTFS_path_prefix(path.c_str()); });
     return prefix.empty() ? "." : prefix;
 }
 
-std::vector<uint8_t> rt_bridge::read_plain_file(const std::string& path, size_t limit) {
+std::vector<uint8_t> rt_bridge::read_plain_file(const std::string &path, size_t limit) {
     std::vector<uint8_t> bytes(limit);
     INTEGER handle = 0, n = 0;
     rescued([&] { handle = RTFM_open(path.c_str(), "r", 0); });
@@ -160,7 +156,7 @@ std::vector<uint8_t> rt_bridge::read_plain_file(const std::string& path, size_t 
     return bytes;
 }
 
-void rt_bridge::replace_plain_file(const std::string& path, const std::vector<uint8_t>& bytes) {
+void rt_bridge::replace_plain_file(const std::string &path, const std::vector<uint8_t> &bytes) {
     std::string fresh = path + ".new";
     if (!file_exists(fresh)) add_file(fresh, "rw.rw.rw");
     INTEGER handle = 0;
@@ -174,13 +170,13 @@ void rt_bridge::replace_plain_file(const std::string& path, const std::vector<ui
 
 // ====== Object files ======
 
-int32_t rt_bridge::object_file_open(const std::string& path, bool truncate) {
+int32_t rt_bridge::object_file_open(const std::string &path, bool truncate) {
     if (!file_exists(path)) add_file(path, "rw.rw.rw");
     INTEGER handle = 0;
     rescued([&] { handle = RTFM_open(path.c_str(), "rw", truncate ? 1 : 0); });
     try {
         rescued([&] { RTFM_connect_object_file(handle); });
-    } catch (const ulc_exception&) {
+    } catch (const ulc_exception &) {
         // A file refused as an object file is closed, so its handle is never reused half made.
         close_file(handle);
         throw;
@@ -194,10 +190,8 @@ void rt_bridge::close_file(int32_t handle) {
 
 void rt_bridge::object_file_close(int32_t handle) { close_file(handle); }
 
-void rt_bridge::object_file_put(int32_t handle, int32_t key, const std::vector<uint8_t>& record) {
-    rescued([&] {
-        RST3_put_record(handle, key, record.data(), static_cast<INTEGER>(record.size()));
-    });
+void rt_bridge::object_file_put(int32_t handle, int32_t key, const std::vector<uint8_t> &record) {
+    rescued([&] { RST3_put_record(handle, key, record.data(), static_cast<INTEGER>(record.size())); });
 }
 
 std::vector<uint8_t> rt_bridge::object_file_get(int32_t handle, int32_t key) {
@@ -219,7 +213,7 @@ int32_t rt_bridge::object_file_count(int32_t handle) {
     return n;
 }
 
-int32_t rt_bridge::object_file_class_id(int32_t handle, const std::string& name, const std::string& layout) {
+int32_t rt_bridge::object_file_class_id(int32_t handle, const std::string &name, const std::string &layout) {
     INTEGER id = 0;
     rescued([&] { id = RST3_class_id(handle, name.c_str(), layout.c_str()); });
     return id;
@@ -237,13 +231,13 @@ int32_t rt_bridge::integer_power(int32_t base, int32_t exponent) { return RTC6_p
 
 double rt_bridge::real_power(double base, int32_t exponent) { return RTC9_power(base, exponent); }
 
-int32_t rt_bridge::format_s2i(const std::string& text) {
+int32_t rt_bridge::format_s2i(const std::string &text) {
     INTEGER value = 0;
     if (!OS_parse_integer(c_characters(text), &value)) raise("format.s2i", "valid_integer_string", 10001);
     return value;
 }
 
-double rt_bridge::format_s2r(const std::string& text) {
+double rt_bridge::format_s2r(const std::string &text) {
     REAL value = 0;
     if (!OS_parse_real(c_characters(text), &value)) raise("format.s2r", "valid_real_string", 10001);
     return value;

@@ -20,32 +20,32 @@ public:
     [[noreturn]] static void raise(std::string_view routine, std::string_view tag, int code);
     // Raises the exception that the last failed system call's error number
     // maps to, with the path as its tag.
-    [[noreturn]] static void raise_io_error(const std::string& routine, const std::string& path);
+    [[noreturn]] static void raise_io_error(const std::string &routine, const std::string &path);
 
     // The value of an environment variable; none when it is unset.
-    static std::optional<std::string> getenv(const std::string& name);
+    static std::optional<std::string> getenv(const std::string &name);
 
     // Whether the path exists as a file or cluster; false whenever the test fails.
-    static bool file_exists(const std::string& path);
+    static bool file_exists(const std::string &path);
     // Whether the path is an existing cluster; false whenever the test fails.
-    static bool cluster_exists(const std::string& path);
+    static bool cluster_exists(const std::string &path);
     // Creates an empty file with the rights (as in "rw.rw.rw") unless it exists.
-    static void add_file(const std::string& path, const std::string& rights);
+    static void add_file(const std::string &path, const std::string &rights);
     // Creates a cluster with the rights (as in "lm.lm.lm").
-    static void add_cluster(const std::string& path, const std::string& rights);
+    static void add_cluster(const std::string &path, const std::string &rights);
     // Whether the path is a file that may be read, or a cluster that may be
     // listed; false whenever the test fails.
-    static bool has_readperm(const std::string& path);
-    static bool has_listperm(const std::string& path);
-    static std::string absolute_path(const std::string& path);
+    static bool has_readperm(const std::string &path);
+    static bool has_listperm(const std::string &path);
+    static std::string absolute_path(const std::string &path);
     // The last component of the path.
-    static std::string path_suffix(const std::string& path);
+    static std::string path_suffix(const std::string &path);
     // The whole contents of a file.
-    static std::string read_file(const std::string& path);
+    static std::string read_file(const std::string &path);
     // The names of the files (not the clusters) of a cluster, sorted byte-wise.
-    static std::vector<std::string> file_list(const std::string& path);
+    static std::vector<std::string> file_list(const std::string &path);
     // The directory and the name with one separator between them.
-    static std::string path_name(const std::string& directory, const std::string& name);
+    static std::string path_name(const std::string &directory, const std::string &name);
 
     // Records the signal of the exception code instead of raising it.
     static void catch_signal(int code);
@@ -56,59 +56,57 @@ public:
     // Starts the run-time library for the compiler's run, with the two
     // library classes whose objects it makes for the compiler (the string
     // and the character storage area of an exception's path text).
-    static void start(int argc, char** argv);
+    static void start(int argc, char **argv);
 
     // Ends the compiler's run with the code; the result is the exit status for main.
     static int end(int code);
 
     // ====== Files of the compilation database ======
-    static void delete_file(const std::string& path);
-    static void copy_file(const std::string& source, const std::string& target);
+    static void delete_file(const std::string &path);
+    static void copy_file(const std::string &source, const std::string &target);
     // The directory part of the path; "." when there is none.
-    static std::string path_prefix(const std::string& path);
+    static std::string path_prefix(const std::string &path);
     // At most limit bytes from the start of a plain file.
-    static std::vector<uint8_t> read_plain_file(const std::string& path, size_t limit);
+    static std::vector<uint8_t> read_plain_file(const std::string &path, size_t limit);
     // Replaces the contents of a plain file through a new file renamed over it, so that a
     // crash never leaves it half written; a new file gets the rights "rw.rw.rw".
-    static void replace_plain_file(const std::string& path, const std::vector<uint8_t>& bytes);
+    static void replace_plain_file(const std::string &path, const std::vector<uint8_t> &bytes);
 
     // ====== Object files: the compiler's records as bytes under integer keys ======
     // Opens (creating it with "rw.rw.rw" when missing) and connects an object file.
-    static int32_t object_file_open(const std::string& path, bool truncate);
+    static int32_t object_file_open(const std::string &path, bool truncate);
     static void object_file_close(int32_t handle);
     // The record's bytes, its 12-byte head first; the file fills in the stored sizes.
-    static void object_file_put(int32_t handle, int32_t key, const std::vector<uint8_t>& record);
+    static void object_file_put(int32_t handle, int32_t key, const std::vector<uint8_t> &record);
     // The record under the key with its head; empty when the key has none.
     static std::vector<uint8_t> object_file_get(int32_t handle, int32_t key);
     // The largest key ever stored.
     static int32_t object_file_count(int32_t handle);
-    static int32_t object_file_class_id(int32_t handle, const std::string& name, const std::string& layout);
+    static int32_t object_file_class_id(int32_t handle, const std::string &name, const std::string &layout);
     // The stored name and layout of a class id.
     static std::pair<std::string, std::string> object_file_class(int32_t handle, int32_t id);
 
     // ====== Numbers ======
     static int32_t integer_power(int32_t base, int32_t exponent);
     static double real_power(double base, int32_t exponent);
-    static int32_t format_s2i(const std::string& text);
-    static double format_s2r(const std::string& text);
+    static int32_t format_s2i(const std::string &text);
+    static double format_s2r(const std::string &text);
 
 private:
     // Runs a call into the run-time library inside a rescue entry of its
     // own; a raise long-jumps back there and leaves as a ulc_exception.
-    static void call_rescued(void (*call)(void*), void* data);
+    static void call_rescued(void (*call)(void *), void *data);
 
-    template <class F>
-    static void rescued(F&& f) {
-        call_rescued([](void* data) { (*static_cast<std::remove_reference_t<F>*>(data))(); }, &f);
+    template <class F> static void rescued(F &&f) {
+        call_rescued([](void *data) { (*static_cast<std::remove_reference_t<F> *>(data))(); }, &f);
     }
 
     // Runs f on an open file handle inside a rescue entry, then closes the
     // handle, also when f raised.
-    template <class F>
-    static void closing(int32_t handle, F&& f) {
+    template <class F> static void closing(int32_t handle, F &&f) {
         try {
             rescued(f);
-        } catch (const ulc_exception&) {
+        } catch (const ulc_exception &) {
             close_file(handle);
             throw;
         }
@@ -117,12 +115,11 @@ private:
     static void close_file(int32_t handle);
 
     // A test of the run-time library whose every exception means false.
-    template <class F>
-    static bool rescued_test(F&& f) {
+    template <class F> static bool rescued_test(F &&f) {
         bool result = false;
         try {
             rescued([&] { result = f(); });
-        } catch (const ulc_exception&) {
+        } catch (const ulc_exception &) {
             return false;
         }
         return result;
@@ -130,9 +127,8 @@ private:
 
     // A C text result of the run-time library, copied before the next call
     // overwrites its buffer.
-    template <class F>
-    static std::string rescued_text(F&& f) {
-        const char* result = nullptr;
+    template <class F> static std::string rescued_text(F &&f) {
+        const char *result = nullptr;
         rescued([&] { result = f(); });
         return result == nullptr ? std::string() : std::string(result);
     }

@@ -11,54 +11,54 @@ extern "C" {
 
 namespace {
 
-const char* c_text(const std::string& s) { return s.c_str(); }
+const char *c_text(const std::string &s) { return s.c_str(); }
 
-} // namespace
+}  // namespace
 
-void rt_bridge::raise_io_error(const std::string& routine, const std::string& path) {
+void rt_bridge::raise_io_error(const std::string &routine, const std::string &path) {
     rescued([&] { OS_raise_io_error(c_text(routine), c_text(path)); });
     std::abort();  // OS_raise_io_error never returns
 }
 
-bool rt_bridge::file_exists(const std::string& path) {
+bool rt_bridge::file_exists(const std::string &path) {
     return rescued_test([&] { return RTFS_file_exists(c_text(path)) != 0; });
 }
 
-bool rt_bridge::cluster_exists(const std::string& path) {
+bool rt_bridge::cluster_exists(const std::string &path) {
     return rescued_test([&] { return RTFS_cluster_exists(c_text(path)) != 0; });
 }
 
-bool rt_bridge::has_readperm(const std::string& path) {
+bool rt_bridge::has_readperm(const std::string &path) {
     return rescued_test([&] { return RTFS_file_exists(c_text(path)) && RTFS_has_readperm(c_text(path)); });
 }
 
-bool rt_bridge::has_listperm(const std::string& path) {
+bool rt_bridge::has_listperm(const std::string &path) {
     return rescued_test([&] { return RTFS_cluster_exists(c_text(path)) && RTFS_has_listperm(c_text(path)); });
 }
 
-void rt_bridge::add_file(const std::string& path, const std::string& rights) {
+void rt_bridge::add_file(const std::string &path, const std::string &rights) {
     rescued([&] { RTFS_add_file(c_text(path), c_text(rights)); });
 }
 
-void rt_bridge::add_cluster(const std::string& path, const std::string& rights) {
+void rt_bridge::add_cluster(const std::string &path, const std::string &rights) {
     rescued([&] { RTFS_add_cluster(c_text(path), c_text(rights)); });
 }
 
-std::string rt_bridge::absolute_path(const std::string& path) {
+std::string rt_bridge::absolute_path(const std::string &path) {
     return rescued_text([&] { return RTFS_absolute_path(c_text(path)); });
 }
 
-std::string rt_bridge::path_name(const std::string& directory, const std::string& name) {
+std::string rt_bridge::path_name(const std::string &directory, const std::string &name) {
     return rescued_text([&] { return RTFS_path_join(c_text(directory), c_text(name)); });
 }
 
-std::string rt_bridge::path_suffix(const std::string& path) {
+std::string rt_bridge::path_suffix(const std::string &path) {
     return rescued_text([&] { return RTFS_path_suffix(c_text(path)); });
 }
 
 // The buffer is made before the rescued calls, so no frame between a raise
 // and its rescue entry holds an object with a destructor.
-std::string rt_bridge::read_file(const std::string& path) {
+std::string rt_bridge::read_file(const std::string &path) {
     INTEGER handle = 0, size = 0;
     rescued([&] {
         handle = RTFM_open(c_text(path), "r", false);
@@ -71,17 +71,17 @@ std::string rt_bridge::read_file(const std::string& path) {
     return text;
 }
 
-std::vector<std::string> rt_bridge::file_list(const std::string& path) {
+std::vector<std::string> rt_bridge::file_list(const std::string &path) {
     std::vector<std::string> names;
     rescued([&] { RTFS_open_cluster(c_text(path), true); });
     try {
         for (;;) {
-            const char* name = nullptr;
+            const char *name = nullptr;
             rescued([&] { name = RTFS_read_cluster(); });
             if (name == nullptr) break;
             names.emplace_back(name);
         }
-    } catch (const ulc_exception&) {
+    } catch (const ulc_exception &) {
         rescued([] { RTFS_close_cluster(); });
         throw;
     }

@@ -7,7 +7,8 @@
 #include "rt_bridge.h"
 #include "ulc_exception.h"
 
-static persistent_class<str_mgr> registered("str_mgr", "class_to_code code_to_class code_to_str loaded next_cid next_sid str_to_code");
+static persistent_class<str_mgr>
+        registered("str_mgr", "class_to_code code_to_class code_to_str loaded next_cid next_sid str_to_code");
 
 void str_mgr::make(const std::string &path) {
     auto old = std::dynamic_pointer_cast<str_mgr>(retrieve(path));
@@ -77,7 +78,9 @@ int32_t str_mgr::real_power_code(double base, int32_t exponent) {
     return real_code(rt_bridge::real_power(base, exponent));
 }
 
-int32_t str_mgr::integer_of(int32_t code) const { return rt_bridge::format_s2i(string_of(code).value_or("")); }
+int32_t str_mgr::integer_of(int32_t code) const {
+    return rt_bridge::format_s2i(string_of(code).value_or(""));
+}
 
 double str_mgr::real_of(int32_t code) const { return rt_bridge::format_s2r(string_of(code).value_or("")); }
 
@@ -124,11 +127,11 @@ static std::map<int32_t, std::string> read_codes(record_reader &r) {
 
 // Each pair of tables must be inverse, and the codes exactly first..next - 1:
 // anything else would hand out a code twice.
-static void check_inverse(const std::map<std::string, int32_t> &to_code, const std::map<int32_t, std::string> &to_text,
-                          int32_t first, int32_t next) {
+static void check_inverse(const std::map<std::string, int32_t> &to_code,
+                          const std::map<int32_t, std::string> &to_text, int32_t first, int32_t next) {
     bool sound = to_code.size() == to_text.size() && next >= first &&
-                 static_cast<size_t>(next - first) == to_text.size() &&
-                 (to_text.empty() || (to_text.begin()->first == first && to_text.rbegin()->first == next - 1));
+            static_cast<size_t>(next - first) == to_text.size() &&
+            (to_text.empty() || (to_text.begin()->first == first && to_text.rbegin()->first == next - 1));
     for (auto it = to_code.begin(); sound && it != to_code.end(); ++it) {
         auto back = to_text.find(it->second);
         sound = back != to_text.end() && back->second == it->first;

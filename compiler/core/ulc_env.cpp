@@ -16,8 +16,8 @@ void io_put(std::string_view s) {
 [[noreturn]] void settings_failure(std::string_view tag) { rt_bridge::raise("Compiler", tag, 0); }
 
 // The whole contents of a file, or none when it cannot be read.
-std::optional<std::string> read_file(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+std::optional<std::string> read_file(const std::string &path) {
+    std::FILE *f = std::fopen(path.c_str(), "rb");
     if (f == nullptr) return std::nullopt;
     std::string text;
     char block[16384];
@@ -32,7 +32,7 @@ std::optional<std::string> read_file(const std::string& path) {
 // The lines of a text file: "\n" ends a line, a carriage return before it
 // is dropped, a final line end makes no empty last line, and an empty text
 // is one empty line.
-std::vector<std::string> text_lines(const std::string& text) {
+std::vector<std::string> text_lines(const std::string &text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < text.size() || lines.empty()) {
@@ -62,9 +62,9 @@ std::string read_line() {
     return line;
 }
 
-} // namespace
+}  // namespace
 
-void ulc_env::make(const std::vector<std::string>& arguments) {
+void ulc_env::make(const std::vector<std::string> &arguments) {
     c_compiler = "cc";
     linker = "cc";
     make_utility = "make";
@@ -104,22 +104,22 @@ void ulc_env::read_tool_config() {
         io_put("\"\n");
         settings_failure("File quorv does not exist");
     }
-    for (const std::string& line : text_lines(*text)) read_tool_line(line);
+    for (const std::string &line : text_lines(*text)) read_tool_line(line);
 }
 
 // keyword [":"] [program [option...]]; the first keyword that matches, in
 // the order compiler, linker, make, ansi, decides.
-void ulc_env::read_tool_line(const std::string& line) {
+void ulc_env::read_tool_line(const std::string &line) {
     std::vector<std::string> words = split_words(line);
     if (words.empty()) return;
     auto next = words.cbegin() + 1;
     if (next != words.cend() && *next == ":") ++next;
-    auto set_tool = [&](std::string& program, std::vector<std::string>& options) {
+    auto set_tool = [&](std::string &program, std::vector<std::string> &options) {
         if (next == words.cend()) return;
         program = *next;
         options.insert(options.end(), next + 1, words.cend());
     };
-    const std::string& keyword = words.front();
+    const std::string &keyword = words.front();
     if (keyword_matches(keyword, "compiler"))
         set_tool(c_compiler, c_options);
     else if (keyword_matches(keyword, "linker"))
@@ -152,21 +152,27 @@ bool ulc_env::keyword_matches(std::string_view word, std::string_view keyword) {
 
 void ulc_env::set_switch(char letter) {
     switch (letter) {
-    case 'd': case 'D': debug_code = true; break;
-    case 'o': case 'O': optimize = true; break;
-    case 'w': case 'W': print_warnings = true; break;
-    case 'c': case 'C': do_cc = false; break;
-    case 'v': case 'V': check_vape = false; break;
-    case 'f': case 'F': finish_mode = true; break;
-    default: break;
+        case 'd':
+        case 'D': debug_code = true; break;
+        case 'o':
+        case 'O': optimize = true; break;
+        case 'w':
+        case 'W': print_warnings = true; break;
+        case 'c':
+        case 'C': do_cc = false; break;
+        case 'v':
+        case 'V': check_vape = false; break;
+        case 'f':
+        case 'F': finish_mode = true; break;
+        default: break;
     }
 }
 
-void ulc_env::read_arguments(const std::vector<std::string>& arguments) {
+void ulc_env::read_arguments(const std::vector<std::string> &arguments) {
     do_cc = true;
     check_vape = true;
     finish_mode = false;
-    for (const std::string& argument : arguments) {
+    for (const std::string &argument : arguments) {
         if (argument.empty()) continue;
         if (argument[0] == '-') {
             for (std::size_t i = 1; i < argument.size(); ++i) set_switch(argument[i]);
@@ -222,20 +228,20 @@ void ulc_env::make_default_pdl() {
     if (creation.empty()) return;
     io_put("\n");
 
-    std::string text = "program " + program_name + "\n \nroot\n    " + root_class + " : \"" +
-                       creation + "\"\n \n";
-    for (const std::string& line : text_lines(*template_text)) text += line + "\n";
+    std::string text =
+            "program " + program_name + "\n \nroot\n    " + root_class + " : \"" + creation + "\"\n \n";
+    for (const std::string &line : text_lines(*template_text)) text += line + "\n";
     text += "  \nend -- program " + program_name + "\n";
 
     rt_bridge::add_file(pdl_file, "rw.rw.rw");
-    std::FILE* f = std::fopen(pdl_file.c_str(), "wb");
+    std::FILE *f = std::fopen(pdl_file.c_str(), "wb");
     bool written = f != nullptr && std::fwrite(text.data(), 1, text.size(), f) == text.size();
     if (f != nullptr && std::fclose(f) != 0) written = false;
     if (!written) std::remove(pdl_file.c_str());
 }
 
-void ulc_env::c_write_build_input(const std::string& program_name, bool optimized) {
-    std::FILE* f = std::fopen("ulcb.inp", "w");
+void ulc_env::c_write_build_input(const std::string &program_name, bool optimized) {
+    std::FILE *f = std::fopen("ulcb.inp", "w");
     if (f == nullptr) rt_bridge::raise_io_error("c_write_build_input", "ulcb.inp");
     std::string text = std::string(optimized ? "O\n" : "N\n") + program_name + "\n";
     bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();

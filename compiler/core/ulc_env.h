@@ -13,11 +13,11 @@ public:
     // (the arguments after the program's own name); raises on a missing
     // installation directory, tool configuration, program name or
     // description file.
-    void make(const std::vector<std::string>& arguments);
+    void make(const std::vector<std::string> &arguments);
 
     void read_installation_dir();
     void read_tool_config();
-    void read_arguments(const std::vector<std::string>& arguments);
+    void read_arguments(const std::vector<std::string> &arguments);
     // The dialogue that makes a missing description file from the template.
     void make_default_pdl();
 
@@ -26,7 +26,7 @@ public:
     // to the end of the shorter one.
     static bool keyword_matches(std::string_view word, std::string_view keyword);
     // Writes "ulcb.inp", the request for the external build step.
-    static void c_write_build_input(const std::string& program_name, bool optimized);
+    static void c_write_build_input(const std::string &program_name, bool optimized);
 
     std::string c_compiler;
     std::vector<std::string> c_options;
@@ -48,6 +48,6 @@ public:
     std::string program_name;
 
 private:
-    void read_tool_line(const std::string& line);
+    void read_tool_line(const std::string &line);
     void set_switch(char letter);
 };

@@ -9,10 +9,10 @@ class ulc_exception : public std::exception {
 public:
     ulc_exception(std::string routine, std::string tag, int code);
 
-    const std::string& routine() const { return routine_; }
-    const std::string& tag() const { return tag_; }
+    const std::string &routine() const { return routine_; }
+    const std::string &tag() const { return tag_; }
     int code() const { return code_; }
-    const char* what() const noexcept override;
+    const char *what() const noexcept override;
 
 private:
     std::string routine_;

@@ -7,10 +7,10 @@ namespace {
 
 // Words up to the first token that is not one, each with an optional ",";
 // a name with a "$" becomes its absolute form, the variable replaced.
-std::vector<std::string> read_files(scanner0& s) {
+std::vector<std::string> read_files(scanner0 &s) {
     std::vector<std::string> files;
     while (s.token() == scanner0::t_word) {
-        const std::string& name = s.token_text();
+        const std::string &name = s.token_text();
         files.push_back(scanner0::has_dollar(name) ? rt_bridge::absolute_path(name) : name);
         s.advance();
         s.skip_comma();
@@ -18,9 +18,9 @@ std::vector<std::string> read_files(scanner0& s) {
     return files;
 }
 
-} // namespace
+}  // namespace
 
-void make_clause::make(scanner0& s) {
+void make_clause::make(scanner0 &s) {
     s.advance();
     if (s.token() == scanner0::t_lparen) {
         s.advance();
@@ -35,12 +35,12 @@ void make_clause::make(scanner0& s) {
     files = read_files(s);
 }
 
-void link_clause::make(scanner0& s) {
+void link_clause::make(scanner0 &s) {
     s.advance();
     files = read_files(s);
 }
 
-void lib_clause::make(scanner0& s) {
+void lib_clause::make(scanner0 &s) {
     s.advance();
     files = read_files(s);
 }

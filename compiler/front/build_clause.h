@@ -11,15 +11,15 @@ struct make_clause {
     std::vector<std::string> options;
     std::vector<std::string> files;
     // Reads the clause from its keyword on.
-    void make(scanner0& s);
+    void make(scanner0 &s);
 };
 
 struct link_clause {
     std::vector<std::string> files;
-    void make(scanner0& s);
+    void make(scanner0 &s);
 };
 
 struct lib_clause {
     std::vector<std::string> files;
-    void make(scanner0& s);
+    void make(scanner0 &s);
 };

@@ -12,13 +12,13 @@
 namespace {
 
 std::string lower(std::string s) {
-    for (char& c : s)
+    for (char &c : s)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return s;
 }
 
 // Words, each with an optional ",", lower-cased when asked.
-std::vector<std::string> read_words(scanner0& s, bool fold) {
+std::vector<std::string> read_words(scanner0 &s, bool fold) {
     std::vector<std::string> words;
     while (s.token() == scanner0::t_word) {
         words.push_back(fold ? lower(s.token_text()) : s.token_text());
@@ -30,7 +30,7 @@ std::vector<std::string> read_words(scanner0& s, bool fold) {
 
 // An entry "first keyword second" with an optional ","; message k for a missing
 // keyword, w for a missing second word. The texts are as written.
-std::pair<std::string, std::string> read_pair(scanner0& s, int keyword, int k, int w) {
+std::pair<std::string, std::string> read_pair(scanner0 &s, int keyword, int k, int w) {
     std::string first = s.token_text();
     s.advance();
     s.expect(keyword, k);
@@ -42,16 +42,16 @@ std::pair<std::string, std::string> read_pair(scanner0& s, int keyword, int k, i
     return {first, second};
 }
 
-} // namespace
+}  // namespace
 
-void renames::make(scanner0& s) {
+void renames::make(scanner0 &s) {
     line_nr = s.line_number();
     auto [old_text, new_text] = read_pair(s, scanner0::t_as, 13, 22);
     old_name = lower(old_text);
     new_name = lower(new_text);
 }
 
-void use::make(scanner0& s) {
+void use::make(scanner0 &s) {
     line_number = s.line_number();
     classes.push_back(lower(s.token_text()));
     s.advance();
@@ -71,25 +71,25 @@ void use::make(scanner0& s) {
     s.skip_comma();
 }
 
-void use::apply(universe& u, const std::vector<std::string>& registered, const rename_table& all) const {
-    for (const std::string& target : for_all ? registered : targets) {
+void use::apply(universe &u, const std::vector<std::string> &registered, const rename_table &all) const {
+    for (const std::string &target : for_all ? registered : targets) {
         if (!u.path_of(target)) mgrs::err_hdl().name_error(35, target, 37, line_number, std::nullopt);
-        for (const std::string& used : classes) {
+        for (const std::string &used : classes) {
             auto r = all.find(used);
             if (r != all.end()) u.add_alias(target, r->second.old_name, used);
         }
     }
 }
 
-void find::make(scanner0& s) {
+void find::make(scanner0 &s) {
     line_nr = s.line_number();
     auto [class_text, file_text] = read_pair(s, scanner0::t_in, 21, 19);
     classname = lower(class_text);
     filename = file_text;
 }
 
-void cluster::make(scanner0& s, rename_table& all, std::vector<std::string>& interfaces,
-                   std::vector<std::string>& hfiles) {
+void cluster::make(scanner0 &s, rename_table &all, std::vector<std::string> &interfaces,
+                   std::vector<std::string> &hfiles) {
     line_number = s.line_number();
     directory = rt_bridge::absolute_path(s.token_text());
     s.advance();
@@ -123,22 +123,22 @@ void cluster::make(scanner0& s, rename_table& all, std::vector<std::string>& int
         }
         if (s.token() == scanner0::t_exclude) {
             s.advance();
-            for (const std::string& name : read_words(s, false)) excludes.insert(lower(name));
+            for (const std::string &name : read_words(s, false)) excludes.insert(lower(name));
         }
         if (s.token() == scanner0::t_interface) {
             s.advance();
-            for (std::string& name : read_words(s, true)) interfaces.push_back(std::move(name));
+            for (std::string &name : read_words(s, true)) interfaces.push_back(std::move(name));
         }
         if (s.token() == scanner0::t_hfiles) {
             s.advance();
-            for (std::string& name : read_words(s, true)) hfiles.push_back(std::move(name));
+            for (std::string &name : read_words(s, true)) hfiles.push_back(std::move(name));
         }
     }
     s.expect(scanner0::t_end, 17);
     s.advance();
 }
 
-std::string cluster::class_name_of(const std::string& file_name) {
+std::string cluster::class_name_of(const std::string &file_name) {
     std::string name = lower(file_name);
     if (name.size() < 3 || name.compare(name.size() - 2, 2, ".e") != 0) return std::string();
     return name.substr(0, name.size() - 2);
@@ -146,16 +146,16 @@ std::string cluster::class_name_of(const std::string& file_name) {
 
 void cluster::show_progress() const {
     std::string suffix = rt_bridge::path_suffix(directory);
-    std::string line = "Pass 0 on cluster " + (suffix.empty() ? std::string(".") : suffix) +
-                       "                      \r";
+    std::string line =
+            "Pass 0 on cluster " + (suffix.empty() ? std::string(".") : suffix) + "                      \r";
     std::fputs(line.c_str(), stdout);
     std::fflush(stdout);
 }
 
-void cluster::register_classes(universe& u, const rename_table& all) {
+void cluster::register_classes(universe &u, const rename_table &all) {
     show_progress();
     std::vector<std::string> registered;
-    for (const std::string& file : rt_bridge::file_list(directory)) {
+    for (const std::string &file : rt_bridge::file_list(directory)) {
         sources.push_back(file);
         std::string name = class_name_of(file);
         if (name.empty()) continue;
@@ -169,5 +169,5 @@ void cluster::register_classes(universe& u, const rename_table& all) {
         u.add_class(name, path);
         registered.push_back(name);
     }
-    for (const use& entry : uses) entry.apply(u, registered, all);
+    for (const use &entry : uses) entry.apply(u, registered, all);
 }

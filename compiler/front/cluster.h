@@ -15,7 +15,7 @@ class universe;
 struct renames {
     std::string old_name, new_name;
     int line_nr = 0;
-    void make(scanner0& s);
+    void make(scanner0 &s);
 };
 
 // Renames by new name, across all clusters of the description.
@@ -28,34 +28,34 @@ struct use {
     bool for_all = false;
     std::vector<std::string> targets;
     int line_number = 0;
-    void make(scanner0& s);
-    void apply(universe& u, const std::vector<std::string>& registered, const rename_table& all) const;
+    void make(scanner0 &s);
+    void apply(universe &u, const std::vector<std::string> &registered, const rename_table &all) const;
 };
 
 // "class" "in" "file": the class whose text is the file.
 struct find {
     std::string classname, filename;
     int line_nr = 0;
-    void make(scanner0& s);
+    void make(scanner0 &s);
 };
 
 class cluster {
 public:
     // Reads the entry from its directory word on; renames go into all too,
     // interface and header-file names into the description's lists.
-    void make(scanner0& s, rename_table& all, std::vector<std::string>& interfaces,
-              std::vector<std::string>& hfiles);
-    void register_classes(universe& u, const rename_table& all);
+    void make(scanner0 &s, rename_table &all, std::vector<std::string> &interfaces,
+              std::vector<std::string> &hfiles);
+    void register_classes(universe &u, const rename_table &all);
 
     // The class a file of the cluster holds; empty when the file is no class text.
-    static std::string class_name_of(const std::string& file_name);
+    static std::string class_name_of(const std::string &file_name);
 
     std::string directory;
     int line_number = 0;
     std::map<std::string, renames> renames_by_old;
     std::vector<use> uses;
     std::map<std::string, find> finds;  // by lower-case file name
-    std::set<std::string> excludes;     // lower-case file names
+    std::set<std::string> excludes;  // lower-case file names
     std::vector<std::string> sources;
 
 private:

@@ -12,7 +12,7 @@ namespace {
 
 // The lines of a text without their line ends; a carriage return before a
 // line feed belongs to the line end.
-std::vector<std::string> lines_of(const std::string& text) {
+std::vector<std::string> lines_of(const std::string &text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -28,7 +28,7 @@ std::vector<std::string> lines_of(const std::string& text) {
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 // The first two blank-separated words of a line.
-std::vector<std::string> first_words(const std::string& line) {
+std::vector<std::string> first_words(const std::string &line) {
     std::vector<std::string> words;
     std::size_t i = 0;
     while (words.size() < 2) {
@@ -41,7 +41,7 @@ std::vector<std::string> first_words(const std::string& line) {
     return words;
 }
 
-bool is_include(const std::string& word) {
+bool is_include(const std::string &word) {
     static const std::string include = "include";
     if (word.size() != include.size()) return false;
     for (std::size_t i = 0; i < word.size(); ++i) {
@@ -58,12 +58,12 @@ std::string unquoted(std::string name) {
     return name;
 }
 
-} // namespace
+}  // namespace
 
-std::string epdl::expand_includes(const std::string& pdl_file) {
+std::string epdl::expand_includes(const std::string &pdl_file) {
     std::string copy;
     int line_nr = 0;
-    for (const std::string& line : lines_of(rt_bridge::read_file(pdl_file))) {
+    for (const std::string &line : lines_of(rt_bridge::read_file(pdl_file))) {
         ++line_nr;
         std::vector<std::string> words = first_words(line);
         if (words.empty() || !is_include(words[0])) {
@@ -76,11 +76,11 @@ std::string epdl::expand_includes(const std::string& pdl_file) {
         std::string included;
         try {
             included = rt_bridge::read_file(name);
-        } catch (const ulc_exception&) {
+        } catch (const ulc_exception &) {
             mgrs::err_hdl().include_error(name, line_nr, false);
             throw;
         }
-        for (const std::string& l : lines_of(included)) {
+        for (const std::string &l : lines_of(included)) {
             copy += l;
             copy += '\n';
         }
@@ -97,7 +97,7 @@ std::string epdl::read_word(int keyword, int keyword_message, int word_message) 
     return word;
 }
 
-void epdl::make(const std::string& pdl_file, universe& u) {
+void epdl::make(const std::string &pdl_file, universe &u) {
     scanner.open_text(expand_includes(pdl_file));
     program_name = read_word(scanner0::t_program, 25, 26);
     root_class = read_word(scanner0::t_root, 23, 24);
@@ -121,11 +121,12 @@ void epdl::make(const std::string& pdl_file, universe& u) {
 void epdl::parse_clusters() {
     scanner.expect(scanner0::t_cluster, 15);
     scanner.advance();
-    while (scanner.token() == scanner0::t_word) clusters.emplace_back().make(scanner, all_renames, interface, hfiles);
+    while (scanner.token() == scanner0::t_word)
+        clusters.emplace_back().make(scanner, all_renames, interface, hfiles);
 }
 
-void epdl::register_universe(universe& u) {
-    for (cluster& c : clusters) c.register_classes(u, all_renames);
+void epdl::register_universe(universe &u) {
+    for (cluster &c : clusters) c.register_classes(u, all_renames);
     if (!u.path_of(root_class)) mgrs::err_hdl().name_error(35, root_class, 38, 0, std::nullopt);
     u.set_root(root_class, root_creation);
     u.set_make(make_clauses);
@@ -134,7 +135,8 @@ void epdl::register_universe(universe& u) {
     u.set_interfaces(interface);
     u.set_hfiles(hfiles);
     if (!u.path_of("any")) mgrs::err_hdl().syntax_error(39, 0, std::nullopt);
-    std::string done = "Pass 0 done (" + std::to_string(clusters.size()) + " clusters read).               \n\n";
+    std::string done =
+            "Pass 0 done (" + std::to_string(clusters.size()) + " clusters read).               \n\n";
     std::fputs(done.c_str(), stdout);
     std::fflush(stdout);
 }

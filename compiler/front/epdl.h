@@ -15,11 +15,11 @@ class epdl {
 public:
     // Reads the description file and fills the universe; the first fault
     // raises through the error handler.
-    void make(const std::string& pdl_file, universe& u);
+    void make(const std::string &pdl_file, universe &u);
 
     // The description's text with its "include" lines expanded once; line
     // ends are "\n" whatever the files used.
-    static std::string expand_includes(const std::string& pdl_file);
+    static std::string expand_includes(const std::string &pdl_file);
 
     std::string program_name, root_class, root_creation;
     std::vector<cluster> clusters;
@@ -33,7 +33,7 @@ private:
     void parse_clusters();
     // A word after a keyword: the token's text, or message k.
     std::string read_word(int keyword, int keyword_message, int word_message);
-    void register_universe(universe& u);
+    void register_universe(universe &u);
 
     scanner0 scanner;
 };

@@ -5,28 +5,26 @@
 #include <utility>
 #include <vector>
 
-template <class T, class Greater>
-void sift_down(std::vector<T>& a, size_t i, size_t last, Greater greater) {
-  for (;;) {
-    size_t l = 2 * i + 1, r = 2 * i + 2, m = i;
-    if (l <= last && greater(a[l], a[i])) m = l;
-    if (r <= last && greater(a[r], a[m])) m = r;
-    if (m == i) return;
-    std::swap(a[i], a[m]);
-    i = m;
-  }
+template <class T, class Greater> void sift_down(std::vector<T> &a, size_t i, size_t last, Greater greater) {
+    for (;;) {
+        size_t l = 2 * i + 1, r = 2 * i + 2, m = i;
+        if (l <= last && greater(a[l], a[i])) m = l;
+        if (r <= last && greater(a[r], a[m])) m = r;
+        if (m == i) return;
+        std::swap(a[i], a[m]);
+        i = m;
+    }
 }
 
-template <class T, class Greater>
-void heap_sort(std::vector<T>& a, Greater greater) {
-  if (a.size() < 2) return;
-  for (size_t i = a.size() / 2; i-- > 0;) sift_down(a, i, a.size() - 1, greater);
-  for (size_t k = a.size() - 1; k >= 1; k--) {
-    std::swap(a[0], a[k]);
-    if (k > 1) sift_down(a, 0, k - 1, greater);
-  }
+template <class T, class Greater> void heap_sort(std::vector<T> &a, Greater greater) {
+    if (a.size() < 2) return;
+    for (size_t i = a.size() / 2; i-- > 0;) sift_down(a, i, a.size() - 1, greater);
+    for (size_t k = a.size() - 1; k >= 1; k--) {
+        std::swap(a[0], a[k]);
+        if (k > 1) sift_down(a, 0, k - 1, greater);
+    }
 }
 
-inline void heap_sort(std::vector<int>& a) {
-  heap_sort(a, [](int x, int y) { return x > y; });
+inline void heap_sort(std::vector<int> &a) {
+    heap_sort(a, [](int x, int y) { return x > y; });
 }

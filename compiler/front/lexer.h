@@ -6,15 +6,15 @@
 #include "kw_table.h"
 
 struct token {
-  unsigned char code = 0;
-  unsigned char kind = 0;  // type keyword of a manifest constant: K_BIT, K_CHARACTER, ...
-  int line = 0;
-  std::string_view text;  // lower case for words; normalised for constants; may hold NUL
+    unsigned char code = 0;
+    unsigned char kind = 0;  // type keyword of a manifest constant: K_BIT, K_CHARACTER, ...
+    int line = 0;
+    std::string_view text;  // lower case for words; normalised for constants; may hold NUL
 };
 
 // The window: the current token, the look-ahead and the second look-ahead.
 struct lex_window {
-  token cur, look, look2;
+    token cur, look, look2;
 };
 extern lex_window lex;
 

@@ -8,21 +8,21 @@
 
 namespace {
 
-c_str_mgr* names = nullptr;
+c_str_mgr *names = nullptr;
 int unique_counter = 1;
 int integer_code, character_code, boolean_code, real_code;
 
 }  // namespace
 
-void nm_init(c_str_mgr& manager) {
-  names = &manager;
-  integer_code = nm_class_id("integer");
-  character_code = nm_class_id("character");
-  boolean_code = nm_class_id("boolean");
-  real_code = nm_class_id("real");
-  for (const char* n : {"array", "_i_array", "_b_array", "_c_array", "_r_array"}) nm_class_id(n);
-  kw_forget_operator_names();
-  prs_forget_names();
+void nm_init(c_str_mgr &manager) {
+    names = &manager;
+    integer_code = nm_class_id("integer");
+    character_code = nm_class_id("character");
+    boolean_code = nm_class_id("boolean");
+    real_code = nm_class_id("real");
+    for (const char *n : {"array", "_i_array", "_b_array", "_c_array", "_r_array"}) nm_class_id(n);
+    kw_forget_operator_names();
+    prs_forget_names();
 }
 
 int nm_feature_id(std::string_view text) { return names->string_code_c(text); }
@@ -36,36 +36,36 @@ bool nm_is_infix_name(int code) { return nm_text(code).starts_with("_i"); }
 bool nm_is_prefix_name(int code) { return nm_text(code).starts_with("_p"); }
 
 char nm_code_letter(int class_code) {
-  if (class_code == character_code) return 'c';
-  if (class_code == integer_code) return 'i';
-  if (class_code == boolean_code) return 'b';
-  if (class_code == real_code) return 'r';
-  return 'o';
+    if (class_code == character_code) return 'c';
+    if (class_code == integer_code) return 'i';
+    if (class_code == boolean_code) return 'b';
+    if (class_code == real_code) return 'r';
+    return 'o';
 }
 
-int nm_generic_code(const s_type* actual, std::string& name) {
-  if (!actual) return 0;
-  char letter = dynamic_cast<const s_s_type*>(actual) ? nm_code_letter(actual->identifier) : 'o';
-  name += letter;
-  return letter != 'o';
+int nm_generic_code(const s_type *actual, std::string &name) {
+    if (!actual) return 0;
+    char letter = dynamic_cast<const s_s_type *>(actual) ? nm_code_letter(actual->identifier) : 'o';
+    name += letter;
+    return letter != 'o';
 }
 
-int nm_expansion_name(const s_type* type) {
-  auto g = dynamic_cast<const s_gctype*>(type);
-  if (!g || g->actual_generics.empty()) return 0;
-  std::string name = "_";
-  int basic = 0;
-  for (auto& a : g->actual_generics) basic += nm_generic_code(a.get(), name);
-  if (!basic) return 0;
-  return nm_class_id(name + "_" + nm_text(g->identifier));
+int nm_expansion_name(const s_type *type) {
+    auto g = dynamic_cast<const s_gctype *>(type);
+    if (!g || g->actual_generics.empty()) return 0;
+    std::string name = "_";
+    int basic = 0;
+    for (auto &a : g->actual_generics) basic += nm_generic_code(a.get(), name);
+    if (!basic) return 0;
+    return nm_class_id(name + "_" + nm_text(g->identifier));
 }
 
 std::string c_source_name(std::string_view name) {
-  if (!name.starts_with("_")) return std::string(name);
-  if (name.starts_with("_p") && name.size() > 2) return std::string(name.substr(2));
-  if (name.starts_with("_i") && name.size() > 2 && name.find('_', 2) == std::string_view::npos)
-    return std::string(name.substr(2));
-  size_t second = name.find('_', 1);
-  if (second == std::string_view::npos) return std::string(name);
-  return std::string(name.substr(second + 1));
+    if (!name.starts_with("_")) return std::string(name);
+    if (name.starts_with("_p") && name.size() > 2) return std::string(name.substr(2));
+    if (name.starts_with("_i") && name.size() > 2 && name.find('_', 2) == std::string_view::npos)
+        return std::string(name.substr(2));
+    size_t second = name.find('_', 1);
+    if (second == std::string_view::npos) return std::string(name);
+    return std::string(name.substr(second + 1));
 }

@@ -10,7 +10,7 @@
 // Keeps the name-code manager and interns the class names whose codes the parser needs
 // first: "integer", "character", "boolean", "real", "array", "_i_array", "_b_array",
 // "_c_array", "_r_array", in this order.
-void nm_init(c_str_mgr& manager);
+void nm_init(c_str_mgr &manager);
 int nm_feature_id(std::string_view text);
 int nm_class_id(std::string_view text);
 std::string nm_text(int code);
@@ -23,9 +23,9 @@ bool nm_is_infix_name(int code);
 bool nm_is_prefix_name(int code);
 
 // Appends the code letter of one actual generic to name: 1 for a basic actual, else 0.
-int nm_generic_code(const s_type* actual, std::string& name);
+int nm_generic_code(const s_type *actual, std::string &name);
 // Class code of "_" + code letters + "_" + class name, or 0 when no actual is basic.
-int nm_expansion_name(const s_type* type);
+int nm_expansion_name(const s_type *type);
 // Code letter of a basic class code ('c', 'i', 'b', 'r'), or 'o'.
 char nm_code_letter(int class_code);
 

@@ -10,44 +10,44 @@
 
 // Once-per-run names.
 struct prs_names {
-  bool made = false;
-  int current_code, result_code;
-  int any, none, general, boolean, character, integer, real, double_, string, zor_spec;
-  int pointer, bit_n;
-  ref<s_i_expr> current_node, result_node;
+    bool made = false;
+    int current_code, result_code;
+    int any, none, general, boolean, character, integer, real, double_, string, zor_spec;
+    int pointer, bit_n;
+    ref<s_i_expr> current_node, result_node;
 };
 
 // Per-class and per-declaration context.
 struct prs_context {
-  int class_code = 0;         // the class being compiled
-  int source_class_code = 0;  // the class whose text is read
-  s_class* cls = nullptr;
-  int root_creation = 0;
-  bool is_root = false;
-  std::string letters;            // code letters of the expansion; empty for the class itself
-  std::vector<int> formal_names;  // every formal generic name, kept and dropped
-  const ref_list<s_entity>* formal_args = nullptr;
-  const ref_list<s_entity>* locals = nullptr;
-  std::vector<int> creation_names;
-  int creation_count = 0;
-  bool root_creation_found = false;
-  int untagged = 1;
-  // Context flags.
-  bool function = false, precondition = false, postcondition = false, rescue = false;
-  bool array_flag = false;
-  int array_depth = 0;
-  bool constant_type = false, integer_type = false;
-  int first_class = 0;
-  bool old_mark = false;
-  int expression_depth = 0, type_depth = 0, instruction_depth = 0;
-  // Declaration flags.
-  bool is_prefix = false, is_infix = false, is_frozen = false;
+    int class_code = 0;  // the class being compiled
+    int source_class_code = 0;  // the class whose text is read
+    s_class *cls = nullptr;
+    int root_creation = 0;
+    bool is_root = false;
+    std::string letters;  // code letters of the expansion; empty for the class itself
+    std::vector<int> formal_names;  // every formal generic name, kept and dropped
+    const ref_list<s_entity> *formal_args = nullptr;
+    const ref_list<s_entity> *locals = nullptr;
+    std::vector<int> creation_names;
+    int creation_count = 0;
+    bool root_creation_found = false;
+    int untagged = 1;
+    // Context flags.
+    bool function = false, precondition = false, postcondition = false, rescue = false;
+    bool array_flag = false;
+    int array_depth = 0;
+    bool constant_type = false, integer_type = false;
+    int first_class = 0;
+    bool old_mark = false;
+    int expression_depth = 0, type_depth = 0, instruction_depth = 0;
+    // Declaration flags.
+    bool is_prefix = false, is_infix = false, is_frozen = false;
 };
 
 extern prs_names nm;
 extern prs_context ctx;
 
-void prs_start(int class_code, s_class& cls, std::string_view source, int source_class_code,
+void prs_start(int class_code, s_class &cls, std::string_view source, int source_class_code,
                std::string_view root_creation);
 void prs_init_names();
 
@@ -82,9 +82,9 @@ constexpr int prs_max_nesting = 200;
 // Each "elseif" nests a conditional in the tree, which later passes walk recursively.
 constexpr int prs_max_elseif = 4000;
 struct prs_nesting {
-  int& depth;
-  prs_nesting(int& depth, int message);
-  ~prs_nesting() { depth--; }
+    int &depth;
+    prs_nesting(int &depth, int message);
+    ~prs_nesting() { depth--; }
 };
 
 // Token helpers.

@@ -5,9 +5,7 @@
 #include <memory>
 #include <vector>
 
-template <class T>
-using ref = std::shared_ptr<T>;
+template <class T> using ref = std::shared_ptr<T>;
 
 // A list of nodes in source order, indexed from 0; an empty list stands for Void.
-template <class T>
-using ref_list = std::vector<ref<T>>;
+template <class T> using ref_list = std::vector<ref<T>>;

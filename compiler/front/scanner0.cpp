@@ -15,15 +15,15 @@ struct keyword {
     int code;
 };
 constexpr keyword keywords[] = {
-    {"all", scanner0::t_all},         {"as", scanner0::t_as},
-    {"cluster", scanner0::t_cluster}, {"end", scanner0::t_end},
-    {"exclude", scanner0::t_exclude}, {"find", scanner0::t_find},
-    {"for", scanner0::t_for},         {"hfiles", scanner0::t_hfiles},
-    {"in", scanner0::t_in},           {"interface", scanner0::t_interface},
-    {"lib", scanner0::t_lib},         {"link", scanner0::t_link},
-    {"make", scanner0::t_make},       {"program", scanner0::t_program},
-    {"rename", scanner0::t_rename},   {"root", scanner0::t_root},
-    {"use", scanner0::t_use},
+        {"all", scanner0::t_all},         {"as", scanner0::t_as},
+        {"cluster", scanner0::t_cluster}, {"end", scanner0::t_end},
+        {"exclude", scanner0::t_exclude}, {"find", scanner0::t_find},
+        {"for", scanner0::t_for},         {"hfiles", scanner0::t_hfiles},
+        {"in", scanner0::t_in},           {"interface", scanner0::t_interface},
+        {"lib", scanner0::t_lib},         {"link", scanner0::t_link},
+        {"make", scanner0::t_make},       {"program", scanner0::t_program},
+        {"rename", scanner0::t_rename},   {"root", scanner0::t_root},
+        {"use", scanner0::t_use},
 };
 
 bool is_letter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -35,7 +35,7 @@ bool is_word_char(unsigned char c) {
 // A character that may stand in a string: none below code 32 but the tab.
 bool is_string_char(unsigned char c) { return c >= 32 || c == '\t'; }
 
-} // namespace
+}  // namespace
 
 void scanner0::open_text(std::string text) {
     text_ = std::move(text);
@@ -59,7 +59,7 @@ void scanner0::advance() {
     pdl_next();
 }
 
-bool scanner0::has_dollar(const std::string& s) { return s.find('$') != std::string::npos; }
+bool scanner0::has_dollar(const std::string &s) { return s.find('$') != std::string::npos; }
 
 void scanner0::skip_comma() {
     if (token() == t_comma) advance();
@@ -71,7 +71,7 @@ void scanner0::expect(int code, int k) {
 
 void scanner0::syntax_error(int k, int line) { mgrs::err_hdl().syntax_error(k, line, current_.text); }
 
-void scanner0::name_error(int k1, const std::string& name, int k2, int line) {
+void scanner0::name_error(int k1, const std::string &name, int k2, int line) {
     mgrs::err_hdl().name_error(k1, name, k2, line, current_.text);
 }
 
@@ -99,18 +99,18 @@ void scanner0::pdl_next() {
     lookahead_.line = line_;
     unsigned char c = text_[pos_];
     switch (c) {
-    case ':': lookahead_.code = t_colon; break;
-    case '(': lookahead_.code = t_lparen; break;
-    case ')': lookahead_.code = t_rparen; break;
-    case ',': lookahead_.code = t_comma; break;
-    case '\0': lookahead_.code = t_eof; return;
-    case '"': pdl_string(); return;
-    default:
-        if (is_letter(c) || c == '-') {
-            pdl_word();
-            return;
-        }
-        syntax_error(29, line_);
+        case ':': lookahead_.code = t_colon; break;
+        case '(': lookahead_.code = t_lparen; break;
+        case ')': lookahead_.code = t_rparen; break;
+        case ',': lookahead_.code = t_comma; break;
+        case '\0': lookahead_.code = t_eof; return;
+        case '"': pdl_string(); return;
+        default:
+            if (is_letter(c) || c == '-') {
+                pdl_word();
+                return;
+            }
+            syntax_error(29, line_);
     }
     lookahead_.text.assign(1, static_cast<char>(c));
     ++pos_;
@@ -160,8 +160,8 @@ void scanner0::pdl_string() {
     lookahead_.text = std::move(s);
 }
 
-int scanner0::keyword_code(const std::string& word) {
-    for (const keyword& k : keywords) {
+int scanner0::keyword_code(const std::string &word) {
+    for (const keyword &k : keywords) {
         if (k.text < word) continue;
         return k.text == word ? k.code : t_word;
     }

@@ -3,44 +3,43 @@
 #include "str_mgr.h"
 
 // Every class name that enters the universe gets its class code before pass 1.
-void universe::intern(const std::string& name) { mgrs::str_mgr().class_code(name); }
+void universe::intern(const std::string &name) { mgrs::str_mgr().class_code(name); }
 
-void universe::add_class(const std::string& name, const std::string& path) {
+void universe::add_class(const std::string &name, const std::string &path) {
     intern(name);
     if (paths.emplace(name, path).second) classes.push_back(name);
 }
 
-void universe::add_alias(const std::string& cls, const std::string& old_name,
-                         const std::string& new_name) {
+void universe::add_alias(const std::string &cls, const std::string &old_name, const std::string &new_name) {
     intern(cls);
     intern(old_name);
     intern(new_name);
     aliases[cls].emplace(old_name, new_name);
 }
 
-void universe::set_root(const std::string& root_name, const std::string& creation_name) {
+void universe::set_root(const std::string &root_name, const std::string &creation_name) {
     intern(root_name);
     root = root_name;
     root_creation = creation_name;
 }
 
 void universe::set_interfaces(std::vector<std::string> names) {
-    for (const std::string& n : names) intern(n);
+    for (const std::string &n : names) intern(n);
     interfaces = std::move(names);
 }
 
 void universe::set_hfiles(std::vector<std::string> names) {
-    for (const std::string& n : names) intern(n);
+    for (const std::string &n : names) intern(n);
     hfiles = std::move(names);
 }
 
-std::optional<std::string> universe::path_of(const std::string& name) const {
+std::optional<std::string> universe::path_of(const std::string &name) const {
     auto p = paths.find(name);
     if (p == paths.end()) return std::nullopt;
     return p->second;
 }
 
-std::string universe::alias_of(const std::string& cls, const std::string& name) const {
+std::string universe::alias_of(const std::string &cls, const std::string &name) const {
     auto c = aliases.find(cls);
     if (c != aliases.end()) {
         auto a = c->second.find(name);

@@ -15,20 +15,20 @@
 class universe : public mgrs, public c_universe {
 public:
     // The first registration of a name wins; a later one changes nothing.
-    void add_class(const std::string& name, const std::string& path);
+    void add_class(const std::string &name, const std::string &path);
     // Inside class cls, old stands for new; the first alias of old stays.
-    void add_alias(const std::string& cls, const std::string& old_name, const std::string& new_name);
-    void set_root(const std::string& root_name, const std::string& creation_name);
+    void add_alias(const std::string &cls, const std::string &old_name, const std::string &new_name);
+    void set_root(const std::string &root_name, const std::string &creation_name);
     void set_make(std::vector<make_clause> clauses) { make = std::move(clauses); }
     void set_link(std::vector<link_clause> clauses) { link = std::move(clauses); }
     void set_lib(std::vector<lib_clause> clauses) { lib = std::move(clauses); }
     void set_interfaces(std::vector<std::string> names);
     void set_hfiles(std::vector<std::string> names);
 
-    std::optional<std::string> path_of(const std::string& name) const;
+    std::optional<std::string> path_of(const std::string &name) const;
     // The name that name stands for inside class cls: its alias, or itself.
-    std::string alias_of(const std::string& cls, const std::string& name) const;
-    bool is_root(const std::string& name) const { return name == root; }
+    std::string alias_of(const std::string &cls, const std::string &name) const;
+    bool is_root(const std::string &name) const { return name == root; }
 
     // The three queries as the class-text parser asks them.
     std::optional<std::string> path_of_c_entry(std::string_view name) override;
@@ -45,5 +45,5 @@ public:
     std::vector<std::string> interfaces, hfiles;
 
 private:
-    static void intern(const std::string& name);
+    static void intern(const std::string &name);
 };

@@ -35,17 +35,17 @@ void require(bool ok, const char *what) {
 }
 
 // One run of the compiler's database in a process of its own, as the driver opens and closes it.
-#define RUN(cluster, finish, body, stderr_pattern)                                   \
-    EXPECT_EXIT(                                                                      \
-        {                                                                             \
-            mgrs::env().finish_mode = finish;                                         \
-            mgrs::edbase().open(cluster, group);                                      \
-            body();                                                                   \
-            globals::sigdb().close();                                                 \
-            mgrs::edbase().close();                                                   \
-            _exit(0);                                                                 \
-        },                                                                            \
-        ::testing::ExitedWithCode(0), stderr_pattern)
+#define RUN(cluster, finish, body, stderr_pattern)                                                           \
+    EXPECT_EXIT(                                                                                             \
+            {                                                                                                \
+                mgrs::env().finish_mode = finish;                                                            \
+                mgrs::edbase().open(cluster, group);                                                         \
+                body();                                                                                      \
+                globals::sigdb().close();                                                                    \
+                mgrs::edbase().close();                                                                      \
+                _exit(0);                                                                                    \
+            },                                                                                               \
+            ::testing::ExitedWithCode(0), stderr_pattern)
 
 void nothing() {}
 
@@ -67,7 +67,8 @@ void populate() {
 // What populate stored, read back through the managers; any other result is a wrong code.
 void expect_populated() {
     str_mgr &names = mgrs::str_mgr();
-    require(names.string_of(10) == "class_0" && names.string_code("feature_1999") == 8193 + 1999, "name codes");
+    require(names.string_of(10) == "class_0" && names.string_code("feature_1999") == 8193 + 1999,
+            "name codes");
     auto s = std::dynamic_pointer_cast<test_signature>(globals::sigdb().item(7));
     require(s && s->arguments == std::vector<int32_t>{1, 2, 3} && s->result == 4, "signature");
 }
@@ -127,7 +128,8 @@ TEST_F(edbase_runs, short_marker_is_untrusted) {
 TEST_F(edbase_runs, manager_not_asked_for_keeps_its_file) {
     RUN(plain, false, populate, "");
     std::string names = file_text(group + "/edb12_1.db");
-    RUN(plain, false, [] { globals::sigdb().item(7); }, "");
+    RUN(
+            plain, false, [] { globals::sigdb().item(7); }, "");
     EXPECT_EQ(file_text(group + "/edb12_1.db"), names);
 }
 
@@ -138,7 +140,8 @@ TEST_F(edbase_runs, finish_mode_clears_all_fourteen_files) {
     RUN(plain, true, nothing, "");
     for (int i = 1; i <= 14; i++)
         if (i != 4) {
-            EXPECT_FALSE(has(i <= 4 || i == 14 ? group : plain, ("edb12_" + std::to_string(i) + ".db").c_str()));
+            EXPECT_FALSE(
+                    has(i <= 4 || i == 14 ? group : plain, ("edb12_" + std::to_string(i) + ".db").c_str()));
         }
     EXPECT_EQ(file_text(group + "/edb12_4.db").size(), 256u);  // the signature store opened anew
     EXPECT_EQ(marker_item(plain + "/dbase.ver", 0), 13000u);
@@ -149,11 +152,14 @@ TEST_F(edbase_runs, cluster_built_against_another_group_state_is_rebuilt) {
     RUN(optimised, false, nothing, "");  // the group unchanged: both clusters stay trusted
     RUN(plain, false, nothing, "");
     EXPECT_TRUE(has(plain, "edb12_12.db"));
-    RUN(optimised, false, [] {
-        test_signature changed;
-        changed.result = 5;
-        globals::sigdb().put(changed, 7);  // a feature's signature changed in the optimised run
-    }, "");
+    RUN(
+            optimised, false,
+            [] {
+                test_signature changed;
+                changed.result = 5;
+                globals::sigdb().put(changed, 7);  // a feature's signature changed in the optimised run
+            },
+            "");
     RUN(plain, false, nothing, "");
     EXPECT_FALSE(has(plain, "edb12_12.db"));
     EXPECT_TRUE(has(group, "edb12_1.db"));
@@ -169,8 +175,8 @@ struct damage_case {
 };
 
 TEST_F(edbase_runs, damaged_files_are_never_trusted) {
-    const damage_case cases[] = {{group, "edb12_1.db"}, {group, "edb12_4.db"}, {plain, "edb12_11.db"},
-                                 {plain, "edb12_12.db"}};
+    const damage_case cases[] = {
+            {group, "edb12_1.db"}, {group, "edb12_4.db"}, {plain, "edb12_11.db"}, {plain, "edb12_12.db"}};
     for (const auto &c : cases) {
         std::string path = c.dir + "/" + c.file;
         SetUp();
@@ -187,8 +193,10 @@ TEST_F(edbase_runs, damaged_files_are_never_trusted) {
             restore_markers();
             RUN(plain, false, nothing, "damaged");
             // The signature store is opened anew in every run.
-            if (std::string(c.file) == "edb12_4.db") EXPECT_EQ(fs::file_size(path), 256u);
-            else EXPECT_FALSE(fs::exists(path));
+            if (std::string(c.file) == "edb12_4.db")
+                EXPECT_EQ(fs::file_size(path), 256u);
+            else
+                EXPECT_FALSE(fs::exists(path));
             EXPECT_FALSE(has(plain, "edb12_12.db"));
             RUN(plain, false, populate, "");  // rebuilt
             good = file_text(path);
@@ -203,9 +211,12 @@ TEST_F(edbase_runs, damaged_files_are_never_trusted) {
             flipped[at] ^= 0x5a;
             write_file(path, flipped);
             restore_markers();
-            RUN(plain, false, [&] {
-                if (fs::exists(path)) expect_populated();
-            }, "");
+            RUN(
+                    plain, false,
+                    [&] {
+                        if (fs::exists(path)) expect_populated();
+                    },
+                    "");
             RUN(plain, false, populate, "");
             good = file_text(path);
             markers[0] = file_text(group + "/dbase.ver");

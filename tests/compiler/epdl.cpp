@@ -39,20 +39,20 @@ protected:
     }
     void TearDown() override { mgrs::err_hdl().close(); }
 
-    static void add_files(const std::string& dir, std::initializer_list<const char*> names) {
+    static void add_files(const std::string &dir, std::initializer_list<const char *> names) {
         fs::create_directories(dir);
-        for (const char* name : names) write_file(dir + "/" + name, "");
+        for (const char *name : names) write_file(dir + "/" + name, "");
     }
-    static std::string abs(const std::string& path) { return (fs::current_path() / path).string(); }
+    static std::string abs(const std::string &path) { return (fs::current_path() / path).string(); }
 
     // A new description file, read by a new reader into a new universe.
-    void start(const std::string& text) {
+    void start(const std::string &text) {
         write_file("w/p.pdl", text);
         reader = epdl();
         u = universe();
     }
     // Runs pass 0 on the description; the text on standard output.
-    std::string run(const std::string& text) {
+    std::string run(const std::string &text) {
         start(text);
         ::testing::internal::CaptureStdout();
         try {
@@ -64,14 +64,14 @@ protected:
         return ::testing::internal::GetCapturedStdout();
     }
     // Runs pass 0 on a faulty description; the report on standard error.
-    std::string fails(const std::string& text) {
+    std::string fails(const std::string &text) {
         start(text);
         ::testing::internal::CaptureStdout();
         ::testing::internal::CaptureStderr();
         bool raised = false;
         try {
             reader.make("w/p.pdl", u);
-        } catch (const ulc_exception& e) {
+        } catch (const ulc_exception &e) {
             raised = true;
             EXPECT_EQ(e.routine(), "Validity error");
         }
@@ -85,14 +85,15 @@ protected:
     universe u;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(pass0, lists_a_cluster_and_registers_its_class_texts) {
     add_files("w/a", {"x.e", "Stack.E", "readme.txt", "y.e.bak", "e"});
     std::string out = run("program p root x : \"make\" cluster \"w/a\" end " + any_cluster + "end");
-    EXPECT_EQ(out, "Pass 0 on cluster a                      \r"
-                   "Pass 0 on cluster k                      \r"
-                   "Pass 0 done (2 clusters read).               \n\n");
+    EXPECT_EQ(out,
+              "Pass 0 on cluster a                      \r"
+              "Pass 0 on cluster k                      \r"
+              "Pass 0 done (2 clusters read).               \n\n");
     EXPECT_EQ(reader.program_name, "p");
     EXPECT_EQ(u.root, "x");
     EXPECT_EQ(u.root_creation, "make");
@@ -174,7 +175,8 @@ TEST_F(pass0, expands_include_lines_once) {
     add_files("w/a", {"x.e"});
     write_file("w/c.pdl", "\"w/a\" end\r\n");
     write_file("w/d.pdl", any_cluster + "\n");
-    write_file("w/p.pdl", "program p root x : \"make\" cluster\n  include \"w/c.pdl\"\nInclude w/d.pdl\nend\n");
+    write_file("w/p.pdl",
+               "program p root x : \"make\" cluster\n  include \"w/c.pdl\"\nInclude w/d.pdl\nend\n");
     EXPECT_EQ(epdl::expand_includes("w/p.pdl"),
               "program p root x : \"make\" cluster\n\"w/a\" end\n" + any_cluster + "\nend\n");
     run(file_text("w/p.pdl"));
@@ -193,7 +195,7 @@ TEST_F(pass0, an_include_line_in_an_included_file_is_copied_unexpanded) {
     std::string err = fails("program p root x : \"make\" cluster\ninclude w/c.pdl\nend\n");
     EXPECT_NE(err.find("Error in line 2 :\nThe cluster \"" + abs("include") + "\" is not accessible."),
               std::string::npos)
-        << err;
+            << err;
 }
 
 TEST_F(pass0, a_missing_include_file_ends_the_run) {
@@ -205,8 +207,10 @@ TEST_F(pass0, reports_a_class_found_twice) {
     add_files("w/a", {"list.e"});
     add_files("w/b", {"list.e"});
     add_files("w/c", {"List.e", "list.e"});
-    std::string two_clusters = "Validity error (VSCN/VCCH-1) :\nThe class \"list\" appears twice in this universe:\n"
-                               "In \"" + abs("w/b/list.e") + "\" and \nin \"" + abs("w/a/list.e") + "\"\n";
+    std::string two_clusters =
+            "Validity error (VSCN/VCCH-1) :\nThe class \"list\" appears twice in this universe:\n"
+            "In \"" +
+            abs("w/b/list.e") + "\" and \nin \"" + abs("w/a/list.e") + "\"\n";
     std::string err = fails("program p root x : \"make\" cluster \"w/a\" end \"w/b\" end end");
     EXPECT_NE(err.find(two_clusters), std::string::npos) << err;
     // Names that differ only in case name one class.
@@ -216,8 +220,8 @@ TEST_F(pass0, reports_a_class_found_twice) {
 }
 
 struct fault {
-    const char* description;
-    const char* report;  // from the line on
+    const char *description;
+    const char *report;  // from the line on
 };
 
 class pass0_faults : public pass0, public ::testing::WithParamInterface<fault> {};
@@ -231,44 +235,50 @@ TEST_P(pass0_faults, stop_with_their_message) {
 const std::string w64(64, 'w'), s512(512, 's');
 
 INSTANTIATE_TEST_SUITE_P(
-    messages, pass0_faults,
-    ::testing::Values(
-        fault{"root x", "line 1 :\n\"program\" expected.  \nLast symbol : \"root\""},
-        fault{"program\nroot", "line 2 :\nName of program expected."},
-        fault{"program p cluster", "line 1 :\n\"root\" expected."},
-        fault{"program p root", "Name of root class expected (NOTE: PDL keywords must be\nenclosed"},
-        fault{"program p root x make", "\":\" (followed by the name of the creation procedure) expected"},
-        fault{"program p root x :\n\n end", "line 3 :\nName of creation procedure expected"},
-        fault{"program p root x : \"make\" end", "\"cluster\" expected."},
-        fault{"program p root x : \"make\" cluster \"w/a\" rename", "\"end\" (end-of-cluster) expected."},
-        // The end of input lies past the copy's last line end and the scanner's own.
-        fault{"program p root x : \"make\" cluster \"w/a\" end", "line 3 :\n\"end\" expected."},
-        fault{"program p root x : \"make\" cluster \"w/a\" rename x y", "\"as\" expected in rename clause."},
-        fault{"program p root x : \"make\" cluster \"w/a\" rename x as end",
-              "Classname expected after \"as\"."},
-        fault{"program p root x : \"make\" cluster \"w/a\" use x y", "\"for\" expected."},
-        fault{"program p root x : \"make\" cluster \"w/a\" find x y", "\"in\" expected."},
-        fault{"program p root x : \"make\" cluster \"w/a\" find x in (", "Filename expected."},
-        fault{"program p root x : \"make\" cluster \"w/a\" end make (a b end",
-              "\")\" expected : Inserted."},
-        fault{"program p root x : \"make\"\ncluster # end", "line 2 :\nUnrecognized symbol."},
-        fault{"program p root 9x", "Unrecognized symbol."},
-        fault{"program \"a\\\n  -- comment\n ; x\" root", "line 3 :\nContinuation of string after newline expected."},
-        fault{"program \"a\nb\" root", "line 1 :\nIllegal character in literal string."},
-        fault{"program \"a\\\x01\" root", "Illegal character in literal string."},
-        fault{"program \"abc", "Illegal character in literal string."},
-        fault{"program p root x : \"make\" cluster \"w/none\" end end", "is not accessible."},
-        fault{"program p root x : \"make\" cluster \"w/a\" rename x as z end \"w/a\" rename y as z end end",
-              "The class \"z\" appears twice in this universe - name clash (*VSCN, VCCH-1*)."},
-        fault{"program p root x : \"make\" cluster \"w/a\" rename x as z, y as z end end",
-              "The class \"z\" appears twice in this universe"},
-        fault{"program p root x : \"make\" cluster \"w/a\" use x for q end end",
-              "The class \"q\" does not belong to this universe (Create clause)."},
-        fault{"program p root q : \"make\" cluster \"w/a\" end \"w/k\" end end",
-              "Error :\nThe class \"q\" does not belong to this universe (Root clause)."},
-        fault{"program p root x : \"make\" cluster \"w/a\" end end",
-              "Error :\nThe universe must contain a class named \"any\" (*VHAY*)."},
-        fault{"program p root x : \"make\" cluster \"w/a\" end\n\"w/k\" end\n\n", "line 5 :\n\"end\" expected."}));
+        messages, pass0_faults,
+        ::testing::Values(
+                fault{"root x", "line 1 :\n\"program\" expected.  \nLast symbol : \"root\""},
+                fault{"program\nroot", "line 2 :\nName of program expected."},
+                fault{"program p cluster", "line 1 :\n\"root\" expected."},
+                fault{"program p root", "Name of root class expected (NOTE: PDL keywords must be\nenclosed"},
+                fault{"program p root x make",
+                      "\":\" (followed by the name of the creation procedure) expected"},
+                fault{"program p root x :\n\n end", "line 3 :\nName of creation procedure expected"},
+                fault{"program p root x : \"make\" end", "\"cluster\" expected."},
+                fault{"program p root x : \"make\" cluster \"w/a\" rename",
+                      "\"end\" (end-of-cluster) expected."},
+                // The end of input lies past the copy's last line end and the scanner's own.
+                fault{"program p root x : \"make\" cluster \"w/a\" end", "line 3 :\n\"end\" expected."},
+                fault{"program p root x : \"make\" cluster \"w/a\" rename x y",
+                      "\"as\" expected in rename clause."},
+                fault{"program p root x : \"make\" cluster \"w/a\" rename x as end",
+                      "Classname expected after \"as\"."},
+                fault{"program p root x : \"make\" cluster \"w/a\" use x y", "\"for\" expected."},
+                fault{"program p root x : \"make\" cluster \"w/a\" find x y", "\"in\" expected."},
+                fault{"program p root x : \"make\" cluster \"w/a\" find x in (", "Filename expected."},
+                fault{"program p root x : \"make\" cluster \"w/a\" end make (a b end",
+                      "\")\" expected : Inserted."},
+                fault{"program p root x : \"make\"\ncluster # end", "line 2 :\nUnrecognized symbol."},
+                fault{"program p root 9x", "Unrecognized symbol."},
+                fault{"program \"a\\\n  -- comment\n ; x\" root",
+                      "line 3 :\nContinuation of string after newline expected."},
+                fault{"program \"a\nb\" root", "line 1 :\nIllegal character in literal string."},
+                fault{"program \"a\\\x01\" root", "Illegal character in literal string."},
+                fault{"program \"abc", "Illegal character in literal string."},
+                fault{"program p root x : \"make\" cluster \"w/none\" end end", "is not accessible."},
+                fault{"program p root x : \"make\" cluster \"w/a\" rename x as z end \"w/a\" rename y as z "
+                      "end end",
+                      "The class \"z\" appears twice in this universe - name clash (*VSCN, VCCH-1*)."},
+                fault{"program p root x : \"make\" cluster \"w/a\" rename x as z, y as z end end",
+                      "The class \"z\" appears twice in this universe"},
+                fault{"program p root x : \"make\" cluster \"w/a\" use x for q end end",
+                      "The class \"q\" does not belong to this universe (Create clause)."},
+                fault{"program p root q : \"make\" cluster \"w/a\" end \"w/k\" end end",
+                      "Error :\nThe class \"q\" does not belong to this universe (Root clause)."},
+                fault{"program p root x : \"make\" cluster \"w/a\" end end",
+                      "Error :\nThe universe must contain a class named \"any\" (*VHAY*)."},
+                fault{"program p root x : \"make\" cluster \"w/a\" end\n\"w/k\" end\n\n",
+                      "line 5 :\n\"end\" expected."}));
 
 TEST_F(pass0, limits_names_and_strings) {
     const std::string w63(63, 'w'), s511(511, 's');

@@ -16,7 +16,7 @@ protected:
     errors out;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(errors_output, file_starts_at_the_first_text_with_the_pass_of_that_text) {
     write_file("ulc.err", "old run\n");
@@ -38,24 +38,24 @@ TEST_F(errors_output, file_starts_at_the_first_text_with_the_pass_of_that_text) 
 TEST_F(errors_output, headers_follow_line_and_code) {
     struct header_case {
         int line;
-        std::function<void(errors&)> put;
-        const char* text;
+        std::function<void(errors &)> put;
+        const char *text;
     };
     const header_case cases[] = {
-        {0, [](errors& e) { e.put_validity_header("VUEX"); }, "\n\nValidity error (VUEX) :\n"},
-        {9, [](errors& e) { e.put_validity_header("VUEX"); }, "\n\nValidity error (VUEX) :\n"},
-        {0, [](errors& e) { e.put_validity_line_header("VUEX"); }, "\n\nValidity error (VUEX) :\n"},
-        {9, [](errors& e) { e.put_validity_line_header("VUEX"); },
-         "\n\nValidity error in line 9 (VUEX) :\n"},
-        {9, [](errors& e) { e.put_validity_line_header(""); }, "\n\nError in line 9 :\n"},
-        {0, [](errors& e) { e.put_validity_line_header(""); }, "\n\nError :\n"},
-        {0, [](errors& e) { e.put_constraint_line_header(); },
-         "\n\nNOTE: Implementation constraint : \n"},
-        {5, [](errors& e) { e.put_constraint_line_header(); },
-         "\n\nNOTE: Implementation constraint (line 5) :\n"},
-        {5, [](errors& e) { e.put_plain_error_header(); }, "\n\nError :\n"},
+            {0, [](errors &e) { e.put_validity_header("VUEX"); }, "\n\nValidity error (VUEX) :\n"},
+            {9, [](errors &e) { e.put_validity_header("VUEX"); }, "\n\nValidity error (VUEX) :\n"},
+            {0, [](errors &e) { e.put_validity_line_header("VUEX"); }, "\n\nValidity error (VUEX) :\n"},
+            {9, [](errors &e) { e.put_validity_line_header("VUEX"); },
+             "\n\nValidity error in line 9 (VUEX) :\n"},
+            {9, [](errors &e) { e.put_validity_line_header(""); }, "\n\nError in line 9 :\n"},
+            {0, [](errors &e) { e.put_validity_line_header(""); }, "\n\nError :\n"},
+            {0, [](errors &e) { e.put_constraint_line_header(); },
+             "\n\nNOTE: Implementation constraint : \n"},
+            {5, [](errors &e) { e.put_constraint_line_header(); },
+             "\n\nNOTE: Implementation constraint (line 5) :\n"},
+            {5, [](errors &e) { e.put_plain_error_header(); }, "\n\nError :\n"},
     };
-    for (const header_case& c : cases) {
+    for (const header_case &c : cases) {
         out.set_linenr(c.line);
         ::testing::internal::CaptureStderr();
         c.put(out);

@@ -16,93 +16,93 @@ namespace {
 
 const fs::path library = fs::path(TEST_SOURCE_DIR) / "library";
 
-std::string text_of_class(const std::string& name) {
-  std::ifstream in(library / "kernel" / (name + ".e"));
-  std::stringstream text;
-  text << in.rdbuf() << '\n';
-  return text.str();
+std::string text_of_class(const std::string &name) {
+    std::ifstream in(library / "kernel" / (name + ".e"));
+    std::stringstream text;
+    text << in.rdbuf() << '\n';
+    return text.str();
 }
 
 // A parse environment whose universe holds every class of the two library clusters.
 struct library_env : parse_env {
-  library_env() {
-    for (const char* cluster : {"kernel", "containers"})
-      for (const auto& entry : fs::directory_iterator(library / cluster))
-        if (entry.path().extension() == ".e") universe.classes.insert(entry.path().stem().string());
-  }
-  // The messages of parsing class source as class compiled, as "k@line" texts.
-  std::vector<std::string> messages(const std::string& source, const std::string& compiled = "") {
-    errors.reports.clear();
-    universe.classes.insert(compiled);
-    parse(text_of_class(source), source, compiled);
-    std::vector<std::string> m;
-    for (const auto& r : errors.reports)
-      m.push_back(std::to_string(r.k1) + (r.warning ? " (warning)" : "") + "@" +
-                  std::to_string(r.line));
-    return m;
-  }
-  // Names of the attributes of the class just parsed, in alphabetical order.
-  std::vector<std::string> attributes() {
-    std::vector<std::string> names;
-    for (const auto& f : cls.features)
-      if (dynamic_cast<const s_attr*>(f.get())) names.push_back(text_of(f->feature_name->identifier));
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+    library_env() {
+        for (const char *cluster : {"kernel", "containers"})
+            for (const auto &entry : fs::directory_iterator(library / cluster))
+                if (entry.path().extension() == ".e") universe.classes.insert(entry.path().stem().string());
+    }
+    // The messages of parsing class source as class compiled, as "k@line" texts.
+    std::vector<std::string> messages(const std::string &source, const std::string &compiled = "") {
+        errors.reports.clear();
+        universe.classes.insert(compiled);
+        parse(text_of_class(source), source, compiled);
+        std::vector<std::string> m;
+        for (const auto &r : errors.reports)
+            m.push_back(std::to_string(r.k1) + (r.warning ? " (warning)" : "") + "@" +
+                        std::to_string(r.line));
+        return m;
+    }
+    // Names of the attributes of the class just parsed, in alphabetical order.
+    std::vector<std::string> attributes() {
+        std::vector<std::string> names;
+        for (const auto &f : cls.features)
+            if (dynamic_cast<const s_attr *>(f.get())) names.push_back(text_of(f->feature_name->identifier));
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 };
 
 TEST(kernel_texts, every_class_parses_without_a_message) {
-  library_env env;
-  int classes = 0;
-  for (const auto& entry : fs::directory_iterator(library / "kernel")) {
-    if (entry.path().extension() != ".e") continue;
-    std::string name = entry.path().stem().string();
-    EXPECT_EQ(env.messages(name), std::vector<std::string>{}) << name;
-    ++classes;
-  }
-  EXPECT_GE(classes, 33);
+    library_env env;
+    int classes = 0;
+    for (const auto &entry : fs::directory_iterator(library / "kernel")) {
+        if (entry.path().extension() != ".e") continue;
+        std::string name = entry.path().stem().string();
+        EXPECT_EQ(env.messages(name), std::vector<std::string>{}) << name;
+        ++classes;
+    }
+    EXPECT_GE(classes, 33);
 }
 
 TEST(kernel_texts, expansions_parse_without_a_message_and_lose_their_formal) {
-  library_env env;
-  for (const char* expansion : {"_i_zor_spec", "_c_zor_spec", "_b_zor_spec", "_r_zor_spec",
-                                "_i_array", "_c_array", "_b_array", "_r_array", "_i_dynarr",
-                                "_b_dynarr", "_i_file", "_c_file"}) {
-    std::string name = expansion;
-    std::string generic = name.substr(name.find('_', 1) + 1);
-    EXPECT_EQ(env.messages(generic, name), std::vector<std::string>{}) << name;
-    EXPECT_TRUE(env.cls.formal_generics.empty()) << name;
-  }
+    library_env env;
+    for (const char *expansion :
+         {"_i_zor_spec", "_c_zor_spec", "_b_zor_spec", "_r_zor_spec", "_i_array", "_c_array", "_b_array",
+          "_r_array", "_i_dynarr", "_b_dynarr", "_i_file", "_c_file"}) {
+        std::string name = expansion;
+        std::string generic = name.substr(name.find('_', 1) + 1);
+        EXPECT_EQ(env.messages(generic, name), std::vector<std::string>{}) << name;
+        EXPECT_TRUE(env.cls.formal_generics.empty()) << name;
+    }
 }
 
 TEST(kernel_texts, layouts_the_run_time_library_reads) {
-  const std::vector<std::pair<std::string, std::vector<std::string>>> layouts = {
-      {"zor_spec", {"count", "exchg", "lit", "store"}},
-      {"array", {"lower", "special", "store"}},
-      {"string", {"count", "h_code", "special"}},
-      {"bit_n", {"count", "special"}},
-      {"dynarr", {"count", "storage"}},
-      {"idynarr", {"count", "storage"}},
-      {"file", {"hook", "special"}},
-  };
-  library_env env;
-  for (const auto& [name, attributes] : layouts) {
-    env.messages(name);
-    EXPECT_EQ(env.attributes(), attributes) << name;
-  }
+    const std::vector<std::pair<std::string, std::vector<std::string>>> layouts = {
+            {"zor_spec", {"count", "exchg", "lit", "store"}},
+            {"array", {"lower", "special", "store"}},
+            {"string", {"count", "h_code", "special"}},
+            {"bit_n", {"count", "special"}},
+            {"dynarr", {"count", "storage"}},
+            {"idynarr", {"count", "storage"}},
+            {"file", {"hook", "special"}},
+    };
+    library_env env;
+    for (const auto &[name, attributes] : layouts) {
+        env.messages(name);
+        EXPECT_EQ(env.attributes(), attributes) << name;
+    }
 }
 
 TEST(kernel_texts, features_the_run_time_library_calls_by_name) {
-  const std::vector<std::pair<std::string, std::vector<std::string>>> called = {
-      {"string", {"make", "to_external", "set_special"}},
-      {"array", {"make", "to_external", "ra_zor_spec"}},
-      {"bit_n", {"copy"}},
-  };
-  library_env env;
-  for (const auto& [name, features] : called) {
-    env.messages(name);
-    for (const auto& f : features) EXPECT_NE(env.routine(f), nullptr) << name << "." << f;
-  }
+    const std::vector<std::pair<std::string, std::vector<std::string>>> called = {
+            {"string", {"make", "to_external", "set_special"}},
+            {"array", {"make", "to_external", "ra_zor_spec"}},
+            {"bit_n", {"copy"}},
+    };
+    library_env env;
+    for (const auto &[name, features] : called) {
+        env.messages(name);
+        for (const auto &f : features) EXPECT_NE(env.routine(f), nullptr) << name << "." << f;
+    }
 }
 
 }  // namespace

@@ -16,13 +16,13 @@ TEST(messages, holds_the_texts_of_the_three_ranges) {
     EXPECT_EQ(*table.text(158), "\"Until\" expected. ");
     EXPECT_EQ(*table.text(176), *table.text(177));
     EXPECT_EQ(*table.text(212), "EOF expected after \"END\" (end-of-class).");
-    EXPECT_EQ(*table.text(405), "Implementation constraint : \nManifest arrays may only be used in "
-                                "assignments and as routine arguments.");
+    EXPECT_EQ(*table.text(405),
+              "Implementation constraint : \nManifest arrays may only be used in "
+              "assignments and as routine arguments.");
 }
 
 TEST(messages, numbers_without_text_give_none) {
     messages table;
     table.make();
-    for (int n : {-5, 0, 1, 12, 41, 100, 213, 399, 406, 410, 411, 100000})
-        EXPECT_FALSE(table.text(n)) << n;
+    for (int n : {-5, 0, 1, 12, 41, 100, 213, 399, 406, 410, 411, 100000}) EXPECT_FALSE(table.text(n)) << n;
 }

@@ -25,12 +25,12 @@ struct counter {
 };
 
 struct probe : mgrs {
-    static counter& shared();
-    static counter* slot;
+    static counter &shared();
+    static counter *slot;
 };
-counter* probe::slot = nullptr;
+counter *probe::slot = nullptr;
 
-counter& probe::shared() { return once(slot, &counter::make, 1); }
+counter &probe::shared() { return once(slot, &counter::make, 1); }
 
 // The creation routine sees its own object through the once function, and
 // a failing creation leaves the object as far as it was built.
@@ -40,11 +40,11 @@ void counter::make(int fail_at) {
     if (runs == fail_at) throw 1;
 }
 
-} // namespace
+}  // namespace
 
 TEST(mgrs, object_is_stored_before_its_creation_runs) {
     EXPECT_THROW(probe::shared(), int);
-    counter& object = probe::shared();
+    counter &object = probe::shared();
     EXPECT_EQ(object.runs, 1);
     EXPECT_EQ(&probe::shared(), &object);
 }

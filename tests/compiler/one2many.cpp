@@ -101,21 +101,21 @@ TEST(one2many, reloaded_in_a_new_process_equal_and_only_changed_pages_written) {
         save(r);
     }
     EXPECT_EXIT(
-        {
-            auto r = reload();
-            if (!r) _exit(1);
-            expect_equal(*r, pairs);
-            if (::testing::Test::HasFailure()) _exit(2);
-            r->flush();
-            if (mgrs::page_mgr().dirty_count() != 0) _exit(3);  // read, nothing changed
-            r->put(5, 999999);
-            r->flush();
-            // One page of the key's chain and one of the value's chain.
-            if (mgrs::page_mgr().dirty_count() != 2) _exit(4);
-            save(*r);
-            _exit(0);
-        },
-        ::testing::ExitedWithCode(0), "");
+            {
+                auto r = reload();
+                if (!r) _exit(1);
+                expect_equal(*r, pairs);
+                if (::testing::Test::HasFailure()) _exit(2);
+                r->flush();
+                if (mgrs::page_mgr().dirty_count() != 0) _exit(3);  // read, nothing changed
+                r->put(5, 999999);
+                r->flush();
+                // One page of the key's chain and one of the value's chain.
+                if (mgrs::page_mgr().dirty_count() != 2) _exit(4);
+                save(*r);
+                _exit(0);
+            },
+            ::testing::ExitedWithCode(0), "");
     auto r = reload();
     ASSERT_TRUE(r);
     pairs.emplace(5, 999999);

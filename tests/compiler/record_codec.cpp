@@ -34,16 +34,16 @@ persistent_class<node> registered("test_node", "key label left marked right weig
 // A class table held in memory, as a file's would be.
 struct memory_table {
     std::map<std::string, std::pair<int32_t, std::string>> by_name;
-    class_table table{
-        [this](const std::string &name, const std::string &layout) {
-            auto [it, fresh] = by_name.try_emplace(name, static_cast<int32_t>(by_name.size() + 2), layout);
-            return it->second.first;
-        },
-        [this](int32_t id) {
-            for (auto &[name, entry] : by_name)
-                if (entry.first == id) return std::make_pair(name, entry.second);
-            return std::make_pair(std::string(), std::string());
-        }};
+    class_table table{[this](const std::string &name, const std::string &layout) {
+                          auto [it, fresh] =
+                                  by_name.try_emplace(name, static_cast<int32_t>(by_name.size() + 2), layout);
+                          return it->second.first;
+                      },
+                      [this](int32_t id) {
+                          for (auto &[name, entry] : by_name)
+                              if (entry.first == id) return std::make_pair(name, entry.second);
+                          return std::make_pair(std::string(), std::string());
+                      }};
 };
 
 std::shared_ptr<node> sample() {
@@ -65,7 +65,8 @@ TEST(record_codec, graph_with_sharing_and_cycle_comes_back) {
     memory_table classes;
     auto root = sample();
     auto bytes = record_writer(classes.table).encode(*root);
-    auto back = std::dynamic_pointer_cast<node>(record_reader(classes.table).decode(bytes.data(), bytes.size()));
+    auto back =
+            std::dynamic_pointer_cast<node>(record_reader(classes.table).decode(bytes.data(), bytes.size()));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->key, 7);
     EXPECT_EQ(back->label, "root with text");
@@ -90,7 +91,8 @@ TEST(record_codec, every_damage_is_refused) {
         if (i >= 4 && i < 12) continue;
         auto damaged = bytes;
         damaged[i] ^= 0x10;
-        EXPECT_THROW(record_reader(classes.table).decode(damaged.data(), damaged.size()), damaged_record) << i;
+        EXPECT_THROW(record_reader(classes.table).decode(damaged.data(), damaged.size()), damaged_record)
+                << i;
     }
     for (size_t n = 0; n < bytes.size(); n += 4)
         EXPECT_THROW(record_reader(classes.table).decode(bytes.data(), n), damaged_record) << n;

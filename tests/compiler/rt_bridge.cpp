@@ -12,7 +12,7 @@ TEST(rt_bridge, run_time_raise_becomes_an_exception) {
         try {
             rt_bridge::add_cluster("no_such_parent/child", "lm.lm.lm");
             FAIL() << "no raise";
-        } catch (const ulc_exception& e) {
+        } catch (const ulc_exception &e) {
             EXPECT_EQ(e.routine(), "add_cluster");
             EXPECT_EQ(e.tag(), "no_such_parent/child");
             EXPECT_EQ(e.code(), 10021);
@@ -33,7 +33,7 @@ TEST(rt_bridge, compiler_raise_writes_the_report_and_throws) {
     try {
         rt_bridge::raise("Compiler", std::string(100, 't'), 0);
         FAIL() << "no raise";
-    } catch (const ulc_exception& e) {
+    } catch (const ulc_exception &e) {
         EXPECT_EQ(e.routine(), "Compiler");
         EXPECT_EQ(e.tag(), std::string(100, 't'));
         EXPECT_EQ(e.code(), 0);
@@ -50,5 +50,6 @@ TEST(rt_bridge, paths) {
     EXPECT_EQ(rt_bridge::path_name("dir", "f.e"), "dir/f.e");
     EXPECT_EQ(rt_bridge::path_name("dir/", "/f.e"), "dir/f.e");
     EXPECT_EQ(rt_bridge::path_name("/inst", "/"), "/inst/");
-    EXPECT_EQ(rt_bridge::absolute_path("../x"), std::filesystem::current_path().parent_path().string() + "/x");
+    EXPECT_EQ(rt_bridge::absolute_path("../x"),
+              std::filesystem::current_path().parent_path().string() + "/x");
 }

@@ -22,7 +22,7 @@ public:
         std::filesystem::create_directories(work);
         std::filesystem::current_path(work);
         static char name[] = "test";
-        static char* argv[] = {name, nullptr};
+        static char *argv[] = {name, nullptr};
         rt_bridge::start(1, argv);
     }
     void TearDown() override {
@@ -34,16 +34,16 @@ private:
     std::filesystem::path home, work;
 };
 
-inline const ::testing::Environment* const runtime_started =
-    ::testing::AddGlobalTestEnvironment(new runtime_environment);
+inline const ::testing::Environment *const runtime_started =
+        ::testing::AddGlobalTestEnvironment(new runtime_environment);
 
-inline std::string file_text(const std::string& path) {
+inline std::string file_text(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-inline void write_file(const std::string& path, const std::string& text) {
+inline void write_file(const std::string &path, const std::string &text) {
     std::ofstream(path, std::ios::binary) << text;
 }

@@ -16,8 +16,8 @@ TEST(str_mgr, fresh_database_gives_basic_classes_the_first_codes) {
     unlink(path);
     str_mgr m;
     m.make(path);
-    const char *basic[] = {"integer", "character", "boolean", "real", "array",
-                           "_i_array", "_b_array", "_c_array", "_r_array"};
+    const char *basic[] = {"integer",  "character", "boolean",  "real",    "array",
+                           "_i_array", "_b_array",  "_c_array", "_r_array"};
     for (int i = 0; i < 9; i++) EXPECT_EQ(m.class_code(basic[i]), i + 1) << basic[i];
     EXPECT_EQ(m.class_code("string"), 10);
     EXPECT_EQ(m.class_code("string"), 10);
@@ -65,13 +65,13 @@ TEST(str_mgr, codes_and_seeds_survive_a_save_and_a_reload) {
         m.save(path);
     }
     EXPECT_EXIT(
-        {
-            str_mgr m;
-            m.make(path);
-            bool same = seeds(m) == first && !m.changed() && m.class_code("integer") == 1;
-            _exit(same ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+            {
+                str_mgr m;
+                m.make(path);
+                bool same = seeds(m) == first && !m.changed() && m.class_code("integer") == 1;
+                _exit(same ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
     str_mgr m;
     m.make(path);
     EXPECT_EQ(seeds(m), first);
@@ -87,7 +87,8 @@ TEST(str_mgr, more_codes_than_a_seed_holds_stop_the_run) {
     for (int32_t i = 10; i <= str_mgr::max_class_code; i++) m.class_code("c" + std::to_string(i));
     EXPECT_THROW(m.class_code("one too many"), ulc_exception);
     EXPECT_EQ(m.class_code("c8191"), 8191);  // what was given stays
-    for (int32_t i = str_mgr::first_string_code; i <= str_mgr::max_string_code; i++) m.string_code(std::to_string(i));
+    for (int32_t i = str_mgr::first_string_code; i <= str_mgr::max_string_code; i++)
+        m.string_code(std::to_string(i));
     EXPECT_THROW(m.string_code("one too many"), ulc_exception);
     EXPECT_FALSE(m.string_of(str_mgr::max_string_code + 1));
 }

@@ -33,17 +33,17 @@ protected:
     }
 
     // Runs make and returns what it printed; the exception, if any, is kept.
-    std::string run(const std::vector<std::string>& arguments) {
+    std::string run(const std::vector<std::string> &arguments) {
         ::testing::internal::CaptureStdout();
         try {
             env.make(arguments);
-        } catch (const ulc_exception& e) {
+        } catch (const ulc_exception &e) {
             raised = e;
         }
         return ::testing::internal::GetCapturedStdout();
     }
 
-    void expect_raised(const char* tag) {
+    void expect_raised(const char *tag) {
         ASSERT_TRUE(raised.has_value());
         EXPECT_EQ(raised->routine(), "Compiler");
         EXPECT_EQ(raised->tag(), tag);
@@ -56,7 +56,7 @@ protected:
     }
 
     // Standard input answers the description-file dialogue from this text.
-    void answer(const std::string& text) {
+    void answer(const std::string &text) {
         write_file("answers", text);
         ASSERT_NE(std::freopen("answers", "rb", stdin), nullptr);
     }
@@ -68,28 +68,28 @@ protected:
 
 struct argument_case {
     std::vector<std::string> arguments;
-    const char* program;
+    const char *program;
     bool debug, optimize, warnings, cc, vape, finish;
-    const char* cluster;
+    const char *cluster;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(settings, command_lines) {
     const argument_case cases[] = {
-        {{"prog"}, "prog", false, false, false, true, true, false, "prog.p"},
-        {{"-", "-xyz", "prog"}, "prog", false, false, false, true, true, false, "prog.p"},
-        {{"-Wc", "prog"}, "prog", false, false, true, false, true, false, "prog.p"},
-        {{"other", "", "prog"}, "prog", false, false, false, true, true, false, "prog.p"},
-        {{"prog", "-f"}, "prog", false, true, false, true, true, true, "prog.op"},
-        {{"-dO", "prog"}, "prog", false, true, false, true, true, false, "prog.op"},
-        {{"-D", "prog"}, "prog", true, false, false, true, true, false, "prog.p"},
-        {{"-v", "-V", "-c", "prog", "-w"}, "prog", false, false, true, false, false, false, "prog.p"},
-        {{"-dfF", "other"}, "other", false, true, false, true, true, true, "other.op"},
-        {{"pr\xc3\xb6g"}, "pr\xc3\xb6g", false, false, false, true, true, false, "pr\xc3\xb6g.p"},
+            {{"prog"}, "prog", false, false, false, true, true, false, "prog.p"},
+            {{"-", "-xyz", "prog"}, "prog", false, false, false, true, true, false, "prog.p"},
+            {{"-Wc", "prog"}, "prog", false, false, true, false, true, false, "prog.p"},
+            {{"other", "", "prog"}, "prog", false, false, false, true, true, false, "prog.p"},
+            {{"prog", "-f"}, "prog", false, true, false, true, true, true, "prog.op"},
+            {{"-dO", "prog"}, "prog", false, true, false, true, true, false, "prog.op"},
+            {{"-D", "prog"}, "prog", true, false, false, true, true, false, "prog.p"},
+            {{"-v", "-V", "-c", "prog", "-w"}, "prog", false, false, true, false, false, false, "prog.p"},
+            {{"-dfF", "other"}, "other", false, true, false, true, true, true, "other.op"},
+            {{"pr\xc3\xb6g"}, "pr\xc3\xb6g", false, false, false, true, true, false, "pr\xc3\xb6g.p"},
     };
-    for (const char* pdl : {"prog.pdl", "other.pdl", "pr\xc3\xb6g.pdl"}) write_file(pdl, "");
-    for (const argument_case& c : cases) {
+    for (const char *pdl : {"prog.pdl", "other.pdl", "pr\xc3\xb6g.pdl"}) write_file(pdl, "");
+    for (const argument_case &c : cases) {
         ulc_env e;
         ::testing::internal::CaptureStdout();
         e.make(c.arguments);
@@ -128,7 +128,10 @@ TEST_F(settings, installation_directory) {
 
 TEST_F(settings, kestavin_unset_or_empty) {
     for (bool empty : {false, true}) {
-        if (empty) setenv("KESTAVIN", "", 1); else unsetenv("KESTAVIN");
+        if (empty)
+            setenv("KESTAVIN", "", 1);
+        else
+            unsetenv("KESTAVIN");
         raised.reset();
         EXPECT_EQ(run({"prog"}),
                   "*** You must set the environment variable \"KESTAVIN\" ! ***\n\nExample:\n\n"
@@ -165,14 +168,13 @@ TEST_F(settings, quorv_line_forms) {
                "an\n"
                "zz compiler : tcc\n"
                "compilerxyz tcc2 \xff\xfe\n"
-               "c : " + std::string(5000, 'o') + std::string(" \"a\0b\"\n", 7) +
-               std::string("make : \0x", 9));
+               "c : " + std::string(5000, 'o') +
+                       std::string(" \"a\0b\"\n", 7) + std::string("make : \0x", 9));
     write_file("prog.pdl", "");
     EXPECT_EQ(run({"prog"}), "");
     EXPECT_FALSE(raised);
     EXPECT_EQ(env.c_compiler, std::string(5000, 'o'));
-    EXPECT_EQ(env.c_options, (std::vector<std::string>{"-O2", "-g", "\xff\xfe",
-                                                       std::string("\"a\0b\"", 5)}));
+    EXPECT_EQ(env.c_options, (std::vector<std::string>{"-O2", "-g", "\xff\xfe", std::string("\"a\0b\"", 5)}));
     EXPECT_EQ(env.linker, ":");
     EXPECT_EQ(env.link_options, (std::vector<std::string>{"-lm", "x"}));
     EXPECT_EQ(env.make_utility, std::string("\0x", 2));
@@ -181,31 +183,33 @@ TEST_F(settings, quorv_line_forms) {
 }
 
 TEST(ulc_env, keyword_test) {
-    const std::tuple<const char*, const char*, bool> cases[] = {
-        {"comp", "compiler", true},    {"COMPILER", "compiler", true}, {"compilers", "compiler", true},
-        {"c", "compiler", true},       {"cx", "compiler", false},      {"Ansi", "ansi", true},
-        {"x", "linker", false},        {"\xe9", "make", false}};
-    for (const auto& [word, keyword, matches] : cases)
+    const std::tuple<const char *, const char *, bool> cases[] = {
+            {"comp", "compiler", true}, {"COMPILER", "compiler", true}, {"compilers", "compiler", true},
+            {"c", "compiler", true},    {"cx", "compiler", false},      {"Ansi", "ansi", true},
+            {"x", "linker", false},     {"\xe9", "make", false}};
+    for (const auto &[word, keyword, matches] : cases)
         EXPECT_EQ(ulc_env::keyword_matches(word, keyword), matches) << word;
 }
 
 TEST_F(settings, missing_description_file_made_from_the_answers) {
     write_file("default.pdl", "cluster\r\n  \"lib\"\n  end\n");
     answer("Root_Class\r\nmake\n");
-    EXPECT_EQ(run({"prog"}), "Name of executable program : prog\n"
-                             "Name of root class         : Name of creation procedure : \n");
+    EXPECT_EQ(run({"prog"}),
+              "Name of executable program : prog\n"
+              "Name of root class         : Name of creation procedure : \n");
     EXPECT_FALSE(raised);
-    EXPECT_EQ(file_text("prog.pdl"), "program prog\n \nroot\n    Root_Class : \"make\"\n \n"
-                                     "cluster\n  \"lib\"\n  end\n  \nend -- program prog\n");
+    EXPECT_EQ(file_text("prog.pdl"),
+              "program prog\n \nroot\n    Root_Class : \"make\"\n \n"
+              "cluster\n  \"lib\"\n  end\n  \nend -- program prog\n");
 }
 
 TEST_F(settings, dialogue_takes_the_installation_template) {
     answer("a\nb");
     run({"prog"});
     EXPECT_FALSE(raised);
-    EXPECT_EQ(file_text("prog.pdl"), "program prog\n \nroot\n    a : \"b\"\n \n" +
-                                         file_text(std::string(KESTAVIN_DIR) + "bin/default.pdl") +
-                                         "  \nend -- program prog\n");
+    EXPECT_EQ(file_text("prog.pdl"),
+              "program prog\n \nroot\n    a : \"b\"\n \n" +
+                      file_text(std::string(KESTAVIN_DIR) + "bin/default.pdl") + "  \nend -- program prog\n");
 }
 
 TEST_F(settings, overlong_answers_are_cut_into_lines_of_127) {
@@ -213,15 +217,15 @@ TEST_F(settings, overlong_answers_are_cut_into_lines_of_127) {
     answer(std::string(200, 'r') + "\n");
     run({"prog"});
     EXPECT_FALSE(raised);
-    EXPECT_EQ(file_text("prog.pdl"), "program prog\n \nroot\n    " + std::string(127, 'r') +
-                                         " : \"" + std::string(73, 'r') +
-                                         "\"\n \n\n  \nend -- program prog\n");
+    EXPECT_EQ(file_text("prog.pdl"),
+              "program prog\n \nroot\n    " + std::string(127, 'r') + " : \"" + std::string(73, 'r') +
+                      "\"\n \n\n  \nend -- program prog\n");
 }
 
 TEST_F(settings, empty_answer_or_end_of_input_makes_no_file) {
     write_file("default.pdl", "cluster\n");
-    for (const std::string& answers : {std::string("\nmake\n"), std::string("root\n"),
-                                       std::string(""), std::string("\0root\n", 6)}) {
+    for (const std::string &answers :
+         {std::string("\nmake\n"), std::string("root\n"), std::string(""), std::string("\0root\n", 6)}) {
         answer(answers);
         raised.reset();
         std::string out = run({"prog"});
@@ -258,7 +262,7 @@ TEST_F(settings, build_input_that_cannot_be_written_raises) {
     try {
         ulc_env::c_write_build_input("prog", false);
         ADD_FAILURE() << "no raise";
-    } catch (const ulc_exception& e) {
+    } catch (const ulc_exception &e) {
         EXPECT_EQ(e.routine(), "c_write_build_input");
         EXPECT_EQ(e.tag(), "ulcb.inp");
         EXPECT_EQ(e.code(), 10027);
@@ -269,17 +273,16 @@ namespace {
 
 // A whole run of the ulc binary with standard input from a file; the result
 // is its exit status, and its output is left in "run.out".
-int run_ulc(const std::string& environment, const std::string& arguments) {
-    std::string command = environment + " " + KESTAVIN_DIR + "bin/ulc " + arguments +
-                          " < answers > run.out 2> run.err";
+int run_ulc(const std::string &environment, const std::string &arguments) {
+    std::string command =
+            environment + " " + KESTAVIN_DIR + "bin/ulc " + arguments + " < answers > run.out 2> run.err";
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-const std::string failed =
-    "\n**** Compilation failed.\n**** Error messages can be found in \"ulc.err\".\n";
+const std::string failed = "\n**** Compilation failed.\n**** Error messages can be found in \"ulc.err\".\n";
 
-} // namespace
+}  // namespace
 
 TEST_F(settings, whole_run_answers_the_dialogue_from_standard_input) {
     write_file("default.pdl", "cluster\n");
@@ -288,9 +291,10 @@ TEST_F(settings, whole_run_answers_the_dialogue_from_standard_input) {
     EXPECT_TRUE(file_text("run.out").starts_with("Name of executable program : prog\n"
                                                  "Name of root class         : "
                                                  "Name of creation procedure : \n"))
-        << file_text("run.out");
-    EXPECT_EQ(file_text("prog.pdl"), "program prog\n \nroot\n    root_class : \"make\"\n \n"
-                                     "cluster\n  \nend -- program prog\n");
+            << file_text("run.out");
+    EXPECT_EQ(file_text("prog.pdl"),
+              "program prog\n \nroot\n    root_class : \"make\"\n \n"
+              "cluster\n  \nend -- program prog\n");
 }
 
 TEST_F(settings, whole_run_without_kestavin) {
@@ -299,8 +303,9 @@ TEST_F(settings, whole_run_without_kestavin) {
     std::string out = file_text("run.out");
     EXPECT_TRUE(out.starts_with("*** You must set the environment variable \"KESTAVIN\" ! ***\n"));
     EXPECT_TRUE(out.ends_with("KESTAVIN = /usr/eiffel\n\n" + failed)) << out;
-    EXPECT_NE(file_text("eiffel.err").find("Routine     : Compiler\n"
-                                           "Text        : Environment variable KESTAVIN not defined\n"),
+    EXPECT_NE(file_text("eiffel.err")
+                      .find("Routine     : Compiler\n"
+                            "Text        : Environment variable KESTAVIN not defined\n"),
               std::string::npos);
     EXPECT_FALSE(fs::exists("ulc.err"));
     EXPECT_FALSE(fs::exists("prog.p"));

@@ -70,7 +70,7 @@ uint32_t marker(const std::string &path) {
     std::string b = file_text(path);
     if (b.size() != 8) return 0;
     return static_cast<uint8_t>(b[0]) | static_cast<uint8_t>(b[1]) << 8 | static_cast<uint8_t>(b[2]) << 16 |
-           static_cast<uint32_t>(static_cast<uint8_t>(b[3])) << 24;
+            static_cast<uint32_t>(static_cast<uint8_t>(b[3])) << 24;
 }
 
 const char *failed = "\n**** Compilation failed.\n**** Error messages can be found in \"ulc.err\".\n";
@@ -103,12 +103,14 @@ TEST_F(ulc_runs, no_build_request_without_the_c_step) {
 TEST_F(ulc_runs, finish_mode_deletes_every_database_file) {
     ASSERT_EQ(run_ulc({"-o", "prog"}).status, 0);
     for (int i = 1; i <= 14; i++)
-        write_file(std::string(i <= 4 || i == 14 ? "prog.pdb" : "prog.op") + "/edb12_" + std::to_string(i) + ".db",
+        write_file(std::string(i <= 4 || i == 14 ? "prog.pdb" : "prog.op") + "/edb12_" + std::to_string(i) +
+                           ".db",
                    "stale");
     run_result r = run_ulc({"-f", "prog"});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     for (int i = 1; i <= 14; i++) {
-        std::string path = std::string(i <= 4 || i == 14 ? "prog.pdb" : "prog.op") + "/edb12_" + std::to_string(i) + ".db";
+        std::string path = std::string(i <= 4 || i == 14 ? "prog.pdb" : "prog.op") + "/edb12_" +
+                std::to_string(i) + ".db";
         EXPECT_NE(file_text(path), "stale") << path;
     }
     EXPECT_EQ(marker("prog.op/dbase.ver"), 13000u);
@@ -132,14 +134,18 @@ TEST_F(ulc_runs, bad_or_missing_marker_clears_that_directory) {
 // database is saved with both markers, trusted by the next run.
 TEST_F(ulc_runs, pass_0_lists_the_clusters_and_stops_at_a_fault) {
     run_result r = run_ulc({"prog"});
-    EXPECT_EQ(r.out, "Pass 0 on cluster src                      \rPass 0 done (1 clusters read).               \n\n");
+    EXPECT_EQ(
+            r.out,
+            "Pass 0 on cluster src                      \rPass 0 done (1 clusters read).               \n\n");
     write_file("prog.pdl", "program prog root prog : \"make\" cluster \"src\" end \"none\" end end");
     r = run_ulc({"prog"});
     EXPECT_EQ(r.status, 255);
     EXPECT_TRUE(r.out.ends_with(failed)) << r.out;
-    EXPECT_EQ(file_text("ulc.err"), "--------- Pass 0---------\n\n\n\nError in line 1 :\nThe cluster \"" +
-                                        (fs::current_path() / "none").string() + "\" is not accessible.  \n"
-                                        "Last symbol : \"end\"\n");
+    EXPECT_EQ(file_text("ulc.err"),
+              "--------- Pass 0---------\n\n\n\nError in line 1 :\nThe cluster \"" +
+                      (fs::current_path() / "none").string() +
+                      "\" is not accessible.  \n"
+                      "Last symbol : \"end\"\n");
     EXPECT_EQ(marker("prog.pdb/dbase.ver"), 13000u);
     EXPECT_EQ(marker("prog.p/dbase.ver"), 13000u);
 }
@@ -160,9 +166,10 @@ TEST_F(ulc_runs, write_failure_panics_and_saves_nothing) {
     fs::remove("ulcb.inp");
     run_result r = run_ulc({"prog"});
     EXPECT_EQ(r.status, 255);
-    EXPECT_TRUE(r.out.ends_with(std::string("\n**** PANIC -  Fatal write error.\n\n**** Database will be corrupted.\n") +
-                                "\n**** Use dbsweep.\n" + failed))
-        << r.out;
+    EXPECT_TRUE(r.out.ends_with(
+            std::string("\n**** PANIC -  Fatal write error.\n\n**** Database will be corrupted.\n") +
+            "\n**** Use dbsweep.\n" + failed))
+            << r.out;
     EXPECT_FALSE(fs::exists("prog.pdb/dbase.ver"));
     EXPECT_FALSE(fs::exists("prog.p/dbase.ver"));
     EXPECT_FALSE(fs::exists("ulcb.inp"));

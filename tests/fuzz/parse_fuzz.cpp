@@ -13,18 +13,18 @@
 
 #include "../compiler/parser_fixture.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static parse_env* env = [] {
-    auto e = new parse_env;
-    e->universe.classes.insert("_oi_x");
-    return e;
-  }();
-  // The first byte chooses between the class itself and one of its generic expansions.
-  std::string compiled = size > 0 && (data[0] & 1) ? "_oi_x" : "";
-  std::string text(reinterpret_cast<const char*>(data), size);
-  env->parse(text, "x", compiled);
-  env->errors.reports.clear();
-  return 0;
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    static parse_env *env = [] {
+        auto e = new parse_env;
+        e->universe.classes.insert("_oi_x");
+        return e;
+    }();
+    // The first byte chooses between the class itself and one of its generic expansions.
+    std::string compiled = size > 0 && (data[0] & 1) ? "_oi_x" : "";
+    std::string text(reinterpret_cast<const char *>(data), size);
+    env->parse(text, "x", compiled);
+    env->errors.reports.clear();
+    return 0;
 }
 
 #ifndef ULC_LIBFUZZER
@@ -33,47 +33,72 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
 namespace {
 
-const char* dictionary[] = {
-    "class ", "x ", "end ", "feature ", "is ", "do ", "if ", "then ", "else ", "elseif ",
-    "from ", "until ", "loop ", "inspect ", "when ", "..", "check ", "debug ", "require ",
-    "ensure ", "old ", "rescue ", "retry ", "local ", "deferred ", "external ", "once ",
-    "inherit ", "rename ", "as ", "export ", "redefine ", "undefine ", "select ", "creation ",
-    "infix ", "prefix ", "frozen ", "unique ", "like ", "expanded ", "BIT ", "[G]", "[", "]",
-    "(", ")", "<<", ">>", "{", "}", ":=", "?=", "!!", "!", ":", ",", ";", ".", "$", "+", "-",
-    "*", "/", "//", "\\\\", "^", "=", "/=", "<", ">", "#+", "&", "@", "|", "\"", "'", "%",
-    "%/65/", "%U", "%\n%", "--", "\n", "\r\n", "1", "1.5", "10b", "'a'", "\"s\"", "Result",
-    "Current", "not ", "and then ", "or else ", "implies ", "strip ", "true ", "INTEGER ",
-    "ARRAY [INTEGER] ", "indexing ", "obsolete ", "invariant ", "variant ", "\xff", "\0",
+const char *dictionary[] = {
+        "class ",    "x ",        "end ",
+        "feature ",  "is ",       "do ",
+        "if ",       "then ",     "else ",
+        "elseif ",   "from ",     "until ",
+        "loop ",     "inspect ",  "when ",
+        "..",        "check ",    "debug ",
+        "require ",  "ensure ",   "old ",
+        "rescue ",   "retry ",    "local ",
+        "deferred ", "external ", "once ",
+        "inherit ",  "rename ",   "as ",
+        "export ",   "redefine ", "undefine ",
+        "select ",   "creation ", "infix ",
+        "prefix ",   "frozen ",   "unique ",
+        "like ",     "expanded ", "BIT ",
+        "[G]",       "[",         "]",
+        "(",         ")",         "<<",
+        ">>",        "{",         "}",
+        ":=",        "?=",        "!!",
+        "!",         ":",         ",",
+        ";",         ".",         "$",
+        "+",         "-",         "*",
+        "/",         "//",        "\\\\",
+        "^",         "=",         "/=",
+        "<",         ">",         "#+",
+        "&",         "@",         "|",
+        "\"",        "'",         "%",
+        "%/65/",     "%U",        "%\n%",
+        "--",        "\n",        "\r\n",
+        "1",         "1.5",       "10b",
+        "'a'",       "\"s\"",     "Result",
+        "Current",   "not ",      "and then ",
+        "or else ",  "implies ",  "strip ",
+        "true ",     "INTEGER ",  "ARRAY [INTEGER] ",
+        "indexing ", "obsolete ", "invariant ",
+        "variant ",  "\xff",      "\0",
 };
 
 std::vector<std::string> corpus() {
-  std::vector<std::string> texts = {"class X feature f: INTEGER is do Result := 1 end end\n"};
-  for (const char* cluster : {"library/kernel", "library/containers"}) {
-    std::filesystem::path dir = std::filesystem::path(TEST_SOURCE_DIR) / cluster;
-    if (!std::filesystem::exists(dir)) continue;
-    for (auto& entry : std::filesystem::directory_iterator(dir)) {
-      std::ifstream in(entry.path(), std::ios::binary);
-      std::stringstream s;
-      s << in.rdbuf();
-      std::string t = s.str();
-      // Renamed to the class the target parses, so that mutations reach past the header.
-      auto at = t.find("class ");
-      if (at != std::string::npos) {
-        auto end = t.find_first_of(" \t\r\n[", at + 6);
-        t.replace(at + 6, end - at - 6, "X");
-      }
-      texts.push_back(t);
+    std::vector<std::string> texts = {"class X feature f: INTEGER is do Result := 1 end end\n"};
+    for (const char *cluster : {"library/kernel", "library/containers"}) {
+        std::filesystem::path dir = std::filesystem::path(TEST_SOURCE_DIR) / cluster;
+        if (!std::filesystem::exists(dir)) continue;
+        for (auto &entry : std::filesystem::directory_iterator(dir)) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::stringstream s;
+            s << in.rdbuf();
+            std::string t = s.str();
+            // Renamed to the class the target parses, so that mutations reach past the header.
+            auto at = t.find("class ");
+            if (at != std::string::npos) {
+                auto end = t.find_first_of(" \t\r\n[", at + 6);
+                t.replace(at + 6, end - at - 6, "X");
+            }
+            texts.push_back(t);
+        }
     }
-  }
-  return texts;
+    return texts;
 }
 
 }  // namespace
 
 // Usage: parse_fuzz SECONDS [SEED]
-int main(int argc, char** argv) {
-  return fuzz::run(argc, argv, "parse_fuzz", corpus(),
-                   std::vector<std::string>(std::begin(dictionary), std::end(dictionary)));
+int main(int argc, char **argv) {
+    return fuzz::run(argc, argv, "parse_fuzz", corpus(),
+                     std::vector<std::string>(std::begin(dictionary), std::end(dictionary)));
 }
 
 #endif

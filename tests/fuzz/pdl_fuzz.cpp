@@ -23,8 +23,9 @@ namespace {
 // Works in a scratch directory of its own, with two class texts to list.
 void start() {
     static char name[] = "pdl_fuzz";
-    static char* argv[] = {name, nullptr};
-    std::filesystem::path work = std::filesystem::temp_directory_path() / ("pdl_fuzz_" + std::to_string(getpid()));
+    static char *argv[] = {name, nullptr};
+    std::filesystem::path work =
+            std::filesystem::temp_directory_path() / ("pdl_fuzz_" + std::to_string(getpid()));
     std::filesystem::create_directories(work / "w/a");
     std::filesystem::current_path(work);
     std::ofstream("w/a/any.e").put('\n');
@@ -40,16 +41,15 @@ void start() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static bool started = (start(), true);
     (void)started;
-    std::ofstream("w/p.pdl", std::ios::binary).write(reinterpret_cast<const char*>(data), size);
+    std::ofstream("w/p.pdl", std::ios::binary).write(reinterpret_cast<const char *>(data), size);
     epdl reader;
     universe u;
     try {
         reader.make("w/p.pdl", u);
-    } catch (const ulc_exception&) {
-    }
+    } catch (const ulc_exception &) {}
     mgrs::err_hdl().close();
     return 0;
 }
@@ -58,9 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
 #include "mutation_driver.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
     std::vector<std::string> seeds;
-    for (auto& entry : std::filesystem::directory_iterator(std::filesystem::path(TEST_SOURCE_DIR) / "tests/fuzz/pdl_seeds")) {
+    for (auto &entry : std::filesystem::directory_iterator(std::filesystem::path(TEST_SOURCE_DIR) /
+                                                           "tests/fuzz/pdl_seeds")) {
         std::ifstream in(entry.path(), std::ios::binary);
         std::stringstream s;
         s << in.rdbuf();
@@ -69,10 +70,12 @@ int main(int argc, char** argv) {
     std::string long_string(514, 's');  // a quoted string past the limit
     long_string.front() = long_string.back() = '"';
     std::vector<std::string> dictionary = {
-        "program ", "root ", "cluster ", "end ", "rename ", "as ", "use ", "for ", "all ", "find ",
-        "in ", "exclude ", "interface ", "hfiles ", "make ", "link ", "lib ", "include ", ":", ",",
-        "(", ")", "\"", "\\\n", "\\", "--", ";", "\n", "\r\n", "\t", "$HOME", "\"w/a\" ", "x ", "\0",
-        std::string(70, 'w'), long_string};
+            "program ", "root ", "cluster ", "end ",     "rename ",  "as ",        "use ",
+            "for ",     "all ",  "find ",    "in ",      "exclude ", "interface ", "hfiles ",
+            "make ",    "link ", "lib ",     "include ", ":",        ",",          "(",
+            ")",        "\"",    "\\\n",     "\\",       "--",       ";",          "\n",
+            "\r\n",     "\t",    "$HOME",    "\"w/a\" ", "x ",       "\0",         std::string(70, 'w'),
+            long_string};
     return fuzz::run(argc, argv, "pdl_fuzz", seeds, dictionary);
 }
 

@@ -3,58 +3,56 @@
 #include "library_classes.h"
 
 static INTEGER *ints (OBJREF a) { return ((ECA__i_zor_spec *) a)->Estore; }
-static OBJREF *refs (OBJREF a) { return ((ECA_zor_spec *) a)->Estore; }
+static OBJREF  *refs (OBJREF a) { return ((ECA_zor_spec *) a)->Estore; }
 
-static OBJREF int_area (INTEGER n, const INTEGER *values)
-{
-    OBJREF a = RTMM_create (&ECD__i_zor_spec);
+static OBJREF int_area (INTEGER n, const INTEGER *values) {
+    OBJREF  a = RTMM_create (&ECD__i_zor_spec);
     INTEGER k;
 
     RT_area_make (a, n);
     for (k = 0; k < n; k++) {
-        ((ECA__i_zor_spec *) a)->Eexchg = values [k];
+        ((ECA__i_zor_spec *) a)->Eexchg = values[k];
         RT_area_put (a, k);
     }
     return a;
 }
 
-static int ints_are (OBJREF a, INTEGER n, const INTEGER *values)
-{
+static int ints_are (OBJREF a, INTEGER n, const INTEGER *values) {
     return zor_count (a) == n && memcmp (ints (a), values, sizeof (INTEGER) * (size_t) n) == 0;
 }
 
-static void test_kinds (void)
-{
-    static ECDESC *kinds [] = { &ECD_zor_spec, &ECD__i_zor_spec, &ECD__c_zor_spec, &ECD__b_zor_spec, &ECD__r_zor_spec };
-    static const char letters [] = "oicbr";
-    static const INTEGER sizes [] = { 8, 4, 1, 1, 8 };
-    size_t bytes = RT_area_bytes;
-    CHARACTER kind;
-    INTEGER size;
-    POINTER store;
-    OBJREF a;
-    int k;
+static void test_kinds (void) {
+    static ECDESC *kinds[] = {&ECD_zor_spec, &ECD__i_zor_spec, &ECD__c_zor_spec, &ECD__b_zor_spec,
+                              &ECD__r_zor_spec};
+    static const char    letters[] = "oicbr";
+    static const INTEGER sizes[] = {8, 4, 1, 1, 8};
+    size_t               bytes = RT_area_bytes;
+    CHARACTER            kind;
+    INTEGER              size;
+    POINTER              store;
+    OBJREF               a;
+    int                  k;
 
     for (k = 0; k < 5; k++) {
-        a = RTMM_create (kinds [k]);
-        CHECK (zor_count (a) == 0 && RT_area_all_default (a) && RT_area_base_address (a, 1) == NULL);
+        a = RTMM_create (kinds[k]);
+        CHECK (zor_count (a) == 0 && RT_area_all_default (a) &&
+               RT_area_base_address (a, 1) == NULL);
         RT_area_make (a, 10);
         zor_info (a, &kind, &size, &store);
-        CHECK (kind == letters [k] && zor_element_kind (a) == letters [k] && size == sizes [k]);
-        CHECK (RT_area_bytes == bytes + 10 * (size_t) sizes [k]);
+        CHECK (kind == letters[k] && zor_element_kind (a) == letters[k] && size == sizes[k]);
+        CHECK (RT_area_bytes == bytes + 10 * (size_t) sizes[k]);
         CHECK (RT_area_all_default (a) && zor_count (a) == 10);
-        CHECK ((char *) RT_area_base_address (a, 3) == (char *) store - 3 * sizes [k]);
+        CHECK ((char *) RT_area_base_address (a, 3) == (char *) store - 3 * sizes[k]);
         RT_area_make (a, 0);
         CHECK (RT_area_bytes == bytes && zor_count (a) == 0);
     }
 }
 
-static void test_elements (void)
-{
-    static const INTEGER abc [] = { 10, 20, 30 }, up [] = { 0, 10, 20, 30 }, down [] = { 20, 30, 0, 0 };
-    static const INTEGER ab [] = { 10, 20 }, grown [] = { 10, 20, 30, 0, 0 }, last [] = { 10, 20, 30, 0, 1 };
-    ECA__r_zor_spec *r = RTMM_create (&ECD__r_zor_spec);
-    ECA_zor_spec *o = RTMM_create (&ECD_zor_spec);
+static void test_elements (void) {
+    static const INTEGER abc[] = {10, 20, 30}, up[] = {0, 10, 20, 30}, down[] = {20, 30, 0, 0};
+    static const INTEGER ab[] = {10, 20}, grown[] = {10, 20, 30, 0, 0}, last[] = {10, 20, 30, 0, 1};
+    ECA__r_zor_spec     *r = RTMM_create (&ECD__r_zor_spec);
+    ECA_zor_spec        *o = RTMM_create (&ECD_zor_spec);
     OBJREF x = RTC6_create (1), y = RTC6_create (2), z = RTC6_create (3), w = RTC6_create (4);
     OBJREF a;
 
@@ -70,7 +68,8 @@ static void test_elements (void)
     a = int_area (3, abc);
     RT_area_make (a, 5);
     CHECK (ints_are (a, 5, grown) && !RT_area_all_default (a));
-    CHECK (!RT_area_is_equal (a, int_area (5, last)) && !RT_area_is_equal (a, int_area (4, up)) && RT_area_is_equal (a, int_area (5, grown)));
+    CHECK (!RT_area_is_equal (a, int_area (5, last)) && !RT_area_is_equal (a, int_area (4, up)) &&
+           RT_area_is_equal (a, int_area (5, grown)));
     ((ECA__i_zor_spec *) a)->Eexchg = 0;
     RT_area_item (a, 2);
     CHECK (((ECA__i_zor_spec *) a)->Eexchg == 30);
@@ -83,47 +82,45 @@ static void test_elements (void)
     CHECK (r->Eexchg == 1.25);
 
     RT_area_make (o, 2);
-    CHECK (refs (o) [0] == VOIDREF && refs (o) [1] == VOIDREF && RT_area_all_default (o));
+    CHECK (refs (o)[0] == VOIDREF && refs (o)[1] == VOIDREF && RT_area_all_default (o));
     o->Eexchg = x;
     RT_area_put (o, 0);
     RT_area_make (o, 5);
-    CHECK (refs (o) [0] == x && refs (o) [2] == VOIDREF && refs (o) [4] == VOIDREF);
+    CHECK (refs (o)[0] == x && refs (o)[2] == VOIDREF && refs (o)[4] == VOIDREF);
     RT_area_make (o, 4);
-    refs (o) [1] = y;
-    refs (o) [2] = z;
-    refs (o) [3] = w;
+    refs (o)[1] = y;
+    refs (o)[2] = z;
+    refs (o)[3] = w;
     RT_area_move (o, 0, 2, 1);
-    CHECK (refs (o) [0] == VOIDREF && refs (o) [1] == x && refs (o) [2] == y && refs (o) [3] == z);
+    CHECK (refs (o)[0] == VOIDREF && refs (o)[1] == x && refs (o)[2] == y && refs (o)[3] == z);
     RT_area_move (o, 1, 3, -1);
-    CHECK (refs (o) [0] == x && refs (o) [1] == y && refs (o) [2] == z && refs (o) [3] == VOIDREF);
+    CHECK (refs (o)[0] == x && refs (o)[1] == y && refs (o)[2] == z && refs (o)[3] == VOIDREF);
     RT_area_move (o, 0, 0, 3);
-    CHECK (refs (o) [0] == VOIDREF && refs (o) [3] == x);
-    RT_area_move (o, 2, 0, 1);                     /* a negative length changes nothing */
-    CHECK (refs (o) [1] == y);
+    CHECK (refs (o)[0] == VOIDREF && refs (o)[3] == x);
+    RT_area_move (o, 2, 0, 1); /* a negative length changes nothing */
+    CHECK (refs (o)[1] == y);
     RT_area_unshare_clear (o, 1, 2);
-    CHECK (refs (o) [1] == VOIDREF && refs (o) [2] == VOIDREF && refs (o) [3] == x);
+    CHECK (refs (o)[1] == VOIDREF && refs (o)[2] == VOIDREF && refs (o)[3] == x);
     zor_clear_range (o, 3, 3);
     CHECK (RT_area_all_default (o));
     o->Eexchg = y;
     RT_area_resize (o, 6, 2);
-    CHECK (zor_count (o) == 6 && refs (o) [0] == VOIDREF && refs (o) [5] == VOIDREF);
+    CHECK (zor_count (o) == 6 && refs (o)[0] == VOIDREF && refs (o)[5] == VOIDREF);
 }
 
-static CHARACTER literal [] = "abcdef";
+static CHARACTER literal[] = "abcdef";
 
-static OBJREF borrowing (void)
-{
+static OBJREF borrowing (void) {
     OBJREF a = RTMM_create (&ECD__c_zor_spec);
 
     zor_attach_literal (a, literal, 6);
     return a;
 }
 
-static void test_borrowed_and_copies (void)
-{
-    size_t bytes = RT_area_bytes;
+static void test_borrowed_and_copies (void) {
+    size_t           bytes = RT_area_bytes;
     ECA__c_zor_spec *a = borrowing (), *b;
-    CHARACTER *text;
+    CHARACTER       *text;
 
     CHECK (a->Elit && a->Estore == literal && RT_area_bytes == bytes);
     RT_area_make (a, 3);
@@ -155,7 +152,7 @@ static void test_borrowed_and_copies (void)
     RT_area_fill (a, 'z', 2);
     CHECK (RT_area_from_c (a, TEXT ("xy"), 3) == 3);
     CHECK (memcmp (a->Estore, "zzcxy", 6) == 0);
-    CHECK (RT_area_from_c (a, TEXT (""), 5) == 1 && ((char *) a->Estore) [5] == '\0');
+    CHECK (RT_area_from_c (a, TEXT (""), 5) == 1 && ((char *) a->Estore)[5] == '\0');
     text = RT_area_substring_c (a, 1, 3);
     CHECK (strcmp ((char *) text, "zcx") == 0 && RT_area_bytes == bytes + 4);
     text = RT_area_substring_c (a, 2, 1);
@@ -163,8 +160,7 @@ static void test_borrowed_and_copies (void)
 }
 
 /* A text that would reach past the storage is refused before a byte is written. */
-static void test_text_must_fit (void)
-{
+static void test_text_must_fit (void) {
     ECA__c_zor_spec *a = borrowing ();
 
     CHECK_RAISES (RT_area_from_c (a, TEXT ("xy"), 4), "RT_area_from_c", "text_fits");
@@ -173,8 +169,7 @@ static void test_text_must_fit (void)
 }
 
 /* The 8-byte elements of 2^29 make 2^32 bytes, which a 32-bit product would wrap to 0. */
-static void test_limits (void)
-{
+static void test_limits (void) {
     OBJREF r = RTMM_create (&ECD__r_zor_spec);
     size_t bytes = RT_area_bytes;
 
@@ -184,38 +179,35 @@ static void test_limits (void)
 }
 
 /* Areas that no frame reaches give their storage back at the sweep; live ones keep it. */
-static void test_collection (void)
-{
-    OBJREF _o [2];
-    RTF _mf, root = { 0 };
+static void test_collection (void) {
+    OBJREF _o[2];
+    RTF    _mf, root = {0};
     size_t bytes;
-    int k;
+    int    k;
 
-    _o [0] = _o [1] = VOIDREF;
+    _o[0] = _o[1] = VOIDREF;
     RTF_sl (2, _o, (&root));
     RTMM_set_root (&root);
     advance_epoch ();
     bytes = RT_area_bytes;
-    _o [0] = int_area (3, (const INTEGER []) { 1, 2, 3 });
-    _o [1] = RTMM_create (&ECD_zor_spec);
-    RT_area_make (_o [1], 2);
-    refs (_o [1]) [1] = RTC2_from_c (TEXT ("kept"));
-    for (k = 0; k < 100; k++)
-        RT_area_make (RTMM_create (&ECD__r_zor_spec), 100);
+    _o[0] = int_area (3, (const INTEGER[]){1, 2, 3});
+    _o[1] = RTMM_create (&ECD_zor_spec);
+    RT_area_make (_o[1], 2);
+    refs (_o[1])[1] = RTC2_from_c (TEXT ("kept"));
+    for (k = 0; k < 100; k++) RT_area_make (RTMM_create (&ECD__r_zor_spec), 100);
     RTC2_from_c (TEXT ("gone"));
     CHECK (RT_area_bytes > bytes + 80000);
     collect_and_sweep ();
     CHECK (RT_area_bytes == bytes + 12 + 16 + 5);
-    CHECK (ints (_o [0]) [2] == 3 && strcmp ((char *) RTC2_c_text (refs (_o [1]) [1]), "kept") == 0);
+    CHECK (ints (_o[0])[2] == 3 && strcmp ((char *) RTC2_c_text (refs (_o[1])[1]), "kept") == 0);
     advance_epoch ();
-    _o [0] = _o [1] = VOIDREF;
+    _o[0] = _o[1] = VOIDREF;
     collect_and_sweep ();
     CHECK (RT_area_bytes == bytes);
     RTMM_set_root (NULL);
 }
 
-static void tests (void)
-{
+static void tests (void) {
     test_collection ();
     test_kinds ();
     test_elements ();
@@ -224,7 +216,4 @@ static void tests (void)
     test_limits ();
 }
 
-int main (int argc, char **argv)
-{
-    return run_library_tests (argc, argv, NULL, tests);
-}
+int main (int argc, char **argv) { return run_library_tests (argc, argv, NULL, tests); }

@@ -9,54 +9,63 @@
 
 /* ====== Report lines ====== */
 
-static char long_text [256];
+static char long_text[256];
 
-static const char *repeated (char c, int n)
-{
+static const char *repeated (char c, int n) {
     memset (long_text, c, (size_t) n);
-    long_text [n] = '\0';
+    long_text[n] = '\0';
     return long_text;
 }
 
-static void test_report_lines (RTF *_cf)
-{
-    OBJREF _o [2];
+static void test_report_lines (RTF *_cf) {
+    OBJREF _o[2];
     RTF    _mf;
-    _o [0] = _o [1] = VOIDREF;
-    RTF_sl(2, _o, _cf);
+    _o[0] = _o[1] = VOIDREF;
+    RTF_sl (2, _o, _cf);
 
     OBJREF table = RTMM_create (&ECD__io_sorted_table);
     OBJREF s = new_string ("abc", &_mf);
-    _o [1] = table;
-    struct { const char *routine, *tag; INTEGER code; OBJREF object; const char *expected; } cases [] = {
-        { "a.f", "tag", 10001, VOIDREF,
-          "Routine     : a.f\nText        : tag\n-- No exception object supplied --\n"
-          "Explanation : precondition violation\n" END_LINE },
-        { "a.f", NULL, 10000, table,
-          "Routine     : a.f\nText        : \nObject type : sorted_table\nExplanation : interrupt\n" END_LINE },
-        { NULL, "t", 10044, s,
-          "Routine     : \nText        : t\nObject type : string<abc>\nExplanation : system validity error\n" END_LINE },
-        { "r", "t", 10045, VOIDREF,
-          "Routine     : r\nText        : t\n-- No exception object supplied --\n"
-          "Explanation : user defined exception\n" END_LINE },
-        { "r", "t", 0, RTMM_create (&EECD_cell),
-          "Routine     : r\nText        : t\nObject type : cell\nExplanation : user defined exception\n" END_LINE },
-        { "r", "t", 9999, RTMM_create (&ECD_root),
-          "Routine     : r\nText        : t\nObject type : root\nExplanation : user defined exception\n" END_LINE },
+    _o[1] = table;
+    struct {
+        const char *routine, *tag;
+        INTEGER     code;
+        OBJREF      object;
+        const char *expected;
+    } cases[] = {
+            {"a.f", "tag", 10001, VOIDREF,
+             "Routine     : a.f\nText        : tag\n-- No exception object supplied --\n"
+             "Explanation : precondition violation\n" END_LINE},
+            {"a.f", NULL, 10000, table,
+             "Routine     : a.f\nText        : \nObject type : sorted_table\nExplanation : "
+             "interrupt\n" END_LINE},
+            {NULL, "t", 10044, s,
+             "Routine     : \nText        : t\nObject type : string<abc>\nExplanation : system "
+             "validity error\n" END_LINE},
+            {"r", "t", 10045, VOIDREF,
+             "Routine     : r\nText        : t\n-- No exception object supplied --\n"
+             "Explanation : user defined exception\n" END_LINE},
+            {"r", "t", 0, RTMM_create (&EECD_cell),
+             "Routine     : r\nText        : t\nObject type : cell\nExplanation : user defined "
+             "exception\n" END_LINE},
+            {"r", "t", 9999, RTMM_create (&ECD_root),
+             "Routine     : r\nText        : t\nObject type : root\nExplanation : user defined "
+             "exception\n" END_LINE},
     };
-    for (size_t i = 0; i < sizeof cases / sizeof cases [0]; i++) {
-        RTC4_report ((const CHARACTER *) cases [i].routine, (const CHARACTER *) cases [i].tag,
-                     cases [i].code, cases [i].object);
-        CHECK_TEXT (last_report (), cases [i].expected);
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; i++) {
+        RTC4_report ((const CHARACTER *) cases[i].routine, (const CHARACTER *) cases[i].tag,
+                     cases[i].code, cases[i].object);
+        CHECK_TEXT (last_report (), cases[i].expected);
     }
 
-    char expected [1024];
-    char routine [201];
+    char expected[1024];
+    char routine[201];
     strcpy (routine, repeated ('r', 200));
-    RTC4_report ((const CHARACTER *) routine, (const CHARACTER *) repeated ('t', 100), 10003, VOIDREF);
+    RTC4_report ((const CHARACTER *) routine, (const CHARACTER *) repeated ('t', 100), 10003,
+                 VOIDREF);
     snprintf (expected, sizeof expected,
               "Routine     : %.127s\nText        : %.63s\n-- No exception object supplied --\n"
-              "Explanation : class invariant violated\n" END_LINE, routine, repeated ('t', 100));
+              "Explanation : class invariant violated\n" END_LINE,
+              routine, repeated ('t', 100));
     CHECK_TEXT (last_report (), expected);
     RTF_return;
 }
@@ -65,32 +74,30 @@ static void test_report_lines (RTF *_cf)
 
 #define NESTING 40
 
-static INTEGER landed [NESTING + 1];
+static INTEGER landed[NESTING + 1];
 static INTEGER landings;
 
 /* level n calls level n + 1 up to NESTING, which raises; each level's rescue records its
    landing and passes the exception on, except level 1, which retries without the raise. */
-INTEGER E_nest (RTF *_cf, OBJREF _a0, INTEGER _a1, BOOLEAN _a2)
-{
-    INTEGER             _i0;
-    BOOLEAN             _b0;
-    RT_jmp_buf          *_env;
-    RTF                 _mf;
+INTEGER E_nest (RTF *_cf, OBJREF _a0, INTEGER _a1, BOOLEAN _a2) {
+    INTEGER     _i0;
+    BOOLEAN     _b0;
+    RT_jmp_buf *_env;
+    RTF         _mf;
 
     _i0 = 0;
     _b0 = _a2;
-    RTF_sl(0, (OBJREF *) 0, _cf);
- 
+    RTF_sl (0, (OBJREF *) 0, _cf);
+
     RTsjp ((char *) (&_i0));
     RTsjp ((char *) (&_b0));
- 
-start :
+
+start:
     _env = RTC4_push ();
     RTF_sg;
     RTF_sr;
 
-    if (setjmp (_env))
-        goto rescue;
+    if (setjmp (_env)) goto rescue;
 
     if (_a1 < NESTING)
         _i0 = E_nest (&_mf, _a0, _a1 + 1, _b0) + 1;
@@ -105,9 +112,8 @@ start :
 rescue:
     RTC4_pop ();
     RTF_restore;
-    landed [landings++] = _a1;
-    if (_a1 == 1)
-    {
+    landed[landings++] = _a1;
+    if (_a1 == 1) {
         _b0 = false;
         goto start;
     }
@@ -116,42 +122,37 @@ rescue:
     return _i0;
 }
 
-static void test_nesting (RTF *_cf)
-{
+static void test_nesting (RTF *_cf) {
     landings = 0;
     CHECK (E_nest (_cf, VOIDREF, 1, true) == NESTING);
     CHECK (landings == NESTING);
-    for (INTEGER i = 0; i < landings; i++)
-        CHECK (landed [i] == NESTING - i);
+    for (INTEGER i = 0; i < landings; i++) CHECK (landed[i] == NESTING - i);
     CHECK_TEXT (last_report (),
-        "Routine     : nest\nText        : deep\n-- No exception object supplied --\n"
-        "Explanation : user defined exception\n" END_LINE);
+                "Routine     : nest\nText        : deep\n-- No exception object supplied --\n"
+                "Explanation : user defined exception\n" END_LINE);
 }
 
 /* A rescue restores RTMM_stop and EFrec as they were at the rescue entry and cuts the
    callee frames. */
-void E_callee (RTF *_cf, OBJREF _a0)
-{
-    OBJREF              _o [1];
-    RTF                 _mf;
-    _o [0] = VOIDREF;
-    RTF_sl(1, _o, _cf);
+void E_callee (RTF *_cf, OBJREF _a0) {
+    OBJREF _o[1];
+    RTF    _mf;
+    _o[0] = VOIDREF;
+    RTF_sl (1, _o, _cf);
     RTMM_stop += 5;
-    ++EFrec;                  /* as a failing precondition routine leaves them */
+    ++EFrec; /* as a failing precondition routine leaves them */
     RTC4_raise ((CHARACTER *) "callee", (CHARACTER *) "t", 1, _a0);
 }
 
-static void test_rescue_restores (RTF *_cf)
-{
-    RT_jmp_buf          *_env;
-    RTF                 _mf;
-    RTF_sl(0, (OBJREF *) 0, _cf);
+static void test_rescue_restores (RTF *_cf) {
+    RT_jmp_buf *_env;
+    RTF         _mf;
+    RTF_sl (0, (OBJREF *) 0, _cf);
     RTMM_stop = 2;
     EFrec = 1;
     _env = RTC4_push ();
     RTF_sg;
-    if (setjmp (_env))
-        goto rescue;
+    if (setjmp (_env)) goto rescue;
     E_callee (&_mf, VOIDREF);
     CHECK (!"raised");
 rescue:
@@ -166,15 +167,13 @@ rescue:
 
 /* ====== The report file across runs ====== */
 
-static void run_without_raise (void)
-{
+static void run_without_raise (void) {
     RT_start (0, NULL);
     RT_end (0);
     exit (RT_exit_code);
 }
 
-static void run_with_two_raises (void)
-{
+static void run_with_two_raises (void) {
     RT_start (0, NULL);
     for (int i = 0; i < 2; i++) {
         RT_jmp_buf *_env = RTC4_push ();
@@ -187,8 +186,7 @@ static void run_with_two_raises (void)
 }
 
 /* A program without class string still reports its objects. */
-static void report_without_string_class (void)
-{
+static void report_without_string_class (void) {
     RT_start (0, NULL);
     ST1 ((INTEGER) 0);
     RTMM_run ();
@@ -197,8 +195,7 @@ static void report_without_string_class (void)
     exit (RT_exit_code);
 }
 
-static void test_report_file (void)
-{
+static void test_report_file (void) {
     FILE *f = fopen ("eiffel.err", "w");
     fputs ("old report\n", f);
     fclose (f);
@@ -207,34 +204,33 @@ static void test_report_file (void)
     CHECK (run_child (run_with_two_raises) == 0);
     const char *one = "Routine     : run\nText        : twice\n-- No exception object supplied --\n"
                       "Explanation : featurecall on void target\n" END_LINE;
-    char both [1024];
+    char        both[1024];
     snprintf (both, sizeof both, "%s%s", one, one);
     CHECK_TEXT (file_text ("eiffel.err"), both);
 
     CHECK (run_child (report_without_string_class) == 0);
     CHECK_TEXT (file_text ("eiffel.err"),
-        "Routine     : r\nText        : t\nObject type : root\nExplanation : user defined exception\n" END_LINE);
+                "Routine     : r\nText        : t\nObject type : root\nExplanation : user defined "
+                "exception\n" END_LINE);
 }
 
 /* ====== Start-up, as in emain.c ====== */
 
-void E_make (RTF *_cf, OBJREF _a0)
-{
+void E_make (RTF *_cf, OBJREF _a0) {
     RTF _mf;
     (void) _a0;
-    RTF_sl(0, (OBJREF *) 0, _cf);
+    RTF_sl (0, (OBJREF *) 0, _cf);
     test_report_lines (&_mf);
     test_nesting (&_mf);
     test_rescue_restores (&_mf);
     RTF_return;
 }
 
-int main (int argc, char **argv)
-{
+int main (int argc, char **argv) {
     test_report_file ();
     RT_start (argc, argv);
     RTC4_pop ();
-    RTC4_fail ();             /* with no rescue entry, both return */
+    RTC4_fail (); /* with no rescue entry, both return */
     int result = eiffel_run (&ECD_root);
     return result != 0 ? result : check_result ();
 }

@@ -5,26 +5,22 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-static void make_file (const char *path, const char *bytes, size_t n)
-{
+static void make_file (const char *path, const char *bytes, size_t n) {
     FILE *f = fopen (path, "wb");
     fwrite (bytes, 1, n, f);
     fclose (f);
 }
 
 /* The bytes of a file as the disk has them. */
-static size_t disk_bytes (const char *path, char *buffer, size_t n)
-{
+static size_t disk_bytes (const char *path, char *buffer, size_t n) {
     FILE *f = fopen (path, "rb");
-    if (f == NULL)
-        return 0;
+    if (f == NULL) return 0;
     size_t k = fread (buffer, 1, n, f);
     fclose (f);
     return k;
 }
 
-static void test_sharing (void)
-{
+static void test_sharing (void) {
     make_file ("shared", "0123456789", 10);
     INTEGER a = RTFM_open ("shared", "r", 0);
     INTEGER b = RTFM_open ("./shared", "w", 0);
@@ -53,9 +49,8 @@ static void test_sharing (void)
 
 /* Thirteen files under the limit of twelve handles: the least used is released and, when used
    again, reopened at its position; a file opened with truncation is not truncated again. */
-static void test_handle_limit (void)
-{
-    char name[32], buffer[8];
+static void test_handle_limit (void) {
+    char    name[32], buffer[8];
     INTEGER handles[14];
     INTEGER before = OS_open_handles;
     RTFM_handle_limit = before + 12;
@@ -85,8 +80,7 @@ static void test_handle_limit (void)
     /* released again and reopened from another cluster: still the same file */
     RTFM_close (handles[13]);
     handles[13] = RTFM_open ("limit13", "r", 0);
-    for (int i = 2; i <= 13; i++)
-        RTFM_read (handles[i], buffer, 1);
+    for (int i = 2; i <= 13; i++) RTFM_read (handles[i], buffer, 1);
     CHECK (OS_open_handles == before + 12);
     mkdir ("elsewhere", 0755);
     char *start = strdup (RTFS_current_cluster ());
@@ -95,19 +89,16 @@ static void test_handle_limit (void)
     RTFS_change_cluster (start);
     free (start);
     CHECK (RTFM_size (handles[1]) == 8);
-    for (int i = 1; i <= 13; i++)
-        RTFM_close (handles[i]);
+    for (int i = 1; i <= 13; i++) RTFM_close (handles[i]);
     CHECK (OS_open_handles == before);
     CHECK (disk_bytes ("limit1", buffer, 8) == 8 && memcmp (buffer, "ABCDEFGH", 8) == 0);
 }
 
 /* 5000 bytes at 1000 of an empty file: page 0 read, page 1 written whole without reading,
    page 2 read; the size becomes 6000. */
-static void test_page_writes (void)
-{
+static void test_page_writes (void) {
     static char data[6000], back[6000];
-    for (int i = 0; i < 6000; i++)
-        data[i] = (char) ('a' + i % 26);
+    for (int i = 0; i < 6000; i++) data[i] = (char) ('a' + i % 26);
     make_file ("pages", "", 0);
     INTEGER h = RTFM_open ("pages", "rw", 0);
     INTEGER reads = RTCM_page_reads;
@@ -118,12 +109,12 @@ static void test_page_writes (void)
     RTFM_seek (h, 0);
     CHECK (RTFM_read (h, back, 6000) == 6000);
     int nonzero = 0;
-    for (int i = 0; i < 1000; i++)
-        nonzero |= back[i];
+    for (int i = 0; i < 1000; i++) nonzero |= back[i];
     CHECK (!nonzero);
     CHECK (memcmp (back + 1000, data + 1000, 5000) == 0);
     RTFM_close (h);
-    CHECK (disk_bytes ("pages", back, 6000) == 6000 && memcmp (back + 1000, data + 1000, 5000) == 0);
+    CHECK (disk_bytes ("pages", back, 6000) == 6000 &&
+           memcmp (back + 1000, data + 1000, 5000) == 0);
 
     make_file ("short", data, 2040);
     h = RTFM_open ("short", "r", 0);
@@ -135,8 +126,7 @@ static void test_page_writes (void)
 
 /* Four pages: the least recently used one is replaced, written back first when changed;
    a recycled page carries no byte of the file it held before. */
-static void test_replacement (void)
-{
+static void test_replacement (void) {
     static char a[4 * RTCM_PAGE], back[RTCM_PAGE];
     memset (a, 'A', sizeof a);
     make_file ("lru", "", 0);
@@ -161,15 +151,13 @@ static void test_replacement (void)
     RTFM_close (f);
     CHECK (disk_bytes ("fresh", back, RTCM_PAGE) == 102);
     int stale = 0;
-    for (int i = 0; i < 100; i++)
-        stale |= back[i] != 0;
+    for (int i = 0; i < 100; i++) stale |= back[i] != 0;
     CHECK (!stale && back[100] == 'z');
     RTFM_close (h);
     CHECK (RTCM_pages_allocated == 0);
 }
 
-static void test_cache_errors (void)
-{
+static void test_cache_errors (void) {
     CHECK (RTCM_table_size () == 7);
     INTEGER limit = RTCM_page_limit;
     RTCM_page_limit = 128;
@@ -179,10 +167,9 @@ static void test_cache_errors (void)
 }
 
 /* With no cache, a failing read raises instead of looking like the end of the file. */
-static void test_uncached (void)
-{
+static void test_uncached (void) {
     INTEGER limit = RTCM_page_limit;
-    char buffer[4];
+    char    buffer[4];
     mkdir ("adir", 0755);
     RTCM_page_limit = 0;
     INTEGER h = RTFM_open ("adir", "r", 0);
@@ -198,8 +185,7 @@ static void test_uncached (void)
     RTCM_page_limit = limit;
 }
 
-int main (int argc, char **argv)
-{
+int main (int argc, char **argv) {
     RT_start (argc, argv);
     /* the scratch directory keeps what an earlier run left */
     CHECK (system ("rm -rf adir elsewhere") == 0);

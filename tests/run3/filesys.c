@@ -5,26 +5,24 @@
 #include <sys/stat.h>
 #include <time.h>
 
-static void make_file (const char *path, const char *text)
-{
+static void make_file (const char *path, const char *text) {
     FILE *f = fopen (path, "wb");
     fputs (text, f);
     fclose (f);
 }
 
-static void test_paths (void)
-{
+static void test_paths (void) {
     setenv ("HOME_T", "Users\\Me", 1);
     unsetenv ("NOSUCHVAR");
     static const struct {
         const char *in, *out;
     } cases[] = {
-        {"C:/Work//Src/$HOME_T/x", "C:/Work/Src/Users/Me/x"},
-        {"$NOSUCHVAR/a", "$NOSUCHVAR/a"},
-        {"a\\\\b\\c", "a/b/c"},
-        {"$HOME_T", "Users/Me"},
-        {"x/$ABCDEFGHIJKLMNOPQRSTUVWXYZ12345/y", "x/$ABCDEFGHIJKLMNOPQRSTUVWXYZ12345/y"},
-        {"", ""},
+            {"C:/Work//Src/$HOME_T/x", "C:/Work/Src/Users/Me/x"},
+            {"$NOSUCHVAR/a", "$NOSUCHVAR/a"},
+            {"a\\\\b\\c", "a/b/c"},
+            {"$HOME_T", "Users/Me"},
+            {"x/$ABCDEFGHIJKLMNOPQRSTUVWXYZ12345/y", "x/$ABCDEFGHIJKLMNOPQRSTUVWXYZ12345/y"},
+            {"", ""},
     };
     for (size_t i = 0; i < sizeof cases / sizeof cases[0]; i++)
         CHECK_TEXT (OS_path (cases[i].in), cases[i].out);
@@ -55,15 +53,14 @@ static void test_paths (void)
     CHECK_TEXT (suffix, "q");
 }
 
-static void test_absolute (void)
-{
+static void test_absolute (void) {
     mkdir ("a", 0755);
     mkdir ("a/b", 0755);
     char *start = strdup (RTFS_current_cluster ());
     RTFS_change_cluster ("a/b/");
     size_t n = strlen (start);
-    CHECK (strncmp (RTFS_current_cluster (), start, n) == 0
-           && strcmp (RTFS_current_cluster () + n, "/a/b") == 0);
+    CHECK (strncmp (RTFS_current_cluster (), start, n) == 0 &&
+           strcmp (RTFS_current_cluster () + n, "/a/b") == 0);
     char expect[4200];
     snprintf (expect, sizeof expect, "%s/a/x", start);
     CHECK_TEXT (RTFS_absolute_path ("../x"), expect);
@@ -84,8 +81,7 @@ static void test_absolute (void)
     free (start);
 }
 
-static void test_files (void)
-{
+static void test_files (void) {
     make_file ("one", "same text");
     make_file ("two", "same text");
     make_file ("three", "same texT");
@@ -125,15 +121,15 @@ static void test_files (void)
     CHECK_EXPLAINED (RTFS_remove_file ("moved"), "moved", "invalid path");
 }
 
-static void test_rights_and_times (void)
-{
+static void test_rights_and_times (void) {
     CHECK_TEXT (OS_perm_to_string (0640), "rw-.r--.---");
     CHECK (OS_perm_from_string ("rw.r.") == 0640);
     CHECK (OS_perm_from_string ("rwx.rwx.rwx.rwx") == 0777);
     CHECK (OS_cluster_perm ("lm.l.") == 0750);
     mode_t old = umask (022);
     RTFS_add_file ("ruled", "rw.rw.rw");
-    CHECK_TEXT (RTFS_file_perm ("ruled"), "rw-.r--.r--"); /* the umask takes write from the others */
+    CHECK_TEXT (RTFS_file_perm ("ruled"),
+                "rw-.r--.r--"); /* the umask takes write from the others */
     make_file ("ruled", "kept");
     RTFS_add_file ("ruled", "r.."); /* exists: untouched */
     CHECK (RTFS_file_count ("ruled") == 4);
@@ -150,8 +146,7 @@ static void test_rights_and_times (void)
     CHECK_EXPLAINED (RTFS_file_time ("none"), "none", "invalid path");
 }
 
-static void test_listing (void)
-{
+static void test_listing (void) {
     mkdir ("list", 0755);
     make_file ("list/b.e", "");
     make_file ("list/A.e", "");
@@ -178,8 +173,7 @@ static void test_listing (void)
     free (t1);
 }
 
-int main (int argc, char **argv)
-{
+int main (int argc, char **argv) {
     RT_start (argc, argv);
     /* the scratch directory keeps what an earlier run left */
     CHECK (system ("rm -rf a list club one two three copy copy2 cached ruled moved E??????") == 0);

@@ -4,16 +4,14 @@
 
 static int failures;
 
-static void expect (const char *what, INTEGER got, INTEGER want)
-{
+static void expect (const char *what, INTEGER got, INTEGER want) {
     if (got != want) {
         printf ("%s: %ld, expected %ld\n", what, (long) got, (long) want);
         failures++;
     }
 }
 
-int main (void)
-{
+int main (void) {
     expect ("and", c_bit_and (12, 10), 8);
     expect ("or", c_bit_or (12, 10), 14);
     expect ("not 0", c_bit_not (0), -1);

@@ -8,29 +8,25 @@
 #include "classes.h"
 #include "check.h"
 
-static OBJREF new_cell (INTEGER value)
-{
+static OBJREF new_cell (INTEGER value) {
     OBJREF c = RTMM_create (&ECD_cell);
     ((ECA_cell *) c)->Evalue = value;
     return c;
 }
 
-static void make_garbage (INTEGER count)
-{
-    for (INTEGER i = 0; i < count; i++)
-        new_cell (-1);
+static void make_garbage (INTEGER count) {
+    for (INTEGER i = 0; i < count; i++) new_cell (-1);
 }
 
 /* ====== Size classes ====== */
 
-static void test_size_classes (void)
-{
+static void test_size_classes (void) {
     CHECK (ECD_cell.f4 == ECD_pair.f4);
     CHECK (EECD_cell.f4 == ECD_cell.f4);
     CHECK (ECD_noattr.f4 != ECD_cell.f4);
     CHECK (ECD_blob.f4 != ECD_cell.f4);
     CHECK (ECD_empty.f4 != ECD_noattr.f4);
-    OBJREF e = RTMM_create (&ECD_empty);       /* never_called would abort */
+    OBJREF e = RTMM_create (&ECD_empty); /* never_called would abort */
     CHECK (ECTYPE (e) == 8 && RTMM_HDR (e)->epoch == RTMM_epoch && RTMM_HDR (e)->link == NULL);
     OBJREF x = RTMM_create (&EECD_cell);
     CHECK (ECTYPE (x) == 5 && ECNR (x) == 2 && ECDP (x) == &EECD_cell);
@@ -39,43 +35,38 @@ static void test_size_classes (void)
 
 /* ====== Survival and reuse ====== */
 
-static OBJREF kept [50];
+static OBJREF kept[50];
 
-static BOOLEAN all_intact (OBJREF list)
-{
+static BOOLEAN all_intact (OBJREF list) {
     INTEGER n = 0;
     for (OBJREF c = list; c != VOIDREF; c = ((ECA_cell *) c)->Enext)
-        if (ECTYPE (c) != 4 || ((ECA_cell *) c)->Evalue != ++n)
-            return false;
-    if (n != 100)
-        return false;
+        if (ECTYPE (c) != 4 || ((ECA_cell *) c)->Evalue != ++n) return false;
+    if (n != 100) return false;
     for (INTEGER k = 0; k < 50; k++) {
-        ECA_pair *p = kept [k];
-        if (ECTYPE (kept [k]) != 6 || p->Eright != VOIDREF || ECTYPE (p->Eleft) != 4
-            || ((ECA_cell *) p->Eleft)->Evalue != 1000 + k)
+        ECA_pair *p = kept[k];
+        if (ECTYPE (kept[k]) != 6 || p->Eright != VOIDREF || ECTYPE (p->Eleft) != 4 ||
+            ((ECA_cell *) p->Eleft)->Evalue != 1000 + k)
             return false;
     }
     return true;
 }
 
-static void test_survival (RTF *_cf)
-{
-    OBJREF _o [2];
+static void test_survival (RTF *_cf) {
+    OBJREF _o[2];
     RTF    _mf;
-    _o [0] = _o [1] = VOIDREF;
-    RTF_sl(2, _o, _cf);
+    _o[0] = _o[1] = VOIDREF;
+    RTF_sl (2, _o, _cf);
 
-    for (INTEGER k = 0; k < 50; k++)
-        kept [k] = VOIDREF;
+    for (INTEGER k = 0; k < 50; k++) kept[k] = VOIDREF;
     RTMM_protect (kept, 50);
-    for (INTEGER i = 1; i <= 100; i++) {       /* the list holds 1..100 from its head */
-        _o [1] = new_cell (101 - i);
-        ((ECA_cell *) _o [1])->Enext = _o [0];
-        _o [0] = _o [1];
+    for (INTEGER i = 1; i <= 100; i++) { /* the list holds 1..100 from its head */
+        _o[1] = new_cell (101 - i);
+        ((ECA_cell *) _o[1])->Enext = _o[0];
+        _o[0] = _o[1];
     }
     for (INTEGER k = 0; k < 50; k++) {
-        kept [k] = RTMM_create (&ECD_pair);
-        ((ECA_pair *) kept [k])->Eleft = new_cell (1000 + k);
+        kept[k] = RTMM_create (&ECD_pair);
+        ((ECA_pair *) kept[k])->Eleft = new_cell (1000 + k);
     }
     RTMM_threshold = 0;
     BOOLEAN restarted = false, intact = true;
@@ -84,43 +75,40 @@ static void test_survival (RTF *_cf)
         make_garbage (1000);
         RTMM_collect ();
         restarted = restarted || RTMM_epoch < epoch;
-        intact = intact && all_intact (_o [0]);
+        intact = intact && all_intact (_o[0]);
     }
     CHECK (restarted);
     CHECK (intact);
 
     /* an unreachable block is handed out again */
-    _o [1] = new_cell (-2);
-    char *dead = _o [1];
-    _o [1] = VOIDREF;
+    _o[1] = new_cell (-2);
+    char *dead = _o[1];
+    _o[1] = VOIDREF;
     RTMM_collect ();
     BOOLEAN reused = false;
-    for (INTEGER i = 0; i < 200000 && !reused; i++)
-        reused = (char *) new_cell (-1) == dead;
+    for (INTEGER i = 0; i < 200000 && !reused; i++) reused = (char *) new_cell (-1) == dead;
     CHECK (reused);
-    CHECK (all_intact (_o [0]));
+    CHECK (all_intact (_o[0]));
     RTF_return;
 }
 
 /* ====== Chunks ====== */
 
-static void test_chunk_freed (void)
-{
+static void test_chunk_freed (void) {
     RTMM_threshold = SIZE_MAX;
     size_t before = RTMM_chunk_bytes;
-    for (INTEGER i = 0; i < 160; i++)             /* ten chunks of 16 blocks */
+    for (INTEGER i = 0; i < 160; i++) /* ten chunks of 16 blocks */
         RTMM_create (&ECD_blob);
     size_t chunk = (RTMM_chunk_bytes - before) / 10;
     CHECK (chunk == 24 + 16 * (sizeof (ECA_blob) + 16));
     RTMM_collect ();
-    RTMM_create (&ECD_blob);                       /* sweeps the ten dead chunks, makes one */
+    RTMM_create (&ECD_blob); /* sweeps the ten dead chunks, makes one */
     CHECK (RTMM_chunk_bytes == before + chunk);
 }
 
 /* ====== When collections run ====== */
 
-static void test_no_collection (void)
-{
+static void test_no_collection (void) {
     uint16_t epoch = RTMM_epoch;
     RTMM_threshold = 0;
     RTMM_stop = 1;
@@ -142,89 +130,80 @@ static void test_no_collection (void)
     CHECK (RTMM_epoch != epoch);
 }
 
-static OBJREF held [64];
+static OBJREF held[64];
 
 /* A size class found mostly live at its last sweep is not collected for; one found mostly
    dead is. */
-static void test_ratio (void)
-{
+static void test_ratio (void) {
     RTMM_threshold = SIZE_MAX;
-    for (INTEGER i = 0; i < 64; i++)
-        held [i] = VOIDREF;
+    for (INTEGER i = 0; i < 64; i++) held[i] = VOIDREF;
     RTMM_protect (held, 64);
-    for (INTEGER i = 0; i < 32; i++)              /* two full chunks */
-        held [i] = RTMM_create (&ECD_noattr);
+    for (INTEGER i = 0; i < 32; i++) /* two full chunks */
+        held[i] = RTMM_create (&ECD_noattr);
     RTMM_collect ();
     uint16_t epoch = RTMM_epoch;
     RTMM_threshold = 0;
-    held [32] = RTMM_create (&ECD_noattr);        /* sweep: 32 of 32 live, ratio 1: a new chunk */
+    held[32] = RTMM_create (&ECD_noattr); /* sweep: 32 of 32 live, ratio 1: a new chunk */
     CHECK (RTMM_epoch == epoch);
 
     RTMM_threshold = SIZE_MAX;
-    for (INTEGER i = 0; i < 15; i++)              /* the rest of the third chunk */
+    for (INTEGER i = 0; i < 15; i++) /* the rest of the third chunk */
         RTMM_create (&ECD_noattr);
-    for (INTEGER i = 1; i <= 32; i++)
-        held [i] = VOIDREF;
+    for (INTEGER i = 1; i <= 32; i++) held[i] = VOIDREF;
     RTMM_collect ();
     epoch = RTMM_epoch;
-    RTMM_create (&ECD_noattr);                     /* sweep: 1 of 16 live */
+    RTMM_create (&ECD_noattr); /* sweep: 1 of 16 live */
     RTMM_threshold = 0;
-    for (INTEGER i = 0; i < 16 && RTMM_epoch == epoch; i++)
-        RTMM_create (&ECD_noattr);
+    for (INTEGER i = 0; i < 16 && RTMM_epoch == epoch; i++) RTMM_create (&ECD_noattr);
     CHECK (RTMM_epoch == (uint16_t) (epoch % 200 + 1));
 }
 
 /* The epoch runs 1..200; the collection that restarts it sweeps every size class at once. */
-static void test_epoch_restart (void)
-{
+static void test_epoch_restart (void) {
     RTMM_threshold = SIZE_MAX;
-    while (RTMM_epoch != 200)
-        RTMM_collect ();
+    while (RTMM_epoch != 200) RTMM_collect ();
     make_garbage (1000);
     size_t before = RTMM_chunk_bytes;
     RTMM_collect ();
     CHECK (RTMM_epoch == 1);
-    CHECK (RTMM_chunk_bytes < before);           /* swept at once: dead chunks went back */
+    CHECK (RTMM_chunk_bytes < before); /* swept at once: dead chunks went back */
     make_garbage (1000);
     before = RTMM_chunk_bytes;
     RTMM_collect ();
     CHECK (RTMM_epoch == 2);
-    CHECK (RTMM_chunk_bytes == before);          /* swept lazily, later */
+    CHECK (RTMM_chunk_bytes == before); /* swept lazily, later */
 }
 
 /* ====== Reference storage areas ====== */
 
-static void test_reference_area (RTF *_cf)
-{
-    OBJREF _o [1];
+static void test_reference_area (RTF *_cf) {
+    OBJREF _o[1];
     RTF    _mf;
-    _o [0] = VOIDREF;
-    RTF_sl(1, _o, _cf);
+    _o[0] = VOIDREF;
+    RTF_sl (1, _o, _cf);
 
-    _o [0] = RTMM_create (&ECD_zor_spec);
-    ECA_zor_spec *a = _o [0];
-    OBJREF *elements = OS_alloc (3 * sizeof (OBJREF));
-    for (INTEGER i = 0; i < 3; i++)
-        elements [i] = VOIDREF;
+    _o[0] = RTMM_create (&ECD_zor_spec);
+    ECA_zor_spec *a = _o[0];
+    OBJREF       *elements = OS_alloc (3 * sizeof (OBJREF));
+    for (INTEGER i = 0; i < 3; i++) elements[i] = VOIDREF;
     a->Estore = elements;
     a->Ecount = 3;
     RT_area_bytes += 3 * sizeof (OBJREF);
-    for (INTEGER i = 0; i < 3; i++)
-        elements [i] = new_cell (500 + i);
-    a->Eexchg = new_cell (-5);                     /* the exchange slot keeps nothing alive */
+    for (INTEGER i = 0; i < 3; i++) elements[i] = new_cell (500 + i);
+    a->Eexchg = new_cell (-5); /* the exchange slot keeps nothing alive */
     OBJREF exchanged = a->Eexchg;
     for (INTEGER round = 0; round < 5; round++) {
         make_garbage (5000);
         RTMM_collect ();
     }
     for (INTEGER i = 0; i < 3; i++)
-        CHECK (ECTYPE (elements [i]) == 4 && ((ECA_cell *) elements [i])->Evalue == 500 + i);
+        CHECK (ECTYPE (elements[i]) == 4 && ((ECA_cell *) elements[i])->Evalue == 500 + i);
     CHECK (RTMM_HDR (exchanged)->epoch != RTMM_epoch);
 
     size_t area_bytes = RT_area_bytes;
-    _o [0] = VOIDREF;
+    _o[0] = VOIDREF;
     RTMM_collect ();
-    for (INTEGER i = 0; i < 16; i++)              /* the area's size class runs dry and is swept */
+    for (INTEGER i = 0; i < 16; i++) /* the area's size class runs dry and is swept */
         RTMM_create (&ECD_zor_spec);
     CHECK (RT_area_bytes == area_bytes - 3 * sizeof (OBJREF));
     RTF_return;
@@ -232,8 +211,7 @@ static void test_reference_area (RTF *_cf)
 
 /* ====== Class names ====== */
 
-static void test_class_by_name (void)
-{
+static void test_class_by_name (void) {
     CHECK (RTMM_class_by_name ("pair", 0) == &ECD_pair);
     CHECK (RTMM_class_by_name ("_io_sorted_table", 1) == &ECD__io_sorted_table);
     CHECK (RTMM_class_by_name ("zzz", 0) == NULL);
@@ -245,24 +223,22 @@ static void test_class_by_name (void)
     } else {
         RTC4_pop ();
         CHECK_TEXT (last_report (),
-            "Routine     : File I/O\n"
-            "Text        : zzz\n"
-            "-- No exception object supplied --\n"
-            "Explanation : class does not belong to this program\n"
-            "\n------------ Optimized version - No History available --------------\n");
+                    "Routine     : File I/O\n"
+                    "Text        : zzz\n"
+                    "-- No exception object supplied --\n"
+                    "Explanation : class does not belong to this program\n"
+                    "\n------------ Optimized version - No History available --------------\n");
     }
 }
 
 /* ====== The OS_alloc family ====== */
 
-static void test_os_alloc (void)
-{
+static void test_os_alloc (void) {
     char *p = OS_alloc (0);
     memset (p, 'x', 8);
     OS_free (p);
     p = OS_realloc (NULL, 10);
-    for (int i = 0; i < 10; i++)
-        CHECK (p [i] == 0);
+    for (int i = 0; i < 10; i++) CHECK (p[i] == 0);
     memcpy (p, "abcdefghi", 10);
     p = OS_realloc (p, 100000);
     CHECK (strcmp (p, "abcdefghi") == 0);
@@ -271,24 +247,26 @@ static void test_os_alloc (void)
     p = OS_malloc (3);
     memset (p, 'y', 8);
 
-    static const size_t oversized [] = { 1000000001u, 2000000000u, SIZE_MAX, (size_t) -8 };
+    static const size_t oversized[] = {1000000001u, 2000000000u, SIZE_MAX, (size_t) -8};
     for (int call = 0; call < 3; call++)
-        for (size_t i = 0; i < sizeof oversized / sizeof oversized [0]; i++) {
+        for (size_t i = 0; i < sizeof oversized / sizeof oversized[0]; i++) {
             volatile char *result = NULL;
-            RT_jmp_buf *_env = RTC4_push ();
+            RT_jmp_buf    *_env = RTC4_push ();
             if (setjmp (_env) == 0) {
-                result = call == 0 ? OS_alloc (oversized [i]) : call == 1 ? OS_malloc (oversized [i])
-                                   : OS_realloc (p, oversized [i]);
+                result = call == 0  ? OS_alloc (oversized[i])
+                        : call == 1 ? OS_malloc (oversized[i])
+                                    : OS_realloc (p, oversized[i]);
                 CHECK (!"raised");
             } else {
                 RTC4_pop ();
                 CHECK (result == NULL);
-                CHECK_TEXT (last_report (),
-                    "Routine     : OS_alloc / OS_realloc\n"
-                    "Text        : Requested memory block is bigger than 64 Kbytes\n"
-                    "-- No exception object supplied --\n"
-                    "Explanation : user defined exception\n"
-                    "\n------------ Optimized version - No History available --------------\n");
+                CHECK_TEXT (
+                        last_report (),
+                        "Routine     : OS_alloc / OS_realloc\n"
+                        "Text        : Requested memory block is bigger than 64 Kbytes\n"
+                        "-- No exception object supplied --\n"
+                        "Explanation : user defined exception\n"
+                        "\n------------ Optimized version - No History available --------------\n");
             }
         }
     OS_free (p);
@@ -298,31 +276,26 @@ static void test_os_alloc (void)
 /* A request that the C library refuses raises "Out of memory", whether it comes through
    OS_alloc or through a new chunk; nothing returns null. Run in a child whose address space
    is limited; not under AddressSanitizer, which reserves far more address space. */
-static BOOLEAN out_of_memory_reported (void)
-{
-    struct rlimit unlimited = { RLIM_INFINITY, RLIM_INFINITY };
+static BOOLEAN out_of_memory_reported (void) {
+    struct rlimit unlimited = {RLIM_INFINITY, RLIM_INFINITY};
     setrlimit (RLIMIT_AS, &unlimited);
-    return strstr (last_report (), "Text        : Out of memory\n") != NULL
-           && strstr (last_report (), "Routine     : OS_alloc / OS_realloc\n") != NULL;
+    return strstr (last_report (), "Text        : Out of memory\n") != NULL &&
+            strstr (last_report (), "Routine     : OS_alloc / OS_realloc\n") != NULL;
 }
 
-static void allocate_past_limit (void)
-{
-    struct rlimit limit = { (rlim_t) 1 << 28, RLIM_INFINITY };
+static void allocate_past_limit (void) {
+    struct rlimit limit = {(rlim_t) 1 << 28, RLIM_INFINITY};
     setrlimit (RLIMIT_AS, &limit);
     RT_jmp_buf *_env = RTC4_push ();
-    if (setjmp (_env) == 0)
-        exit (OS_alloc (900000000) != NULL ? 10 : 11);
+    if (setjmp (_env) == 0) exit (OS_alloc (900000000) != NULL ? 10 : 11);
     RTC4_pop ();
-    if (!out_of_memory_reported ())
-        exit (12);
+    if (!out_of_memory_reported ()) exit (12);
     setrlimit (RLIMIT_AS, &limit);
     _env = RTC4_push ();
     if (setjmp (_env) == 0) {
         RTMM_stop = 1;
         for (;;)
-            if (RTMM_create (&ECD_blob) == NULL)
-                exit (13);
+            if (RTMM_create (&ECD_blob) == NULL) exit (13);
     }
     RTC4_pop ();
     exit (out_of_memory_reported () ? 0 : 14);
@@ -330,8 +303,7 @@ static void allocate_past_limit (void)
 
 #endif
 
-static void test_refused_request (void)
-{
+static void test_refused_request (void) {
 #ifndef __SANITIZE_ADDRESS__
     CHECK (run_child (allocate_past_limit) == 0);
 #endif
@@ -342,50 +314,46 @@ static void test_refused_request (void)
 static OBJREF  outer_made;
 static BOOLEAN outer_marked, hook_saw_marks;
 
-static void collect_in_initialiser (OBJREF obj)
-{
+static void collect_in_initialiser (OBJREF obj) {
     outer_made = obj;
     RTMM_collect ();
     outer_marked = RTMM_HDR (obj)->epoch == RTMM_epoch;
 }
 
-static void allocate_in_hook (RTF *_cf, OBJREF _a0)
-{
-    OBJREF _o [1];
+static void allocate_in_hook (RTF *_cf, OBJREF _a0) {
+    OBJREF _o[1];
     RTF    _mf;
-    _o [0] = VOIDREF;
-    RTF_sl(1, _o, _cf);
-    _o [0] = new_cell (77);
+    _o[0] = VOIDREF;
+    RTF_sl (1, _o, _cf);
+    _o[0] = new_cell (77);
     RTMM_collect ();
-    hook_saw_marks = RTMM_HDR (_o [0])->epoch == RTMM_epoch && RTMM_HDR (_a0)->epoch == RTMM_epoch
-                     && RTMM_HDR (outer_made)->epoch == RTMM_epoch;
-    ((ECA_part *) _a0)->Eitem = _o [0];
+    hook_saw_marks = RTMM_HDR (_o[0])->epoch == RTMM_epoch && RTMM_HDR (_a0)->epoch == RTMM_epoch &&
+            RTMM_HDR (outer_made)->epoch == RTMM_epoch;
+    ((ECA_part *) _a0)->Eitem = _o[0];
     RTF_return;
 }
 
-static void check_outer (OBJREF x)
-{
+static void check_outer (OBJREF x) {
     CHECK (outer_marked && hook_saw_marks);
     ECA_part *inner = ((ECA_outer *) x)->Einner;
     CHECK (ECTYPE (inner) == 17 && inner->Emade == 1);
     CHECK (ECTYPE (inner->Eitem) == 4 && ((ECA_cell *) inner->Eitem)->Evalue == 77);
 }
 
-static void test_new_object_held (RTF *_cf)
-{
-    OBJREF _o [1];
+static void test_new_object_held (RTF *_cf) {
+    OBJREF _o[1];
     RTF    _mf;
-    _o [0] = VOIDREF;
-    RTF_sl(1, _o, _cf);
+    _o[0] = VOIDREF;
+    RTF_sl (1, _o, _cf);
     outer_marked = hook_saw_marks = false;
-    _o [0] = RTMM_create (&ECD_outer);
+    _o[0] = RTMM_create (&ECD_outer);
     CHECK (_mf.link == NULL);
-    check_outer (_o [0]);
+    check_outer (_o[0]);
     for (INTEGER round = 0; round < 3; round++) {
         make_garbage (5000);
         RTMM_collect ();
     }
-    check_outer (_o [0]);
+    check_outer (_o[0]);
     RTF_return;
 }
 
@@ -395,20 +363,18 @@ static void test_new_object_held (RTF *_cf)
    hook's frame lay on is then written over, so a collection that still walked them would
    follow junk. */
 
-static void raise_in_hook (RTF *_cf, OBJREF _a0)
-{
-    OBJREF _o [1];
+static void raise_in_hook (RTF *_cf, OBJREF _a0) {
+    OBJREF _o[1];
     RTF    _mf;
     (void) _a0;
-    _o [0] = VOIDREF;
-    RTF_sl(1, _o, _cf);
-    _o [0] = new_cell (88);
+    _o[0] = VOIDREF;
+    RTF_sl (1, _o, _cf);
+    _o[0] = new_cell (88);
     RT_raise_c ("make", "hook fails", 0, VOIDREF);
 }
 
-__attribute__ ((noinline)) static BOOLEAN raised_in_bridge_form (void)
-{
-    RTF *last = RTMM_last_frame ();
+__attribute__ ((noinline)) static BOOLEAN raised_in_bridge_form (void) {
+    RTF        *last = RTMM_last_frame ();
     RT_jmp_buf *entry = RTC4_push ();
     if (setjmp (entry) == 0) {
         RTMM_create (&EECD_part);
@@ -420,15 +386,12 @@ __attribute__ ((noinline)) static BOOLEAN raised_in_bridge_form (void)
     return true;
 }
 
-__attribute__ ((noinline)) static void scribble_stack (void)
-{
-    volatile unsigned char junk [1 << 16];
-    for (size_t i = 0; i < sizeof junk; i++)
-        junk [i] = 0x5a;
+__attribute__ ((noinline)) static void scribble_stack (void) {
+    volatile unsigned char junk[1 << 16];
+    for (size_t i = 0; i < sizeof junk; i++) junk[i] = 0x5a;
 }
 
-static void check_rescued_without_frame (void)
-{
+static void check_rescued_without_frame (void) {
     void (*making) (RTF *, OBJREF) = part_making;
     part_making = raise_in_hook;
     RTF *last = RTMM_last_frame ();
@@ -441,29 +404,27 @@ static void check_rescued_without_frame (void)
     part_making = making;
 }
 
-static void test_raise_rescued_without_frame (RTF *_cf)
-{
-    OBJREF _o [1];
+static void test_raise_rescued_without_frame (RTF *_cf) {
+    OBJREF _o[1];
     RTF    _mf;
-    _o [0] = VOIDREF;
-    RTF_sl(1, _o, _cf);
-    _o [0] = new_cell (99);
+    _o[0] = VOIDREF;
+    RTF_sl (1, _o, _cf);
+    _o[0] = new_cell (99);
     check_rescued_without_frame ();
     make_garbage (5000);
     RTMM_collect ();
-    CHECK (ECTYPE (_o [0]) == 4 && ((ECA_cell *) _o [0])->Evalue == 99);
+    CHECK (ECTYPE (_o[0]) == 4 && ((ECA_cell *) _o[0])->Evalue == 99);
     RTF_return;
 }
 
 /* ====== Start-up, as in emain.c ====== */
 
-void E_make (RTF *_cf, OBJREF _a0)
-{
+void E_make (RTF *_cf, OBJREF _a0) {
     RTF _mf;
     (void) _a0;
     CHECK (_cf->link == NULL);
-    RTMM_collect ();          /* the start-up frame names itself as its caller: the chain still ends */
-    RTF_sl(0, (OBJREF *) 0, _cf);
+    RTMM_collect (); /* the start-up frame names itself as its caller: the chain still ends */
+    RTF_sl (0, (OBJREF *) 0, _cf);
     test_size_classes ();
     test_survival (&_mf);
     test_chunk_freed ();
@@ -481,8 +442,7 @@ void E_make (RTF *_cf, OBJREF _a0)
 
 /* Before the root frame exists: an object made while its initialiser and hook collect, and
    a raise out of a hook. */
-static void before_root_frame (void)
-{
+static void before_root_frame (void) {
     outer_initialising = collect_in_initialiser;
     part_making = allocate_in_hook;
     RTMM_threshold = 0;
@@ -490,8 +450,7 @@ static void before_root_frame (void)
     check_rescued_without_frame ();
 }
 
-int main (int argc, char **argv)
-{
+int main (int argc, char **argv) {
     RT_start (argc, argv);
     before_root = before_root_frame;
     int result = eiffel_run (&ECD_root);

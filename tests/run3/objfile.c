@@ -4,8 +4,7 @@
 
 #include <unistd.h>
 
-static INTEGER open_object_file (const char *path, BOOLEAN fresh)
-{
+static INTEGER open_object_file (const char *path, BOOLEAN fresh) {
     if (fresh) {
         FILE *f = fopen (path, "wb");
         fclose (f);
@@ -15,8 +14,7 @@ static INTEGER open_object_file (const char *path, BOOLEAN fresh)
     return h;
 }
 
-static long disk_size (const char *path)
-{
+static long disk_size (const char *path) {
     FILE *f = fopen (path, "rb");
     fseek (f, 0, SEEK_END);
     long n = ftell (f);
@@ -24,49 +22,44 @@ static long disk_size (const char *path)
     return n;
 }
 
-static INTEGER word_at (const char *path, long offset)
-{
+static INTEGER word_at (const char *path, long offset) {
     unsigned char b[4] = {0};
-    FILE *f = fopen (path, "rb");
+    FILE         *f = fopen (path, "rb");
     fseek (f, offset, SEEK_SET);
     CHECK (fread (b, 1, 4, f) == 4);
     fclose (f);
     return (INTEGER) (b[0] | b[1] << 8 | b[2] << 16 | (uint32_t) b[3] << 24);
 }
 
-static void patch (const char *path, long offset, const void *bytes, size_t n)
-{
+static void patch (const char *path, long offset, const void *bytes, size_t n) {
     FILE *f = fopen (path, "r+b");
     fseek (f, offset, SEEK_SET);
     fwrite (bytes, 1, n, f);
     fclose (f);
 }
 
-static void patch_word (const char *path, long offset, INTEGER v)
-{
+static void patch_word (const char *path, long offset, INTEGER v) {
     unsigned char b[4] = {(unsigned char) v, (unsigned char) (v >> 8), (unsigned char) (v >> 16),
                           (unsigned char) (v >> 24)};
     patch (path, offset, b, 4);
 }
 
 /* A record of the given length: the head, then the bytes made by the fill rule. */
-static unsigned char *record_of (INTEGER length, int zeros, unsigned char seed)
-{
+static unsigned char *record_of (INTEGER length, int zeros, unsigned char seed) {
     unsigned char *r = calloc ((size_t) length, 1);
     r[0] = 1;
     for (INTEGER i = RST3_HEAD; i < length; i++)
-        r[i] = zeros ? ((i - RST3_HEAD) % 600 < 500 ? 0 : seed) : (unsigned char) (seed + i % 251 + 1);
+        r[i] = zeros ? ((i - RST3_HEAD) % 600 < 500 ? 0 : seed)
+                     : (unsigned char) (seed + i % 251 + 1);
     return r;
 }
 
 /* The record under the key, read whole into a buffer that the next call reuses; its length
    in *length. */
-static unsigned char *read_record (INTEGER h, INTEGER key, INTEGER *length)
-{
+static unsigned char *read_record (INTEGER h, INTEGER key, INTEGER *length) {
     static unsigned char *b;
-    RST3_reader r;
-    if (!RST3_open_record (&r, h, key))
-        return NULL;
+    RST3_reader           r;
+    if (!RST3_open_record (&r, h, key)) return NULL;
     b = realloc (b, (size_t) r.length);
     memset (b, 0, RST3_HEAD);
     RST3_read (&r, b + RST3_HEAD, r.length - RST3_HEAD);
@@ -75,8 +68,7 @@ static unsigned char *read_record (INTEGER h, INTEGER key, INTEGER *length)
     return b;
 }
 
-static void test_new_file (void)
-{
+static void test_new_file (void) {
     INTEGER h = open_object_file ("new.db", 1);
     RTFM_close (h);
     CHECK (disk_size ("new.db") == 256);
@@ -90,9 +82,8 @@ static void test_new_file (void)
     RTFM_close (h);
 }
 
-static void test_records (void)
-{
-    INTEGER h = open_object_file ("records.db", 1), length;
+static void test_records (void) {
+    INTEGER        h = open_object_file ("records.db", 1), length;
     unsigned char *zeros = record_of (1000, 1, 7), *plain = record_of (3000, 0, 1);
     RST3_put_record (h, 5, zeros, 1000);
     RST3_put_record (h, 6, plain, 3000);
@@ -109,7 +100,7 @@ static void test_records (void)
     CHECK (value < 0);
     RTFM_close (h);
     unsigned char packed[16];
-    FILE *f = fopen ("records.db", "rb");
+    FILE         *f = fopen ("records.db", "rb");
     fseek (f, -value + RST3_HEAD, SEEK_SET);
     CHECK (fread (packed, 1, 4, f) == 4);
     fclose (f);
@@ -117,9 +108,11 @@ static void test_records (void)
 
     h = open_object_file ("records.db", 0);
     unsigned char *back = read_record (h, 5, &length);
-    CHECK (back && length == 1000 && memcmp (back + RST3_HEAD, zeros + RST3_HEAD, 1000 - RST3_HEAD) == 0);
+    CHECK (back && length == 1000 &&
+           memcmp (back + RST3_HEAD, zeros + RST3_HEAD, 1000 - RST3_HEAD) == 0);
     back = read_record (h, 6, &length);
-    CHECK (back && length == 3000 && memcmp (back + RST3_HEAD, plain + RST3_HEAD, 3000 - RST3_HEAD) == 0);
+    CHECK (back && length == 3000 &&
+           memcmp (back + RST3_HEAD, plain + RST3_HEAD, 3000 - RST3_HEAD) == 0);
     CHECK (read_record (h, 7, &length) == NULL);
 
     /* the bound: 65472 bytes and more are stored plain, even when they are all zeros */
@@ -129,28 +122,26 @@ static void test_records (void)
     RST3_put_record (h, 9, below, RST3_COMPRESS_LIMIT - 1);
     CHECK (RST3_lookup_key (h, 8) > 0 && RST3_lookup_key (h, 9) < 0);
     back = read_record (h, 8, &length);
-    CHECK (back && length == RST3_COMPRESS_LIMIT
-           && memcmp (back + RST3_HEAD, big + RST3_HEAD, RST3_COMPRESS_LIMIT - RST3_HEAD) == 0);
+    CHECK (back && length == RST3_COMPRESS_LIMIT &&
+           memcmp (back + RST3_HEAD, big + RST3_HEAD, RST3_COMPRESS_LIMIT - RST3_HEAD) == 0);
     back = read_record (h, 9, &length);
     CHECK (back && length == RST3_COMPRESS_LIMIT - 1 && memcmp (back + 20, below + 20, 1000) == 0);
 
     /* a long record written and read through the staging window, in pieces */
-    INTEGER n = 300000;
+    INTEGER     n = 300000;
     RST3_writer w;
     RST3_begin_record (&w, h, 10, 1, n);
     unsigned char piece[7000];
     for (INTEGER done = RST3_HEAD; done < n;) {
         INTEGER k = n - done < (INTEGER) sizeof piece ? n - done : (INTEGER) sizeof piece;
-        for (INTEGER i = 0; i < k; i++)
-            piece[i] = (unsigned char) ((done + i) % 253);
+        for (INTEGER i = 0; i < k; i++) piece[i] = (unsigned char) ((done + i) % 253);
         RST3_write (&w, piece, k);
         done += k;
     }
     RST3_end_record (&w);
     back = read_record (h, 10, &length);
     int same = back && length == n;
-    for (INTEGER i = RST3_HEAD; same && i < n; i++)
-        same = back[i] == (unsigned char) (i % 253);
+    for (INTEGER i = RST3_HEAD; same && i < n; i++) same = back[i] == (unsigned char) (i % 253);
     CHECK (same);
 
     /* removal: the key reads as absent, the largest key stays */
@@ -165,12 +156,10 @@ static void test_records (void)
 
 /* 42 keys split the root: one entry (the 21st key) over children of 20 and 21 entries;
    thousands of keys in a scrambled order are all found again after reopening. */
-static void test_key_index (void)
-{
+static void test_key_index (void) {
     unsigned char r[16] = {1};
-    INTEGER h = open_object_file ("index.db", 1);
-    for (INTEGER k = 1; k <= 42; k++)
-        RST3_put_record (h, k, r, sizeof r);
+    INTEGER       h = open_object_file ("index.db", 1);
+    for (INTEGER k = 1; k <= 42; k++) RST3_put_record (h, k, r, sizeof r);
     RTFM_close (h);
     INTEGER root = word_at ("index.db", 51);
     CHECK (word_at ("index.db", root + 496) == 1);
@@ -190,7 +179,7 @@ static void test_key_index (void)
     h = open_object_file ("index.db", 0);
     int all = 1;
     for (INTEGER key = 1; key <= KEYS; key++) {
-        INTEGER length;
+        INTEGER        length;
         unsigned char *b = read_record (h, key, &length);
         all &= b != NULL && length == sizeof r && b[12] == (unsigned char) key;
     }
@@ -202,9 +191,8 @@ static void test_key_index (void)
 
 /* A connected file whose handle was released still writes its changed control record back
    at the last close. */
-static void test_released_control (void)
-{
-    INTEGER h = open_object_file ("released.db", 1);
+static void test_released_control (void) {
+    INTEGER       h = open_object_file ("released.db", 1);
     unsigned char r[20] = {1};
     RST3_put_record (h, 3, r, sizeof r);
     RTFM_close (RTFM_open ("released.db", "r", 0)); /* a second opener comes and goes */
@@ -219,8 +207,7 @@ static void test_released_control (void)
     }
     CHECK (OS_open_handles <= before + 2);
     RTFM_close (h);
-    for (int i = 0; i < 12; i++)
-        RTFM_close (others[i]);
+    for (int i = 0; i < 12; i++) RTFM_close (others[i]);
     RTFM_handle_limit = 12;
     CHECK (word_at ("released.db", 51 + 4) == 3); /* the largest key on disk */
     h = open_object_file ("released.db", 0);
@@ -229,9 +216,8 @@ static void test_released_control (void)
 }
 
 /* Enough class names in one bucket to need a chain of pages; ids stay after reopening. */
-static void test_class_table (void)
-{
-    char name[64];
+static void test_class_table (void) {
+    char    name[64];
     INTEGER ids[200];
     INTEGER h = open_object_file ("classes.db", 1);
     for (int i = 0; i < 200; i++) {
@@ -257,27 +243,23 @@ static void test_class_table (void)
 
 /* ====== Damaged files ====== */
 
-static void make_sample (void)
-{
+static void make_sample (void) {
     unsigned char *r = record_of (900, 1, 3), *p = record_of (700, 0, 3);
-    INTEGER h = open_object_file ("sample.db", 1);
-    for (INTEGER k = 1; k <= 60; k++)
-        RST3_put_record (h, k, k % 2 ? r : p, k % 2 ? 900 : 700);
+    INTEGER        h = open_object_file ("sample.db", 1);
+    for (INTEGER k = 1; k <= 60; k++) RST3_put_record (h, k, k % 2 ? r : p, k % 2 ? 900 : 700);
     RST3_class_id (h, "node", "8  o");
     RTFM_close (h);
     free (r), free (p);
 }
 
-static void copy_sample (const char *to)
-{
+static void copy_sample (const char *to) {
     char command[128];
     snprintf (command, sizeof command, "cp sample.db %s", to);
     CHECK (system (command) == 0);
 }
 
 /* Reads every key and class of a file; the file's damage must raise, never crash. */
-static void read_everything (const char *path)
-{
+static void read_everything (const char *path) {
     INTEGER h = RTFM_open (path, "rw", 0);
     RTFM_connect_object_file (h);
     for (INTEGER k = 1; k <= 60; k++) {
@@ -288,18 +270,15 @@ static void read_everything (const char *path)
     RTFM_close (h);
 }
 
-static void check_refused (const char *path)
-{
+static void check_refused (const char *path) {
     volatile int raised;
     RAISES (raised, read_everything (path));
     CHECK (raised);
-    if (raised)
-        CHECK (strstr (last_report (), path) != NULL);
+    if (raised) CHECK (strstr (last_report (), path) != NULL);
     RTFM_close_all ();
 }
 
-static void test_damaged (void)
-{
+static void test_damaged (void) {
     FILE *f = fopen ("text.db", "wb");
     fputs ("this is not an object file, but it is long enough to hold a header of one. ", f);
     for (int i = 0; i < 5; i++)
@@ -350,8 +329,7 @@ static void test_damaged (void)
     }
     copy_sample ("d8.db");
     INTEGER names = word_at ("sample.db", 51 + 8 + 4 * 0);
-    for (int b = 0; b < 17 && names == 0; b++)
-        names = word_at ("sample.db", 51 + 8 + 4 * b);
+    for (int b = 0; b < 17 && names == 0; b++) names = word_at ("sample.db", 51 + 8 + 4 * b);
     unsigned char junk[16];
     memset (junk, 'x', sizeof junk);
     patch ("d8.db", names + 512 - 16, junk, sizeof junk); /* a name without its end */
@@ -366,8 +344,7 @@ static void test_damaged (void)
 }
 
 /* The expansion of packed bytes never writes past the stated length. */
-static void test_expand_bounds (void)
-{
+static void test_expand_bounds (void) {
     unsigned char packed[32] = {0}, out[20];
     packed[RST3_HEAD] = 0;
     packed[RST3_HEAD + 1] = 250;
@@ -379,8 +356,7 @@ static void test_expand_bounds (void)
     CHECK (RST3_expand (packed, RST3_HEAD + 1, out, sizeof out) == -1);
 }
 
-int main (int argc, char **argv)
-{
+int main (int argc, char **argv) {
     RT_start (argc, argv);
     set_up_library ();
     RTMM_run ();

@@ -10,14 +10,14 @@
 /* ====== Classes of the test ====== */
 
 typedef struct {
-    POINTER Eaddress;
-    OBJREF Ebools, Echars, Eexp;
-    BOOLEAN Eflag;
-    OBJREF Eitems, Eleft;
+    POINTER   Eaddress;
+    OBJREF    Ebools, Echars, Eexp;
+    BOOLEAN   Eflag;
+    OBJREF    Eitems, Eleft;
     CHARACTER Eletter;
-    OBJREF Enums, Ereals, Eright, Etext;
-    INTEGER Evalue;
-    REAL Eweight;
+    OBJREF    Enums, Ereals, Eright, Etext;
+    INTEGER   Evalue;
+    REAL      Eweight;
 } ECA_node;
 
 typedef struct {
@@ -33,8 +33,7 @@ typedef struct {
 
 ECDESC ECD_node, EECD_node, ECD_point, EECD_point, ECD_shape, EECD_shape, ECD_ghost, EECD_ghost;
 
-static void ECR_node (ECA_node *o)
-{
+static void ECR_node (ECA_node *o) {
     o->Ebools = o->Echars = o->Eexp = o->Eitems = o->Eleft = VOIDREF;
     o->Enums = o->Ereals = o->Eright = o->Etext = VOIDREF;
 }
@@ -42,47 +41,45 @@ static void ECR_node (ECA_node *o)
 static int hook_calls;
 
 /* The post-retrieve hook: sees each node once its references are objects again. */
-static OBJREF node_hook (RTF *cf, OBJREF x)
-{
+static OBJREF node_hook (RTF *cf, OBJREF x) {
     (void) cf;
     ECA_node *n = x;
     hook_calls++;
-    if (n->Eleft != VOIDREF)
-        n->Eflag = (BOOLEAN) (n->Eflag | 2);
+    if (n->Eleft != VOIDREF) n->Eflag = (BOOLEAN) (n->Eflag | 2);
     return x;
 }
 
 /* The writing program has classes the reader lacks ("ghost") or lays out otherwise ("shape"). */
-static void set_up_test_classes (int writer)
-{
-    static const char *node_names[] = {"address", "bools", "chars", "exp",   "flag", "items", "left",
-                                       "letter",  "nums",  "reals", "right", "text", "value", "weight"};
-    INTEGER node_offsets[] = {OFF (ECA_node, Eaddress), OFF (ECA_node, Ebools),  OFF (ECA_node, Echars),
-                              OFF (ECA_node, Eexp),     OFF (ECA_node, Eflag),   OFF (ECA_node, Eitems),
-                              OFF (ECA_node, Eleft),    OFF (ECA_node, Eletter), OFF (ECA_node, Enums),
-                              OFF (ECA_node, Ereals),   OFF (ECA_node, Eright),  OFF (ECA_node, Etext),
-                              OFF (ECA_node, Evalue),   OFF (ECA_node, Eweight)};
+static void set_up_test_classes (int writer) {
+    static const char *node_names[] = {"address", "bools", "chars",  "exp",   "flag",
+                                       "items",   "left",  "letter", "nums",  "reals",
+                                       "right",   "text",  "value",  "weight"};
+    INTEGER            node_offsets[] = {
+                       OFF (ECA_node, Eaddress), OFF (ECA_node, Ebools),  OFF (ECA_node, Echars),
+                       OFF (ECA_node, Eexp),     OFF (ECA_node, Eflag),   OFF (ECA_node, Eitems),
+                       OFF (ECA_node, Eleft),    OFF (ECA_node, Eletter), OFF (ECA_node, Enums),
+                       OFF (ECA_node, Ereals),   OFF (ECA_node, Eright),  OFF (ECA_node, Etext),
+                       OFF (ECA_node, Evalue),   OFF (ECA_node, Eweight)};
     static const char *point_names[] = {"x", "y"}, *shape_names[] = {"a", "b"};
-    INTEGER point_offsets[] = {OFF (ECA_point, Ex), OFF (ECA_point, Ey)};
-    INTEGER shape_offsets[] = {OFF (ECA_shape2, Ea), OFF (ECA_shape2, Eb)};
+    INTEGER            point_offsets[] = {OFF (ECA_point, Ex), OFF (ECA_point, Ey)};
+    INTEGER            shape_offsets[] = {OFF (ECA_shape2, Ea), OFF (ECA_shape2, Eb)};
     set_up (&ECD_node, &EECD_node, 20, 0, sizeof (ECA_node), "node", "poooboocooooir", node_offsets,
             node_names, ECR_node, 0, 1);
     ECD_node.f15 = node_hook;
-    set_up (&ECD_point, &EECD_point, 21, 0, sizeof (ECA_point), "point", "ii", point_offsets, point_names, 0,
-            0, 0);
+    set_up (&ECD_point, &EECD_point, 21, 0, sizeof (ECA_point), "point", "ii", point_offsets,
+            point_names, 0, 0, 0);
     if (writer) {
-        set_up (&ECD_shape, &EECD_shape, 22, 0, sizeof (ECA_shape1), "shape", "i", shape_offsets, shape_names,
-                0, 0, 0);
-        set_up (&ECD_ghost, &EECD_ghost, 23, 0, sizeof (ECA_point), "ghost", "ii", point_offsets, point_names,
-                0, 0, 0);
+        set_up (&ECD_shape, &EECD_shape, 22, 0, sizeof (ECA_shape1), "shape", "i", shape_offsets,
+                shape_names, 0, 0, 0);
+        set_up (&ECD_ghost, &EECD_ghost, 23, 0, sizeof (ECA_point), "ghost", "ii", point_offsets,
+                point_names, 0, 0, 0);
     } else {
         set_up (&ECD_shape, &EECD_shape, 22, 0, sizeof (ECA_shape2), "shape", "ii", shape_offsets,
                 shape_names, 0, 0, 0);
     }
 }
 
-static void start (int writer)
-{
+static void start (int writer) {
     set_up_library ();
     set_up_test_classes (writer);
     RTMM_run ();
@@ -90,24 +87,21 @@ static void start (int writer)
     RTMM_collection_off ();
 }
 
-static OBJREF area_of (ECDESC *d, INTEGER n)
-{
+static OBJREF area_of (ECDESC *d, INTEGER n) {
     OBJREF a = RTMM_create (d);
     RT_area_make (a, n);
     return a;
 }
 
-static POINTER store_of (OBJREF a)
-{
+static POINTER store_of (OBJREF a) {
     CHARACTER kind;
-    INTEGER size;
-    POINTER store;
+    INTEGER   size;
+    POINTER   store;
     zor_info (a, &kind, &size, &store);
     return store;
 }
 
-static INTEGER open_object_file (const char *path)
-{
+static INTEGER open_object_file (const char *path) {
     INTEGER h = RTFM_open (path, "rw", 0);
     RTFM_connect_object_file (h);
     return h;
@@ -117,8 +111,7 @@ static INTEGER open_object_file (const char *path)
 
 /* Two nodes that refer to each other and to themselves; the second shares the first's
    character area; every kind of area, a string and an expanded point. */
-static OBJREF make_graph (void)
-{
+static OBJREF make_graph (void) {
     ECA_node *a = RTMM_create (&ECD_node), *b = RTMM_create (&ECD_node);
     a->Eleft = a;
     a->Eright = b;
@@ -132,8 +125,7 @@ static OBJREF make_graph (void)
     ((OBJREF *) store_of (a->Eitems))[0] = b;
     ((OBJREF *) store_of (a->Eitems))[2] = a->Eitems; /* an area holding itself */
     a->Enums = area_of (&ECD__i_zor_spec, 5);
-    for (int i = 0; i < 5; i++)
-        ((INTEGER *) store_of (a->Enums))[i] = i * i - 7;
+    for (int i = 0; i < 5; i++) ((INTEGER *) store_of (a->Enums))[i] = i * i - 7;
     a->Echars = b->Echars = area_of (&ECD__c_zor_spec, 3);
     memcpy (store_of (a->Echars), "xyz", 3);
     a->Ebools = area_of (&ECD__b_zor_spec, 2);
@@ -150,22 +142,22 @@ static OBJREF make_graph (void)
     return a;
 }
 
-static void check_graph (OBJREF root)
-{
+static void check_graph (OBJREF root) {
     ECA_node *a = root;
     CHECK (root != VOIDREF && ECDP (root) == &ECD_node);
-    if (root == VOIDREF)
-        return;
+    if (root == VOIDREF) return;
     ECA_node *b = a->Eright;
     CHECK (a->Eleft == a && b->Eleft == a && b->Eright == VOIDREF);
     CHECK (a->Evalue == -123456 && a->Eletter == 'q' && a->Eweight == 2.5);
     CHECK (a->Eflag == 3 && b->Eflag == 2); /* the hook ran on both */
     CHECK (a->Eaddress == NULL);            /* addresses are not stored */
     OBJREF *items = store_of (a->Eitems);
-    CHECK (zor_count (a->Eitems) == 3 && items[0] == b && items[1] == VOIDREF && items[2] == a->Eitems);
+    CHECK (zor_count (a->Eitems) == 3 && items[0] == b && items[1] == VOIDREF &&
+           items[2] == a->Eitems);
     CHECK (zor_count (a->Enums) == 5 && ((INTEGER *) store_of (a->Enums))[4] == 9);
     CHECK (a->Echars == b->Echars && memcmp (store_of (a->Echars), "xyz", 3) == 0);
-    CHECK (((BOOLEAN *) store_of (a->Ebools))[0] == 0 && ((BOOLEAN *) store_of (a->Ebools))[1] == 1);
+    CHECK (((BOOLEAN *) store_of (a->Ebools))[0] == 0 &&
+           ((BOOLEAN *) store_of (a->Ebools))[1] == 1);
     CHECK (((REAL *) store_of (a->Ereals))[0] == -0.125);
     CHECK (strcmp ((char *) RTC2_c_text (a->Etext), "stored text") == 0);
     ECA_point *p = a->Eexp;
@@ -176,13 +168,12 @@ static void check_graph (OBJREF root)
 
 /* ====== The writer, in a process of its own ====== */
 
-static void writer (void)
-{
+static void writer (void) {
     start (1);
     FILE *f = fopen ("graph.db", "wb");
     fclose (f);
     INTEGER h = open_object_file ("graph.db");
-    OBJREF g = make_graph ();
+    OBJREF  g = make_graph ();
     RST3_put (h, g, 1);
     RST3_put (h, g, 3);
     RST3_put (h, ((ECA_node *) g)->Eright, 2);
@@ -208,22 +199,20 @@ static void writer (void)
 
 /* ====== The reader ====== */
 
-static void test_read_back (void)
-{
+static void test_read_back (void) {
     INTEGER h = open_object_file ("graph.db");
     hook_calls = 0;
     check_graph (RST3_get (h, 1));
     CHECK (hook_calls == 2);
     check_graph (RST3_get (h, 3));
     OBJREF b = RST3_get (h, 2);
-    CHECK (b != VOIDREF && ((ECA_node *) b)->Evalue == 99
-           && ((ECA_node *) ((ECA_node *) b)->Eleft)->Evalue == -123456);
+    CHECK (b != VOIDREF && ((ECA_node *) b)->Evalue == 99 &&
+           ((ECA_node *) ((ECA_node *) b)->Eleft)->Evalue == -123456);
     CHECK (RST3_get (h, 6) == VOIDREF && RST3_get (h, 8) == VOIDREF);
     CHECK (RTFM_size (h) == 7);
     ECA_node *n = RST3_get (h, 7);
-    int i = 0, in_order = 1;
-    for (; n != VOIDREF; n = n->Eright, i++)
-        in_order &= n->Evalue == i;
+    int       i = 0, in_order = 1;
+    for (; n != VOIDREF; n = n->Eright, i++) in_order &= n->Evalue == i;
     CHECK (i == 20000 && in_order);
     INTEGER stop = RTMM_stop;
     CHECK_RAISES (RST3_get (h, 4), "file.item", "shape");
@@ -234,10 +223,9 @@ static void test_read_back (void)
 
 /* Storing the same graph again reuses its place; a store that fails on the way leaves no
    numbers in the link words. */
-static void test_store_again (void)
-{
+static void test_store_again (void) {
     INTEGER h = open_object_file ("graph.db");
-    OBJREF g = make_graph ();
+    OBJREF  g = make_graph ();
     RST3_put (h, g, 1);
     INTEGER size = RTFM_file_size (h);
     RST3_put (h, g, 1);
@@ -245,7 +233,7 @@ static void test_store_again (void)
     static char long_name[600];
     memset (long_name, 'n', sizeof long_name - 1);
     ECDESC *d = &ECD_shape;
-    char *name = d->f12;
+    char   *name = d->f12;
     d->f12 = long_name;
     ((ECA_node *) g)->Eexp = RTMM_create (d);
     CHECK_RAISES (RST3_put (h, g, 9), "file.put",
@@ -259,12 +247,11 @@ static void test_store_again (void)
 
 /* Plain files: item i of an INTEGER file at byte (i - 1) * 4, of a CHARACTER file at i - 1;
    an item past the end reads as the default, never as the last value read. */
-static void test_plain_files (void)
-{
+static void test_plain_files (void) {
     FILE *f = fopen ("ints", "wb");
     fclose (f);
     INTEGER h = RTFM_open ("ints", "rw", 0);
-    OBJREF area = area_of (&ECD__i_zor_spec, 1);
+    OBJREF  area = area_of (&ECD__i_zor_spec, 1);
     RT_file_connect (h, area);
     for (INTEGER i = 1; i <= 3; i++) {
         ((INTEGER *) store_of (area))[0] = 1000 * i + 1;
@@ -317,13 +304,11 @@ static void test_plain_files (void)
     RT_file_close (h);
 }
 
-int main (int argc, char **argv)
-{
+int main (int argc, char **argv) {
     RT_start (argc, argv);
     fflush (stdout);
     pid_t pid = fork ();
-    if (pid == 0)
-        writer ();
+    if (pid == 0) writer ();
     int status;
     CHECK (waitpid (pid, &status, 0) == pid && WIFEXITED (status) && WEXITSTATUS (status) == 0);
     start (0);

@@ -2,14 +2,13 @@
    C-text primitives. */
 #include "library_classes.h"
 
-static CHARACTER literal [] = "Hello";
+static CHARACTER literal[] = "Hello";
 
-static void test_literal_strings (void)
-{
-    OBJREF s = RTC2_create (literal), t, empty;
-    ECA_string *so = s;
+static void test_literal_strings (void) {
+    OBJREF           s = RTC2_create (literal), t, empty;
+    ECA_string      *so = s;
     ECA__c_zor_spec *area = so->Especial;
-    size_t bytes = RT_area_bytes;
+    size_t           bytes = RT_area_bytes;
 
     CHECK (RTC2_create (NULL) == VOIDREF);
     CHECK (so->Ecount == 5 && so->Eh_code == -1);
@@ -30,18 +29,17 @@ static void test_literal_strings (void)
     CHECK (((ECA__c_zor_spec *) ((ECA_string *) empty)->Especial)->Ecount == 1);
 }
 
-static void test_strings_from_c (void)
-{
-    char text [] = "abc";
-    size_t bytes = RT_area_bytes;
-    OBJREF s = RTC2_from_c (TEXT (text)), other;
+static void test_strings_from_c (void) {
+    char             text[] = "abc";
+    size_t           bytes = RT_area_bytes;
+    OBJREF           s = RTC2_from_c (TEXT (text)), other;
     ECA__c_zor_spec *area = ((ECA_string *) s)->Especial;
 
     CHECK (RTC2_from_c (NULL) == VOIDREF);
     CHECK (area->Estore != text && !area->Elit && area->Ecount == 4);
     CHECK (strcmp (area->Estore, "abc") == 0);
     CHECK (RT_area_bytes == bytes + 4);
-    text [0] = 'x';
+    text[0] = 'x';
     CHECK (strcmp ((char *) RTC2_c_text (s), "abc") == 0);
 
     /* Only objects of class string itself give a text. */
@@ -51,23 +49,24 @@ static void test_strings_from_c (void)
     CHECK (RTC2_c_text (other) == NULL);
 }
 
-static void test_text_operations (void)
-{
-    CHARACTER text [] = "Mixed Case 9z";
-    char long_text [5000];
+static void test_text_operations (void) {
+    CHARACTER text[] = "Mixed Case 9z";
+    char      long_text[5000];
 
     CHECK (RTC2_hash_code (TEXT ("abc")) == 9042);
     CHECK (RTC2_hash_code (TEXT ("")) == 0);
     memset (long_text, 0xff, sizeof long_text - 1);
-    long_text [sizeof long_text - 1] = '\0';
+    long_text[sizeof long_text - 1] = '\0';
     CHECK (RTC2_hash_code (TEXT (long_text)) >= 0 && RTC2_hash_code (TEXT (long_text)) < 199151);
 
     CHECK (!RTC2_less (NULL, NULL) && RTC2_less (NULL, TEXT ("")) && !RTC2_less (TEXT (""), NULL));
     CHECK (RTC2_compare (NULL, NULL) == 0 && RTC2_compare (NULL, TEXT ("a")) == -1);
     CHECK (RTC2_compare (TEXT ("a"), NULL) == 1);
-    CHECK (RTC2_compare (TEXT ("abc"), TEXT ("abd")) == -1 && RTC2_compare (TEXT ("b"), TEXT ("abc")) == 1);
-    CHECK (RTC2_compare (TEXT ("abc"), TEXT ("abc")) == 0 && !RTC2_less (TEXT ("abc"), TEXT ("abc")));
-    CHECK (RTC2_less (TEXT ("a"), TEXT ("\xc8")));   /* bytes compare unsigned */
+    CHECK (RTC2_compare (TEXT ("abc"), TEXT ("abd")) == -1 &&
+           RTC2_compare (TEXT ("b"), TEXT ("abc")) == 1);
+    CHECK (RTC2_compare (TEXT ("abc"), TEXT ("abc")) == 0 &&
+           !RTC2_less (TEXT ("abc"), TEXT ("abc")));
+    CHECK (RTC2_less (TEXT ("a"), TEXT ("\xc8"))); /* bytes compare unsigned */
 
     RTC2_to_upper (text);
     CHECK (strcmp ((char *) text, "MIXED CASE 9Z") == 0);
@@ -77,9 +76,8 @@ static void test_text_operations (void)
     RTC2_to_lower (NULL);
 }
 
-static void test_byte_primitives (void)
-{
-    CHARACTER a [8] = "ab", b [8] = { 0x80, 0 }, c [8];
+static void test_byte_primitives (void) {
+    CHARACTER a[8] = "ab", b[8] = {0x80, 0}, c[8];
 
     CHECK (OS_memcmp (b, a, 1) == 1 && OS_memcmp (a, b, 1) == -1 && OS_memcmp (a, b, 0) == 0);
     CHECK (OS_strcmp (b, a) == 1 && OS_strcmp (a, a) == 0);
@@ -92,15 +90,11 @@ static void test_byte_primitives (void)
     CHECK (RT_char_code ((CHARACTER) 200) == 200);
 }
 
-static void tests (void)
-{
+static void tests (void) {
     test_literal_strings ();
     test_strings_from_c ();
     test_text_operations ();
     test_byte_primitives ();
 }
 
-int main (int argc, char **argv)
-{
-    return run_library_tests (argc, argv, NULL, tests);
-}
+int main (int argc, char **argv) { return run_library_tests (argc, argv, NULL, tests); }
