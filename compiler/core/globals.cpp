@@ -2,7 +2,10 @@
 
 #include "messages.h"
 #include "str_mgr.h"
+#include "npass1.h"
+#include "short_db.h"
 #include "sigdb.h"
+#include "syntax.h"
 #include "universe.h"
 
 ::messages &globals::messages() {
@@ -13,6 +16,21 @@
 ::sigdb &globals::sigdb() {
     static ::sigdb *object = nullptr;
     return once(object, &::sigdb::make);
+}
+
+::npass1 &globals::npass1() {
+    static ::npass1 *object = nullptr;
+    return once(object, &::npass1::make);
+}
+
+::syntax &globals::syntax() {
+    static ::syntax *object = nullptr;
+    return once(object, &::syntax::open);
+}
+
+::short_db &globals::short_db() {
+    static ::short_db *object = nullptr;
+    return once(object, &::short_db::open);
 }
 
 ::universe &globals::universe() {

@@ -5,7 +5,10 @@
 #include "mgrs.h"
 
 class messages;
+class npass1;
 class sigdb;
+class syntax;
+class short_db;
 class universe;
 
 class globals : public mgrs {
@@ -14,6 +17,10 @@ public:
     static ::messages &messages();
     // Opens the signature store of the group directory at its first use.
     static ::sigdb &sigdb();
+    static ::npass1 &npass1();
+    // The syntax-tree and short-form stores of the group directory, opened at their first use.
+    static ::syntax &syntax();
+    static ::short_db &short_db();
     // Bare: pass 0 fills it.
     static ::universe &universe();
 
