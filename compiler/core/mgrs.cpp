@@ -1,5 +1,6 @@
 #include "mgrs.h"
 
+#include "comp_mgr.h"
 #include "edbase.h"
 #include "err_hdl.h"
 #include "page_mgr.h"
@@ -36,6 +37,15 @@ ulc_env &mgrs::env() {
     if (object == nullptr) {
         once(object, &::page_mgr::make, edbase().page_path1, edbase().page_path2);
         edbase().set_page_open();
+    }
+    return *object;
+}
+
+::comp_mgr &mgrs::comp_mgr() {
+    static ::comp_mgr *object = nullptr;
+    if (object == nullptr) {
+        once(object, &::comp_mgr::make, edbase().comp_path);
+        edbase().set_comp_open();
     }
     return *object;
 }
