@@ -1,6 +1,7 @@
 #include "globals.h"
 
 #include "messages.h"
+#include "printer.h"
 #include "str_mgr.h"
 #include "npass1.h"
 #include "short_db.h"
@@ -35,6 +36,11 @@
 
 ::universe &globals::universe() {
     static ::universe *object = nullptr;
+    return once(object);
+}
+
+::printer &globals::printer() {
+    static ::printer *object = nullptr;
     return once(object);
 }
 

@@ -6,6 +6,7 @@
 
 class messages;
 class npass1;
+class printer;
 class sigdb;
 class syntax;
 class short_db;
@@ -23,6 +24,8 @@ public:
     static ::short_db &short_db();
     // Bare: pass 0 fills it.
     static ::universe &universe();
+    // The writer of the generated C files.
+    static ::printer &printer();
 
     // ====== String codes of fixed names: Eiffel names, operator features, C operators ======
     // Each is looked up once per run, but is_equal_code and copy_code at every call.

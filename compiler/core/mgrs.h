@@ -11,6 +11,9 @@ class err_hdl;
 class edbase;
 class str_mgr;
 class page_mgr;
+class comp_mgr;
+class dep_mgr;
+class call_mgr;
 
 class mgrs {
 public:
@@ -21,6 +24,9 @@ public:
     // The managers load their stored state when first used, after edbase::open set the paths.
     static ::str_mgr &str_mgr();
     static ::page_mgr &page_mgr();
+    static ::comp_mgr &comp_mgr();
+    static ::dep_mgr &dep_mgr();
+    static ::call_mgr &call_mgr();
 
     // ====== Class codes of the basic classes, each looked up once per run ======
     static int32_t bit_n_class_code();
