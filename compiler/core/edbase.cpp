@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <random>
 
+#include "class_mgr.h"
 #include "comp_mgr.h"
 #include "mgrs.h"
 #include "object_file.h"
@@ -103,6 +104,10 @@ void edbase::close() {
     if (comp_open) {
         mgrs::comp_mgr().save(comp_path);
         comp_open = false;
+    }
+    if (class_open) {
+        mgrs::class_mgr().store(class_path);
+        class_open = false;
     }
     // Last: the relations hand their changed pages to the page store while their owners are saved.
     if (page_open) {

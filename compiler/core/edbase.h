@@ -13,6 +13,7 @@ public:
 
     std::string call_path, check1, check2, class_path, comp_path, dep_path, lstr_path, page_path1, page_path2,
             pro_path, short_path, sig_path, str_path, syntax_path, type_path, vers_path;
+    bool class_open = false;
     bool comp_open = false;
     bool page_open = false;
     bool str_open = false;
@@ -22,6 +23,7 @@ public:
     void close();
     void set_str_open() { str_open = true; }
     void set_page_open() { page_open = true; }
+    void set_class_open() { class_open = true; }
     void set_comp_open() { comp_open = true; }
     // Every writer of a group file calls this: the cluster directories built against the
     // group's earlier state are then no longer trusted.

@@ -1,5 +1,6 @@
 #include "mgrs.h"
 
+#include "class_mgr.h"
 #include "comp_mgr.h"
 #include "edbase.h"
 #include "err_hdl.h"
@@ -37,6 +38,15 @@ ulc_env &mgrs::env() {
     if (object == nullptr) {
         once(object, &::page_mgr::make, edbase().page_path1, edbase().page_path2);
         edbase().set_page_open();
+    }
+    return *object;
+}
+
+::class_mgr &mgrs::class_mgr() {
+    static ::class_mgr *object = nullptr;
+    if (object == nullptr) {
+        once(object, &::class_mgr::make, edbase().class_path);
+        edbase().set_class_open();
     }
     return *object;
 }
