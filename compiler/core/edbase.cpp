@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <random>
 
+#include "call_mgr.h"
 #include "class_mgr.h"
 #include "comp_mgr.h"
+#include "dep_mgr.h"
 #include "mgrs.h"
 #include "object_file.h"
 #include "page_mgr.h"
@@ -108,6 +110,14 @@ void edbase::close() {
     if (class_open) {
         mgrs::class_mgr().store(class_path);
         class_open = false;
+    }
+    if (call_open) {
+        mgrs::call_mgr().save(call_path);
+        call_open = false;
+    }
+    if (dep_open) {
+        mgrs::dep_mgr().save(dep_path);
+        dep_open = false;
     }
     // Last: the relations hand their changed pages to the page store while their owners are saved.
     if (page_open) {

@@ -13,8 +13,10 @@ public:
 
     std::string call_path, check1, check2, class_path, comp_path, dep_path, lstr_path, page_path1, page_path2,
             pro_path, short_path, sig_path, str_path, syntax_path, type_path, vers_path;
+    bool call_open = false;
     bool class_open = false;
     bool comp_open = false;
+    bool dep_open = false;
     bool page_open = false;
     bool str_open = false;
 
@@ -25,6 +27,8 @@ public:
     void set_page_open() { page_open = true; }
     void set_class_open() { class_open = true; }
     void set_comp_open() { comp_open = true; }
+    void set_call_open() { call_open = true; }
+    void set_dep_open() { dep_open = true; }
     // Every writer of a group file calls this: the cluster directories built against the
     // group's earlier state are then no longer trusted.
     void set_group_changed() { group_changed = true; }

@@ -2,6 +2,7 @@
 
 #include "flags.h"
 #include "messages.h"
+#include "printer.h"
 #include "str_mgr.h"
 #include "sigdb.h"
 #include "universe.h"
@@ -23,6 +24,11 @@
 
 ::universe &globals::universe() {
     static ::universe *object = nullptr;
+    return once(object);
+}
+
+::printer &globals::printer() {
+    static ::printer *object = nullptr;
     return once(object);
 }
 

@@ -6,6 +6,7 @@
 
 class flags;
 class messages;
+class printer;
 class sigdb;
 class universe;
 
@@ -19,6 +20,8 @@ public:
     static ::sigdb &sigdb();
     // Bare: pass 0 fills it.
     static ::universe &universe();
+    // The writer of the generated C files.
+    static ::printer &printer();
 
     // ====== String codes of fixed names: Eiffel names, operator features, C operators ======
     // Each is looked up once per run, but is_equal_code and copy_code at every call.

@@ -95,9 +95,9 @@ std::vector<std::string> corpus() {
 
 }  // namespace
 
-// Usage: parse_fuzz SECONDS [SEED]
+// Usage: fuzz_parse SECONDS [SEED]
 int main(int argc, char **argv) {
-    return fuzz::run(argc, argv, "parse_fuzz", corpus(),
+    return fuzz::run(argc, argv, "fuzz_parse", corpus(),
                      std::vector<std::string>(std::begin(dictionary), std::end(dictionary)));
 }
 

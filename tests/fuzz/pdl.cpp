@@ -22,10 +22,10 @@ namespace {
 
 // Works in a scratch directory of its own, with two class texts to list.
 void start() {
-    static char name[] = "pdl_fuzz";
+    static char name[] = "fuzz_pdl";
     static char *argv[] = {name, nullptr};
     std::filesystem::path work =
-            std::filesystem::temp_directory_path() / ("pdl_fuzz_" + std::to_string(getpid()));
+            std::filesystem::temp_directory_path() / ("fuzz_pdl_" + std::to_string(getpid()));
     std::filesystem::create_directories(work / "w/a");
     std::filesystem::current_path(work);
     std::ofstream("w/a/any.e").put('\n');
@@ -76,7 +76,7 @@ int main(int argc, char **argv) {
             ")",        "\"",    "\\\n",     "\\",       "--",       ";",          "\n",
             "\r\n",     "\t",    "$HOME",    "\"w/a\" ", "x ",       "\0",         std::string(70, 'w'),
             long_string};
-    return fuzz::run(argc, argv, "pdl_fuzz", seeds, dictionary);
+    return fuzz::run(argc, argv, "fuzz_pdl", seeds, dictionary);
 }
 
 #endif
