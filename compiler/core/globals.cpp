@@ -1,5 +1,6 @@
 #include "globals.h"
 
+#include "flags.h"
 #include "messages.h"
 #include "printer.h"
 #include "str_mgr.h"
@@ -8,6 +9,11 @@
 #include "sigdb.h"
 #include "syntax.h"
 #include "universe.h"
+
+::flags &globals::flags() {
+    static ::flags *object = nullptr;
+    return once(object);
+}
 
 ::messages &globals::messages() {
     static ::messages *object = nullptr;
