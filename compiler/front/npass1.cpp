@@ -57,7 +57,8 @@ void npass1::read_and_parse(s_class &tree, int32_t k, int32_t base, const std::s
     parse(tree, k, text, base, root_creation);
 }
 
-void npass1::parse(s_class &tree, int32_t k, std::string_view text, int32_t base, const std::string &root_creation) {
+void npass1::parse(s_class &tree, int32_t k, std::string_view text, int32_t base,
+                   const std::string &root_creation) {
     c_parse_class(k, tree, text, base, root_creation);
 }
 
@@ -71,5 +72,6 @@ void npass1::progress(int32_t k) {
 }
 
 void npass1::report(int parsed, int visited) {
-    put("Pass 1 : " + std::to_string(parsed) + "/" + std::to_string(visited) + " Classes recompiled.            \n");
+    put("Pass 1 : " + std::to_string(parsed) + "/" + std::to_string(visited) +
+        " Classes recompiled.            \n");
 }

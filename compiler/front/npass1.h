@@ -26,7 +26,8 @@ public:
     // Queues the suppliers, then the parents, recorded for a class that is not parsed again.
     void add_stored_suppliers(int32_t cls);
     void read_and_parse(s_class &tree, int32_t cls, int32_t base, const std::string &root_creation);
-    void parse(s_class &tree, int32_t cls, std::string_view text, int32_t base, const std::string &root_creation);
+    void parse(s_class &tree, int32_t cls, std::string_view text, int32_t base,
+               const std::string &root_creation);
     void progress(int32_t cls);
     void report(int parsed, int visited);
 

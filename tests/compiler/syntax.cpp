@@ -100,7 +100,8 @@ TEST(syntax, a_stored_tree_comes_back_whole_in_another_process) {
     unlink("trees.db");
     mgrs::edbase().syntax_path = "trees.db";
     parse_env env;
-    ASSERT_TRUE(env.parse(rich_class)) << env.error()->k1 << " " << env.error()->name << " " << env.error()->line;
+    ASSERT_TRUE(env.parse(rich_class))
+            << env.error()->k1 << " " << env.error()->name << " " << env.error()->line;
     std::string printed = print(env.cls);
     syntax &db = globals::syntax();
     EXPECT_FALSE(db.retrieve(7));
