@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <random>
 
+#include "call_mgr.h"
 #include "comp_mgr.h"
+#include "dep_mgr.h"
 #include "le_words.h"
 #include "mgrs.h"
 #include "object_file.h"
@@ -104,6 +106,14 @@ void edbase::close() {
     if (comp_open) {
         mgrs::comp_mgr().save(comp_path);
         comp_open = false;
+    }
+    if (call_open) {
+        mgrs::call_mgr().save(call_path);
+        call_open = false;
+    }
+    if (dep_open) {
+        mgrs::dep_mgr().save(dep_path);
+        dep_open = false;
     }
     // Last: the relations hand their changed pages to the page store while their owners are saved.
     if (page_open) {

@@ -13,7 +13,9 @@ public:
 
     std::string call_path, check1, check2, class_path, comp_path, dep_path, lstr_path, page_path1, page_path2,
             pro_path, short_path, sig_path, str_path, syntax_path, type_path, vers_path;
+    bool call_open = false;
     bool comp_open = false;
+    bool dep_open = false;
     bool page_open = false;
     bool str_open = false;
 
@@ -23,6 +25,8 @@ public:
     void set_str_open() { str_open = true; }
     void set_page_open() { page_open = true; }
     void set_comp_open() { comp_open = true; }
+    void set_call_open() { call_open = true; }
+    void set_dep_open() { dep_open = true; }
     // Every writer of a group file calls this: the cluster directories built against the
     // group's earlier state are then no longer trusted.
     void set_group_changed() { group_changed = true; }

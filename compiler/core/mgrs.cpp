@@ -1,6 +1,8 @@
 #include "mgrs.h"
 
+#include "call_mgr.h"
 #include "comp_mgr.h"
+#include "dep_mgr.h"
 #include "edbase.h"
 #include "err_hdl.h"
 #include "page_mgr.h"
@@ -46,6 +48,24 @@ ulc_env &mgrs::env() {
     if (object == nullptr) {
         once(object, &::comp_mgr::make, edbase().comp_path);
         edbase().set_comp_open();
+    }
+    return *object;
+}
+
+::dep_mgr &mgrs::dep_mgr() {
+    static ::dep_mgr *object = nullptr;
+    if (object == nullptr) {
+        once(object, &::dep_mgr::make, edbase().dep_path);
+        edbase().set_dep_open();
+    }
+    return *object;
+}
+
+::call_mgr &mgrs::call_mgr() {
+    static ::call_mgr *object = nullptr;
+    if (object == nullptr) {
+        once(object, &::call_mgr::make, edbase().call_path);
+        edbase().set_call_open();
     }
     return *object;
 }

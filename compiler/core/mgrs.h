@@ -12,6 +12,8 @@ class edbase;
 class str_mgr;
 class page_mgr;
 class comp_mgr;
+class dep_mgr;
+class call_mgr;
 
 class mgrs {
 public:
@@ -23,6 +25,8 @@ public:
     static ::str_mgr &str_mgr();
     static ::page_mgr &page_mgr();
     static ::comp_mgr &comp_mgr();
+    static ::dep_mgr &dep_mgr();
+    static ::call_mgr &call_mgr();
 
     // ====== Class codes of the basic classes, each looked up once per run ======
     static int32_t bit_n_class_code();
