@@ -1,6 +1,7 @@
 #include "globals.h"
 
 #include "messages.h"
+#include "printer.h"
 #include "str_mgr.h"
 #include "sigdb.h"
 #include "universe.h"
@@ -17,6 +18,11 @@
 
 ::universe &globals::universe() {
     static ::universe *object = nullptr;
+    return once(object);
+}
+
+::printer &globals::printer() {
+    static ::printer *object = nullptr;
     return once(object);
 }
 

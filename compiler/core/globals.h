@@ -5,6 +5,7 @@
 #include "mgrs.h"
 
 class messages;
+class printer;
 class sigdb;
 class universe;
 
@@ -16,6 +17,8 @@ public:
     static ::sigdb &sigdb();
     // Bare: pass 0 fills it.
     static ::universe &universe();
+    // The writer of the generated C files.
+    static ::printer &printer();
 
     // ====== String codes of fixed names: Eiffel names, operator features, C operators ======
     // Each is looked up once per run, but is_equal_code and copy_code at every call.

@@ -72,6 +72,22 @@ public:
     // crash never leaves it half written; a new file gets the rights "rw.rw.rw".
     static void replace_plain_file(const std::string &path, const std::vector<uint8_t> &bytes);
 
+    // ====== Output files: a fresh file beside its target, put in its place in one rename ======
+    // Creates an empty file of a fresh name in the target's directory, so that the rename
+    // never crosses file systems; its path and open handle.
+    static int32_t output_create(const std::string &target, std::string &temp_path);
+    // Writes the bytes whole at the offset of the open output file.
+    static void output_write(int32_t handle, const std::string &temp_path, const char *bytes, size_t n,
+                             int64_t offset);
+    // Gives the file the rights "rw.rw.rw" (less the umask) and closes it.
+    static void output_close(int32_t handle, const std::string &temp_path);
+    // Closes the handle unless it is -1 and removes the file; raises nothing.
+    static void output_abandon(int32_t handle, const std::string &temp_path);
+    // Whether both files exist and hold the same bytes.
+    static bool same_contents(const std::string &first, const std::string &second);
+    // Renames the file over the target, replacing it in one step.
+    static void replace_file(const std::string &source, const std::string &target);
+
     // ====== Object files: the compiler's records as bytes under integer keys ======
     // Opens (creating it with "rw.rw.rw" when missing) and connects an object file.
     static int32_t object_file_open(const std::string &path, bool truncate);
