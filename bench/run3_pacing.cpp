@@ -7,7 +7,7 @@
 // its peak resident size is its own: the child's maximum resident set as wait4 reports it
 // (ru_maxrss), which includes the process's base (code, C library, the benchmark library).
 // The child times the scenario with its process CPU clock and sends the figures back; the
-// figure per allocation is that of the fastest run, the least disturbed by other load.
+// figure per allocation is that of the fastest of its runs, the least disturbed by other load.
 // Counters: "ns_per_alloc" (nodes and temporaries), "peak_MiB", "limit_MiB" (3 × live bytes +
 // collection threshold + 16 MiB), "live_MiB" (the nodes' block bytes), "collections".
 #include <benchmark/benchmark.h>
@@ -150,7 +150,7 @@ void BM_paced_growth(benchmark::State &state) {
 BENCHMARK(BM_paced_growth)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(5)
+        ->Iterations(10)
         ->Arg(10000)
         ->Arg(20000)
         ->Arg(40000)
