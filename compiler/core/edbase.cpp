@@ -5,6 +5,7 @@
 #include <random>
 
 #include "call_mgr.h"
+#include "class_mgr.h"
 #include "comp_mgr.h"
 #include "dep_mgr.h"
 #include "le_words.h"
@@ -106,6 +107,10 @@ void edbase::close() {
     if (comp_open) {
         mgrs::comp_mgr().save(comp_path);
         comp_open = false;
+    }
+    if (class_open) {
+        mgrs::class_mgr().store(class_path);
+        class_open = false;
     }
     if (call_open) {
         mgrs::call_mgr().save(call_path);
