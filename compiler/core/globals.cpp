@@ -1,9 +1,16 @@
 #include "globals.h"
 
+#include "flags.h"
 #include "messages.h"
+#include "printer.h"
 #include "str_mgr.h"
 #include "sigdb.h"
 #include "universe.h"
+
+::flags &globals::flags() {
+    static ::flags *object = nullptr;
+    return once(object);
+}
 
 ::messages &globals::messages() {
     static ::messages *object = nullptr;
@@ -17,6 +24,11 @@
 
 ::universe &globals::universe() {
     static ::universe *object = nullptr;
+    return once(object);
+}
+
+::printer &globals::printer() {
+    static ::printer *object = nullptr;
     return once(object);
 }
 

@@ -4,18 +4,24 @@
 
 #include "mgrs.h"
 
+class flags;
 class messages;
+class printer;
 class sigdb;
 class universe;
 
 class globals : public mgrs {
 public:
+    // The builder of one feature's descriptor, filled by pass 1.
+    static ::flags &flags();
     // Bare: the driver fills the table with messages::make.
     static ::messages &messages();
     // Opens the signature store of the group directory at its first use.
     static ::sigdb &sigdb();
     // Bare: pass 0 fills it.
     static ::universe &universe();
+    // The writer of the generated C files.
+    static ::printer &printer();
 
     // ====== String codes of fixed names: Eiffel names, operator features, C operators ======
     // Each is looked up once per run, but is_equal_code and copy_code at every call.

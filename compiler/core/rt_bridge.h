@@ -40,6 +40,9 @@ public:
     static std::string absolute_path(const std::string &path);
     // The last component of the path.
     static std::string path_suffix(const std::string &path);
+    // The modification time of a file in Julian days, and its size in bytes.
+    static double file_time(const std::string &path);
+    static int64_t file_count(const std::string &path);
     // The whole contents of a file.
     static std::string read_file(const std::string &path);
     // The names of the files (not the clusters) of a cluster, sorted byte-wise.
@@ -75,6 +78,22 @@ public:
     static void replace_file(const std::string &fresh, const std::string &target);
     // Whether a handle of the run-time library's file manager has the file open.
     static bool file_is_open(const std::string &path);
+
+    // ====== Output files: a fresh file beside its target, put in its place in one rename ======
+    // Creates an empty file of a fresh name in the target's directory, so that the rename
+    // never crosses file systems; its path and open handle.
+    static int32_t output_create(const std::string &target, std::string &temp_path);
+    // Writes the bytes whole at the offset of the open output file.
+    static void output_write(int32_t handle, const std::string &temp_path, const char *bytes, size_t n,
+                             int64_t offset);
+    // Gives the file the rights "rw.rw.rw" (less the umask) and closes it.
+    static void output_close(int32_t handle, const std::string &temp_path);
+    // Closes the handle unless it is -1 and removes the file; raises nothing.
+    static void output_abandon(int32_t handle, const std::string &temp_path);
+    // Whether both files exist and hold the same bytes.
+    static bool same_contents(const std::string &first, const std::string &second);
+    // Renames the file over the target, replacing it in one step.
+    static void replace_file(const std::string &source, const std::string &target);
 
     // ====== Object files: the compiler's records as bytes under integer keys ======
     // Opens (creating it with "rw.rw.rw" when missing) and connects an object file.

@@ -1,0 +1,229 @@
+// The printer: buffered output into a fresh file beside the target, compare and replace,
+// and the names and types of generated C.
+#include "printer.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "mgrs.h"
+#include "rt_bridge.h"
+#include "str_mgr.h"
+#include "ulc_exception.h"
+
+namespace {
+
+constexpr const char separator_line[] =
+        "/*------------------------------------------------------------------*/";
+constexpr size_t separator_width = sizeof separator_line - 1;
+constexpr const char banner_text[] = "/* Kestavin Eiffel to C translator, release 1.0";
+constexpr const char blanks[] = "                                                              ";
+static_assert(sizeof blanks - 1 == printer::max_indent);
+
+int32_t class_of(int32_t t) { return t % 8192; }
+
+// The five basic classes in the order of the tables below, then the others.
+int basic_index(int32_t t) {
+    if (t == 0) return 5;
+    int32_t c = class_of(t);
+    if (c == mgrs::integer_class_code()) return 0;
+    if (c == mgrs::real_class_code()) return 1;
+    if (c == mgrs::character_class_code()) return 2;
+    if (c == mgrs::boolean_class_code()) return 3;
+    if (c == mgrs::pointer_class_code()) return 4;
+    return 6;
+}
+
+std::string name_of(int32_t code) { return mgrs::str_mgr().string_of(code).value_or(""); }
+
+}  // namespace
+
+printer::~printer() {
+    if (is_open_) end_output(false);
+}
+
+// ====== The file ======
+
+void printer::open(const std::string &name, const std::string &directory) {
+    if (is_open_) discard();
+    path_ = rt_bridge::path_name(directory, name);
+    handle = rt_bridge::output_create(path_, tpath_);
+    buffer.resize(buffer_size);
+    filled = 0;
+    written = 0;
+    reset_state();
+    is_open_ = true;
+}
+
+void printer::reset_state() {
+    line_ = cname_ = fname_ = arg_count_ = tempstart_ = tempvar_ = inside_conditional_ = 0;
+    changed_ = debug_code_ = has_rescue_ = has_return_ = has_uncond_retry_ = inside_rescue_ = false;
+    is_external_ = local_objects_ = empty_pre_ = empty_post_ = empty_inv_ = is_leaf_ = false;
+    crnt_.clear();
+    name_of_temp_.clear();
+    resultname_.clear();
+    // A class without a creation routine of its own must not name the one of the class before.
+    creation_name_ = 0;
+}
+
+void printer::close() {
+    if (!is_open_) return;
+    try {
+        flush();
+        int32_t h = handle;
+        handle = -1;  // closed by output_close, also when it fails
+        rt_bridge::output_close(h, tpath_);
+        if (rt_bridge::same_contents(path_, tpath_)) {
+            rt_bridge::delete_file(tpath_);
+        } else {
+            rt_bridge::replace_file(tpath_, path_);
+            changed_ = true;
+        }
+    } catch (...) {
+        end_output(false);
+        throw;
+    }
+    is_open_ = false;
+    buffer = {};
+}
+
+void printer::discard() {
+    if (is_open_) end_output(false);
+}
+
+void printer::end_output(bool write_out) {
+    if (write_out) flush();
+    rt_bridge::output_abandon(handle, tpath_);
+    handle = -1;
+    is_open_ = false;
+    buffer = {};
+}
+
+void printer::flush() {
+    if (filled == 0) return;
+    rt_bridge::output_write(handle, tpath_, buffer.data(), filled, written);
+    written += static_cast<int64_t>(filled);
+    filled = 0;
+}
+
+// ====== Text ======
+
+void printer::put_string(std::string_view s) {
+    if (!is_open_) return;
+    if (s.size() > buffer_size - filled) flush();
+    if (s.size() > buffer_size) {
+        // Longer than the whole buffer: straight to the file, after what waits in the buffer.
+        rt_bridge::output_write(handle, tpath_, s.data(), s.size(), written);
+        written += static_cast<int64_t>(s.size());
+        return;
+    }
+    std::memcpy(buffer.data() + filled, s.data(), s.size());
+    filled += s.size();
+}
+
+void printer::put_line(std::string_view s) {
+    put_string(s);
+    new_line();
+}
+
+void printer::new_line() { put_string("\n"); }
+
+void printer::put_integer(long n) {
+    char text[24];
+    int k = std::snprintf(text, sizeof text, "%ld", n);
+    put_string(std::string_view(text, static_cast<size_t>(k)));
+}
+
+void printer::indent(int n) {
+    if (n > max_indent) n = max_indent;
+    if (n > 0) put_string(std::string_view(blanks, static_cast<size_t>(n)));
+}
+
+void printer::put_separator() { put_line(separator_line); }
+
+void printer::put_banner() {
+    put_separator();
+    std::string text = banner_text;
+    text.append(separator_width - 2 - text.size(), ' ');
+    put_line(text + "*/");
+    put_separator();
+    new_line();
+}
+
+// ====== Names ======
+
+void printer::put_name(std::string_view s) {
+    if (s.empty())
+        put_string("???");
+    else if (s[0] == '_' && s.size() >= 3)
+        put_string(s.substr(2));
+    else
+        put_string(s);
+}
+
+void printer::put_feature_name(int32_t c, int32_t k) {
+    if (c == 0) return put_prefixed_name(0, k);
+    put_string("E");
+    put_integer(c + 8192L * k);
+}
+
+void printer::put_cfeature_name(int32_t c, int32_t k) {
+    if (c == 0) return put_prefixed_name(0, k);
+    put_string("CF");
+    put_integer(c + 8192L * k);
+}
+
+void printer::put_prefixed_name(int32_t p, int32_t k) {
+    if (p != 0) {
+        put_string(name_of(p));
+        put_string("_");
+    }
+    put_name(name_of(k));
+}
+
+// ====== Types ======
+
+namespace {
+
+void put_padded(printer &p, std::string_view text, size_t width, bool pad) {
+    p.put_string(text);
+    if (pad && text.size() < width) p.indent(static_cast<int>(width - text.size()));
+}
+
+}  // namespace
+
+void printer::put_ctype(int32_t t, bool pad) {
+    static const char *const names[] = {"INTEGER", "REAL", "CHARACTER", "BOOLEAN",
+                                        "POINTER", "void", "OBJREF"};
+    put_padded(*this, names[basic_index(t)], 14, pad);
+}
+
+void printer::put_ep_macro(int32_t t, bool pad) {
+    static const char *const names[] = {"EPI", "EPR", "EPC", "EPB", "EPP", "EPV", "EPO"};
+    put_padded(*this, names[basic_index(t)], 11, pad);
+}
+
+char printer::type_letter(int32_t t) { return "ircbpvo"[basic_index(t)]; }
+
+void printer::put_conversion(int32_t t, bool to_basic) {
+    static const char *const unbox[] = {"RTTC_O2I", "RTTC_O2R", "RTTC_O2C", "RTTC_O2B"};
+    static const char *const box[] = {"RTC6_create", "RTC9_create", "RTC7_create", "RTC8_create"};
+    int i = basic_index(t);
+    if (i < 4) put_string(to_basic ? unbox[i] : box[i]);
+}
+
+bool printer::is_basic(int32_t t) { return basic_index(t) < 4; }
+
+bool printer::is_array_class(int32_t t) {
+    int32_t c = class_of(t);
+    return c == mgrs::array_class_code() || c == mgrs::i_array_class_code() ||
+            c == mgrs::c_array_class_code() || c == mgrs::b_array_class_code() ||
+            c == mgrs::r_array_class_code();
+}
+
+bool printer::is_basic_or_array(int32_t t) { return is_basic(t) || is_array_class(t); }
+
+bool printer::is_pointer(int32_t t) { return basic_index(t) == 4; }
+
+int32_t printer::bit_size(int32_t t) {
+    return t != 0 && class_of(t) == mgrs::bit_n_class_code() ? t / 8192 : -1;
+}

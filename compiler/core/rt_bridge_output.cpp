@@ -1,0 +1,84 @@
+// The bridge's calls for output files: a fresh file written beside its target, then
+// compared with the target and renamed over it.
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "eiffel.h"
+#include "rt_bridge.h"
+// The library's internal header has no C++ linkage block of its own.
+extern "C" {
+#include "runtime.h"
+}
+
+namespace {
+
+// The six characters that the system's safe call replaces in a temporary name.
+constexpr const char temp_pattern[] = "XXXXXX";
+constexpr size_t temp_pattern_size = sizeof temp_pattern - 1;
+
+}  // namespace
+
+int32_t rt_bridge::output_create(const std::string &target, std::string &temp_path) {
+    std::string directory = path_prefix(target);
+    std::string name = path_name(directory, std::string("ulc") + temp_pattern);
+    std::vector<char> system_name(4096);
+    INTEGER handle = -1;
+    rescued([&] {
+        const char *translated = OS_path(name.c_str());
+        size_t n = std::strlen(translated);
+        if (n >= system_name.size()) OS_raise_errno("temp_file", name.c_str(), ENAMETOOLONG);
+        std::memcpy(system_name.data(), translated, n + 1);
+        handle = OS_mkstemp(system_name.data());
+        if (handle < 0) OS_raise_io_error("temp_file", directory.c_str());
+    });
+    // The name as the caller writes paths, with the characters the system chose.
+    size_t n = std::strlen(system_name.data());
+    name.replace(name.size() - temp_pattern_size, temp_pattern_size,
+                 system_name.data() + n - temp_pattern_size);
+    temp_path = name;
+    return handle;
+}
+
+void rt_bridge::output_write(int32_t handle, const std::string &temp_path, const char *bytes, size_t n,
+                             int64_t offset) {
+    rescued([&] {
+        if (OS_pwrite(handle, bytes, static_cast<int64_t>(n), offset) != static_cast<int64_t>(n))
+            OS_raise_io_error("write", temp_path.c_str());
+    });
+}
+
+void rt_bridge::output_close(int32_t handle, const std::string &temp_path) {
+    rescued([&] {
+        int error = 0;
+        if (OS_fchmod(handle, 0666 & ~OS_umask()) != 0) error = errno;
+        if (OS_close(handle) != 0 && error == 0) error = errno;
+        if (error != 0) OS_raise_errno("close", temp_path.c_str(), error);
+    });
+}
+
+void rt_bridge::output_abandon(int32_t handle, const std::string &temp_path) {
+    if (handle >= 0) OS_close(handle);
+    try {
+        rescued([&] { OS_unlink(OS_path(temp_path.c_str())); });
+    } catch (const ulc_exception &) {
+        // A name that cannot be translated names no file that was made.
+    }
+}
+
+bool rt_bridge::same_contents(const std::string &first, const std::string &second) {
+    bool same = false;
+    rescued([&] {
+        same = RTFS_file_exists(first.c_str()) && RTFS_file_exists(second.c_str()) &&
+                RTFS_same(first.c_str(), second.c_str());
+    });
+    return same;
+}
+
+void rt_bridge::replace_file(const std::string &source, const std::string &target) {
+    rescued([&] {
+        const char *from = OS_path(source.c_str());
+        const char *to = OS_path_second(target.c_str());
+        if (OS_rename(from, to) != 0) OS_raise_io_error("rename", source.c_str());
+    });
+}
