@@ -169,13 +169,6 @@ void rt_bridge::replace_plain_file(const std::string &path, const std::vector<ui
     rescued([&] { RTFS_rename_file(fresh.c_str(), path.c_str()); });
 }
 
-void rt_bridge::replace_file(const std::string &fresh, const std::string &target) {
-    rescued([&] {
-        char *from = OS_path(fresh.c_str()), *to = OS_path_second(target.c_str());
-        if (OS_rename(from, to) != 0) OS_raise_io_error("rename", from);
-    });
-}
-
 bool rt_bridge::file_is_open(const std::string &path) {
     return rescued_test([&] { return RTFM_is_open(path.c_str()) != 0; });
 }

@@ -74,8 +74,6 @@ public:
     // Replaces the contents of a plain file through a new file renamed over it, so that a
     // crash never leaves it half written; a new file gets the rights "rw.rw.rw".
     static void replace_plain_file(const std::string &path, const std::vector<uint8_t> &bytes);
-    // Renames the new file over the target, which it replaces in one step.
-    static void replace_file(const std::string &fresh, const std::string &target);
     // Whether a handle of the run-time library's file manager has the file open.
     static bool file_is_open(const std::string &path);
 
