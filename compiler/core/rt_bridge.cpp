@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "eiffel.h"
+#include "le_words.h"
 // The library's internal header has no C++ linkage block of its own.
 extern "C" {
 #include "runtime.h"
@@ -168,6 +169,10 @@ void rt_bridge::replace_plain_file(const std::string &path, const std::vector<ui
     rescued([&] { RTFS_rename_file(fresh.c_str(), path.c_str()); });
 }
 
+bool rt_bridge::file_is_open(const std::string &path) {
+    return rescued_test([&] { return RTFM_is_open(path.c_str()) != 0; });
+}
+
 // ====== Object files ======
 
 int32_t rt_bridge::object_file_open(const std::string &path, bool truncate) {
@@ -200,9 +205,8 @@ std::vector<uint8_t> rt_bridge::object_file_get(int32_t handle, int32_t key) {
     rescued([&] { found = RST3_open_record(&reader, handle, key); });
     if (!found) return {};
     std::vector<uint8_t> record(static_cast<size_t>(reader.length));
-    uint32_t head[3] = {static_cast<uint32_t>(reader.objects), static_cast<uint32_t>(reader.length),
-                        static_cast<uint32_t>(reader.length)};
-    for (int i = 0; i < 12; i++) record[i] = static_cast<uint8_t>(head[i / 4] >> (8 * (i % 4)));
+    const int32_t head[3] = {reader.objects, reader.length, reader.length};
+    for (int i = 0; i < 3; i++) RT_le32_put(record.data() + 4 * i, static_cast<uint32_t>(head[i]));
     rescued([&] { RST3_read(&reader, record.data() + RST3_HEAD, reader.length - RST3_HEAD); });
     return record;
 }
@@ -223,6 +227,19 @@ std::pair<std::string, std::string> rt_bridge::object_file_class(int32_t handle,
     std::string name = rescued_text([&] { return RST3_class_name(handle, id); });
     std::string layout = rescued_text([&] { return RST3_class_layout(handle, id); });
     return {name, layout};
+}
+
+std::pair<int32_t, int32_t> rt_bridge::object_file_space(int32_t handle) {
+    INTEGER used = 0, live = 0;
+    rescued([&] {
+        used = RST3_used_bytes(handle);
+        live = RST3_live_bytes(handle);
+    });
+    return {used, live};
+}
+
+void rt_bridge::object_file_copy(int32_t from, int32_t to) {
+    rescued([&] { RST3_copy_compact(from, to); });
 }
 
 // ====== Numbers ======
