@@ -11,6 +11,12 @@
 #define EPOCH_LIMIT 200         /* the epoch restarts after this many collections */
 #define RATIO_LIMIT 2.5         /* collect for a size class only when at most 40 % of it was live */
 #define SIZE_LIMIT  1000000000u /* largest block OS_alloc hands out */
+/* Pacing: after a collection the next one waits until the chunk and area bytes made since
+   reach this many times the bytes it found live, so marking costs at most 1 / PACING_FACTOR
+   of a live byte per byte made, and the heap grows to about 1 + PACING_FACTOR times its
+   live size between two marks. A larger factor marks less often but holds more dead
+   memory; a smaller one keeps the heap tighter and marks more. */
+#define PACING_FACTOR 1
 
 /* ====== Registry ====== */
 
@@ -18,9 +24,10 @@ ECDESC       **RTMM_descriptors;
 static INTEGER descriptor_capacity;
 /* What the collector and the allocator need to know of each type word, worked out once at
    registration: a descriptor does not change once its class is registered. */
-#define TYPE_AREA 1 /* a storage area: its element storage is released when it dies */
-#define TYPE_INIT 2 /* new objects get the reference initialiser */
-#define TYPE_HELD 4 /* the initialiser or the creation hook may allocate */
+#define TYPE_AREA  1 /* a storage area: its element storage is released when it dies */
+#define TYPE_INIT  2 /* new objects get the reference initialiser */
+#define TYPE_HELD  4 /* the initialiser or the creation hook may allocate */
+#define AREA_SHIFT 3 /* above the flags: which of the areas below a storage area's class is */
 static uint8_t *type_flags;
 
 RTMM_name_entry *RTMM_names;
@@ -29,7 +36,16 @@ static INTEGER   name_capacity;
 
 INTEGER RTMM_zor_integer = -2, RTMM_zor_character = -2, RTMM_zor_boolean = -2, RTMM_zor_real = -2,
         RTMM_zor_reference = -2;
-static INTEGER zor_count_offset, zor_store_offset; /* layout of the reference area */
+
+/* Where each storage-area class keeps its element count, literal flag and element storage,
+   and the bytes of one element: the collector reads a reference area's elements and counts
+   the owned storage of every live area. */
+typedef struct area_layout {
+    INTEGER count, lit, store;
+    size_t  element;
+} area_layout;
+enum { AREA_REFERENCE, AREA_INTEGER, AREA_CHARACTER, AREA_BOOLEAN, AREA_REAL, AREA_KINDS };
+static area_layout areas[AREA_KINDS];
 
 static ECDESC none_descriptor;
 
@@ -74,6 +90,12 @@ size_t         RT_area_bytes;
 static BOOLEAN collection_on = true;
 static BOOLEAN sweep_eagerly;
 static void   *void_link_word;
+
+/* Pacing: the bytes the last collection found live, the chunk bytes made since, and the area
+   bytes from which area storage made since is counted (lowered by the storage that sweeps
+   release, so that storage made and released again still counts as made). */
+static size_t live_bytes, chunk_bytes_made, area_bytes_base;
+static size_t collections;
 
 /* ====== Allocation from the C library ====== */
 
@@ -158,24 +180,30 @@ static INTEGER attribute_offset (ECDESC *d, const char *name) {
     return -1;
 }
 
-/* Remembers the storage-area classes; the collector reads a reference area's elements. */
-static BOOLEAN note_storage_area (ECDESC *cd) {
-    const char *name = cd->f12;
-    if (strcmp (name, "_i_zor_spec") == 0)
-        RTMM_zor_integer = cd->f1;
-    else if (strcmp (name, "_c_zor_spec") == 0)
-        RTMM_zor_character = cd->f1;
-    else if (strcmp (name, "_b_zor_spec") == 0)
-        RTMM_zor_boolean = cd->f1;
-    else if (strcmp (name, "_r_zor_spec") == 0)
-        RTMM_zor_real = cd->f1;
-    else if (strcmp (name, "zor_spec") == 0) {
-        RTMM_zor_reference = cd->f1;
-        zor_count_offset = attribute_offset (cd, "count");
-        zor_store_offset = attribute_offset (cd, "store");
-    } else
-        return false;
-    return true;
+/* Remembers the storage-area classes and their layouts; the kind of area, or -1 for any
+   other class. */
+static int note_storage_area (ECDESC *cd) {
+    static const struct {
+        const char *name;
+        INTEGER    *number;
+        size_t      element;
+    } kinds[AREA_KINDS] = {
+            [AREA_REFERENCE] = {"zor_spec", &RTMM_zor_reference, sizeof (OBJREF)},
+            [AREA_INTEGER] = {"_i_zor_spec", &RTMM_zor_integer, sizeof (INTEGER)},
+            [AREA_CHARACTER] = {"_c_zor_spec", &RTMM_zor_character, sizeof (CHARACTER)},
+            [AREA_BOOLEAN] = {"_b_zor_spec", &RTMM_zor_boolean, sizeof (BOOLEAN)},
+            [AREA_REAL] = {"_r_zor_spec", &RTMM_zor_real, sizeof (REAL)},
+    };
+    for (int k = 0; k < AREA_KINDS; k++)
+        if (strcmp (cd->f12, kinds[k].name) == 0) {
+            *kinds[k].number = cd->f1;
+            areas[k].count = attribute_offset (cd, "count");
+            areas[k].lit = attribute_offset (cd, "lit");
+            areas[k].store = attribute_offset (cd, "store");
+            areas[k].element = kinds[k].element;
+            return k;
+        }
+    return -1;
 }
 
 static BOOLEAN has_hook (ECDESC *d) { return d->f6 && d->f14 != NULL && d->f14 != RT_null; }
@@ -195,15 +223,15 @@ static INTEGER size_class_of (INTEGER block_size) {
 
 /* An object of object size 0 is neither zeroed nor initialised; a class's creation hook runs
    only for the objects of its expanded twin. */
-static uint8_t flags_of (ECDESC *d, INTEGER block_size, BOOLEAN is_area) {
+static uint8_t flags_of (ECDESC *d, INTEGER block_size, int area) {
     BOOLEAN init = block_size != HEADER_SIZE && d->f5 != NULL && d->f13 != NULL;
     BOOLEAN allocates = init && d->f20 != NULL && d->f20[0] == 'e';
-    return (uint8_t) ((is_area ? TYPE_AREA : 0) | (init ? TYPE_INIT : 0) |
+    return (uint8_t) ((area >= 0 ? TYPE_AREA | area << AREA_SHIFT : 0) | (init ? TYPE_INIT : 0) |
                       (allocates || has_hook (d) ? TYPE_HELD : 0));
 }
 
 void RTMM_notify (ECDESC *cd, ECDESC *ecd) {
-    BOOLEAN is_area = note_storage_area (cd);
+    int     area = note_storage_area (cd);
     INTEGER t = cd->f1 * 2;
     if (t + 1 >= descriptor_capacity) grow_descriptors (t + TABLE_STEP);
     RTMM_descriptors[0] = RTMM_descriptors[1] = &none_descriptor;
@@ -213,8 +241,8 @@ void RTMM_notify (ECDESC *cd, ECDESC *ecd) {
     if (strcmp (ecd->f12, cd->f12) != 0) add_name (ecd->f12, ecd);
     INTEGER s = (cd->f3 + HEADER_SIZE + 7) & ~7;
     cd->f4 = ecd->f4 = size_class_of (s);
-    type_flags[t] = flags_of (cd, s, is_area);
-    type_flags[t + 1] = flags_of (ecd, s, is_area);
+    type_flags[t] = flags_of (cd, s, area);
+    type_flags[t + 1] = flags_of (ecd, s, area);
 }
 
 /* strcmp compares the bytes as unsigned characters. */
@@ -277,9 +305,12 @@ void RTMM_collection_on (void) { collection_on = true; }
 
 void RTMM_collection_off (void) { collection_on = false; }
 
+size_t RTMM_collections (void) { return collections; }
+
 /* ====== Marking ======
    No recursion and no extra memory: the link words of the grey objects form the work stack,
-   whose bottom is the address of `sentinel`, which no object has. */
+   whose bottom is the address of `sentinel`, which no object has. Every object popped adds
+   its block, and a storage area its owned element storage, to the live bytes. */
 static char sentinel;
 #define STACK_BOTTOM ((RTMM_header *) (void *) &sentinel)
 static RTMM_header *top;
@@ -294,8 +325,16 @@ static inline void visit (OBJREF x) {
     }
 }
 
+static size_t area_storage (const char *obj, const area_layout *a) {
+    INTEGER n = *(const INTEGER *) (obj + a->count);
+    if (n <= 0 || *(const BOOLEAN *) (obj + a->lit) || *(POINTER const *) (obj + a->store) == NULL)
+        return 0;
+    return (size_t) n * a->element;
+}
+
 static void mark_from (OBJREF x) {
     RTMM_header *h = RTMM_HDR (x);
+    size_t       bytes = 0;
     h->epoch = RTMM_epoch;
     h->link = STACK_BOTTOM;
     top = h;
@@ -303,17 +342,25 @@ static void mark_from (OBJREF x) {
         RTMM_header *o = top;
         top = o->link;
         o->link = NULL;
-        char *obj = (char *) (o + 1);
-        if ((INTEGER) (o->type >> 1) == RTMM_zor_reference) {
-            INTEGER n = *(INTEGER *) (obj + zor_count_offset);
-            OBJREF *elements = *(OBJREF **) (obj + zor_store_offset);
-            for (INTEGER i = 0; i < n; i++) visit (elements[i]);
-        } else {
-            const INTEGER *offsets = RTMM_descriptors[o->type]->f5;
-            if (offsets != NULL)
-                for (; *offsets >= 0; offsets++) visit (*(OBJREF *) (obj + *offsets));
+        char         *obj = (char *) (o + 1);
+        const ECDESC *d = RTMM_descriptors[o->type];
+        bytes += (size_t) ((d->f3 + HEADER_SIZE + 7) & ~7);
+        uint8_t flags = type_flags[o->type];
+        if (flags & TYPE_AREA) {
+            const area_layout *a = &areas[flags >> AREA_SHIFT];
+            bytes += area_storage (obj, a);
+            if (a == &areas[AREA_REFERENCE]) {
+                INTEGER n = *(INTEGER *) (obj + a->count);
+                OBJREF *elements = *(OBJREF **) (obj + a->store);
+                for (INTEGER i = 0; i < n; i++) visit (elements[i]);
+                continue;
+            }
         }
+        const INTEGER *offsets = d->f5;
+        if (offsets != NULL)
+            for (; *offsets >= 0; offsets++) visit (*(OBJREF *) (obj + *offsets));
     }
+    live_bytes += bytes;
 }
 
 static void mark_roots (OBJREF *refs, INTEGER count) {
@@ -338,6 +385,7 @@ static void free_chunk (size_class *c, chunk *k) {
 static void sweep (size_class *c) {
     RTMM_header *free_list = NULL;
     INTEGER      live = 0, total = 0;
+    size_t       area_bytes = RT_area_bytes;
     c->sweep_pending = false;
     chunk *next;
     for (chunk *k = c->chunks; k != NULL; k = next) {
@@ -368,6 +416,8 @@ static void sweep (size_class *c) {
     c->free = free_list;
     c->live = live;
     c->total = total;
+    size_t released = area_bytes - RT_area_bytes;
+    area_bytes_base = area_bytes_base > released ? area_bytes_base - released : 0;
 }
 
 /* ====== Collection ====== */
@@ -381,6 +431,7 @@ BOOLEAN RTMM_collect (void) {
     }
     RTMM_epoch++;
     RTMM_HDR (VOIDREF)->epoch = RTMM_epoch;
+    live_bytes = 0;
     for (INTEGER i = 0; i < class_count; i++) classes[i].sweep_pending = true;
     for (RTF *f = root; f != NULL; f = f->link)
         if (f->refs != NULL) mark_roots (f->refs, f->count);
@@ -389,14 +440,24 @@ BOOLEAN RTMM_collect (void) {
         sweep_eagerly = false;
         for (INTEGER i = 0; i < class_count; i++) sweep (&classes[i]);
     }
+    chunk_bytes_made = 0;
+    area_bytes_base = RT_area_bytes;
+    collections++;
     RT_signal_release ();
     return true;
+}
+
+/* Bytes of chunks and area storage made since the last collection. */
+static size_t bytes_made (void) {
+    size_t area = RT_area_bytes > area_bytes_base ? RT_area_bytes - area_bytes_base : 0;
+    return chunk_bytes_made + area;
 }
 
 static BOOLEAN try_collection (INTEGER live, INTEGER total) {
     if (live == 0) live = 1;
     if (!collection_on || RTMM_chunk_bytes + RT_area_bytes < RTMM_threshold ||
-        (double) total / (double) live < RATIO_LIMIT)
+        (double) total / (double) live < RATIO_LIMIT ||
+        bytes_made () < (size_t) PACING_FACTOR * live_bytes)
         return false;
     return RTMM_collect ();
 }
@@ -430,6 +491,7 @@ static void add_chunk (size_class *c) {
     c->free = chain;
     c->total += n;
     RTMM_chunk_bytes += bytes;
+    chunk_bytes_made += bytes;
 }
 
 /* Out of line, as is initialise_held, so that the common path of RTMM_create stays short. */

@@ -27,7 +27,9 @@ extern uint16_t RTMM_epoch;       /* current collection epoch, 1..200 */
 
 /* Runs a collection unless RTMM_stop forbids it; true when one ran. */
 extern BOOLEAN RTMM_collect (void);
-extern int     RTMM_compare_names (const void *a, const void *b);
+/* Collections run since start-up. */
+extern size_t RTMM_collections (void);
+extern int    RTMM_compare_names (const void *a, const void *b);
 /* The last frame of the chain, null while it is empty; cutting behind it (or emptying the
    chain for null) drops the frames that a raise left linked. */
 extern RTF *RTMM_last_frame (void);

@@ -14,6 +14,7 @@ public:
     std::string call_path, check1, check2, class_path, comp_path, dep_path, lstr_path, page_path1, page_path2,
             pro_path, short_path, sig_path, str_path, syntax_path, type_path, vers_path;
     bool call_open = false;
+    bool class_open = false;
     bool comp_open = false;
     bool dep_open = false;
     bool page_open = false;
@@ -25,6 +26,7 @@ public:
     void close();
     void set_str_open() { str_open = true; }
     void set_page_open() { page_open = true; }
+    void set_class_open() { class_open = true; }
     void set_comp_open() { comp_open = true; }
     void set_call_open() { call_open = true; }
     void set_dep_open() { dep_open = true; }

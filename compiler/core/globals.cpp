@@ -1,12 +1,18 @@
 #include "globals.h"
 
 #include "edbase.h"
+#include "flags.h"
 #include "lstrings.h"
 #include "messages.h"
 #include "printer.h"
 #include "str_mgr.h"
 #include "sigdb.h"
 #include "universe.h"
+
+::flags &globals::flags() {
+    static ::flags *object = nullptr;
+    return once(object);
+}
 
 ::messages &globals::messages() {
     static ::messages *object = nullptr;

@@ -4,6 +4,7 @@
 
 #include "mgrs.h"
 
+class flags;
 class messages;
 class printer;
 class lstrings;
@@ -12,6 +13,8 @@ class universe;
 
 class globals : public mgrs {
 public:
+    // The builder of one feature's descriptor, filled by pass 1.
+    static ::flags &flags();
     // Bare: the driver fills the table with messages::make.
     static ::messages &messages();
     // Opens the signature store of the group directory at its first use.

@@ -1,6 +1,7 @@
 #include "mgrs.h"
 
 #include "call_mgr.h"
+#include "class_mgr.h"
 #include "comp_mgr.h"
 #include "dep_mgr.h"
 #include "edbase.h"
@@ -41,6 +42,15 @@ ulc_env &mgrs::env() {
     if (object == nullptr) {
         once(object, &::page_mgr::make, edbase().page_path1, edbase().page_path2);
         edbase().set_page_open();
+    }
+    return *object;
+}
+
+::class_mgr &mgrs::class_mgr() {
+    static ::class_mgr *object = nullptr;
+    if (object == nullptr) {
+        once(object, &::class_mgr::make, edbase().class_path);
+        edbase().set_class_open();
     }
     return *object;
 }

@@ -11,6 +11,7 @@ class err_hdl;
 class edbase;
 class str_mgr;
 class page_mgr;
+class class_mgr;
 class comp_mgr;
 class dep_mgr;
 class call_mgr;
@@ -26,6 +27,7 @@ public:
     // The managers load their stored state when first used, after edbase::open set the paths.
     static ::str_mgr &str_mgr();
     static ::page_mgr &page_mgr();
+    static ::class_mgr &class_mgr();
     static ::comp_mgr &comp_mgr();
     static ::dep_mgr &dep_mgr();
     static ::call_mgr &call_mgr();

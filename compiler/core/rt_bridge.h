@@ -40,6 +40,9 @@ public:
     static std::string absolute_path(const std::string &path);
     // The last component of the path.
     static std::string path_suffix(const std::string &path);
+    // The modification time of a file in Julian days, and its size in bytes.
+    static double file_time(const std::string &path);
+    static int64_t file_count(const std::string &path);
     // The whole contents of a file.
     static std::string read_file(const std::string &path);
     // The names of the files (not the clusters) of a cluster, sorted byte-wise.

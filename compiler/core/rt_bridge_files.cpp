@@ -56,6 +56,18 @@ std::string rt_bridge::path_suffix(const std::string &path) {
     return rescued_text([&] { return RTFS_path_suffix(c_text(path)); });
 }
 
+double rt_bridge::file_time(const std::string &path) {
+    REAL time = 0;
+    rescued([&] { time = RTFS_file_time(c_text(path)); });
+    return time;
+}
+
+int64_t rt_bridge::file_count(const std::string &path) {
+    INTEGER count = 0;
+    rescued([&] { count = RTFS_file_count(c_text(path)); });
+    return count;
+}
+
 // The buffer is made before the rescued calls, so no frame between a raise
 // and its rescue entry holds an object with a destructor.
 std::string rt_bridge::read_file(const std::string &path) {

@@ -1,40 +1,156 @@
-// Type nodes: every type written in a class text becomes one of these.
+// Type nodes: every type written in a class text becomes one of these. Their operations are
+// the type rules: sameness, generic substitution, conformance, declaration validity and the
+// type texts of messages. Nodes are stored with syntax trees, short forms and signatures.
 #pragma once
+#include <string>
+
+#include "record_codec.h"
 #include "s_ref.h"
 
-struct s_type {
-    virtual ~s_type() = default;
+// A shallow copy of the node, of its own class.
+#define S_TYPE_CLONE(T)                                                                                      \
+    ref<s_type> clone() const override { return std::make_shared<T>(*this); }
+
+struct s_type : persistent, std::enable_shared_from_this<s_type> {
     int identifier = 0;  // class code; a formal's name code; 0 for an anchored type
     bool is_expanded = false;
+
     // The two declarations are the same.
     virtual bool same(const s_type *other) const;
+    // The type with every formal generic replaced by the actual at its position; Void when a
+    // formal has no actual there, so that the caller reports the invalid declaration.
+    virtual ref<s_type> substitute_generics(const ref_list<s_type> &actuals);
+    // A copy that can be changed without changing a shared node.
+    virtual ref<s_type> duplicate() const;
+    // The same class type, expandedness ignored.
+    virtual bool same_classtype(const s_type *other) const;
+    // A formal generic, an anchored type, a BIT size named by a constant occurs in the type.
+    virtual bool is_generic() const { return false; }
+    virtual bool is_anchored() const { return false; }
+    virtual bool is_bits() const { return false; }
+
+    virtual ref<s_type> clone() const { return std::make_shared<s_type>(*this); }
+    void set_identifier(int id) { identifier = id; }
+
+    const char *class_name() const override { return "s_type"; }
+    void write(record_writer &w) const override;
+    void read(record_reader &r) override;
 };
 
-struct s_c_type : s_type {};
+// Class types, the static type of parent types.
+struct s_c_type : s_type {
+    // Sets the actual generics of a generic class type; nothing for other class types.
+    virtual void set_actuals(ref_list<s_type> actuals);
+};
+
+// A class type without actual generics.
 struct s_nctype : s_c_type {
     bool same(const s_type *other) const override;
+    bool same_classtype(const s_type *other) const override;
+    S_TYPE_CLONE(s_nctype)
+    const char *class_name() const override { return "s_nctype"; }
 };
+
+// A generic class type such as LIST [A, B]; for an expansion name only the reference actuals.
 struct s_gctype : s_c_type {
-    ref_list<s_type> actual_generics;
+    ref_list<s_type> actual_generics;  // empty stands for Void
+
     bool same(const s_type *other) const override;
+    ref<s_type> substitute_generics(const ref_list<s_type> &actuals) override;
+    ref<s_type> duplicate() const override;
+    bool same_classtype(const s_type *other) const override;
+    bool is_generic() const override;
+    bool is_anchored() const override;
+    bool is_bits() const override;
+    void set_actuals(ref_list<s_type> actuals) override { actual_generics = std::move(actuals); }
+
+    S_TYPE_CLONE(s_gctype)
+    const char *class_name() const override { return "s_gctype"; }
+    void write(record_writer &w) const override;
+    void read(record_reader &r) override;
 };
-struct s_s_type : s_c_type {};
+
+// A basic type: INTEGER, REAL, CHARACTER, BOOLEAN.
+struct s_s_type : s_c_type {
+    S_TYPE_CLONE(s_s_type)
+    const char *class_name() const override { return "s_s_type"; }
+};
+
+// BIT n.
 struct s_b_type : s_c_type {
     int dim = 0;  // number of bits; -k: the constant of name code k gives it
+
     bool same(const s_type *other) const override;
+    bool is_bits() const override { return dim < 0; }
+
+    S_TYPE_CLONE(s_b_type)
+    const char *class_name() const override { return "s_b_type"; }
+    void write(record_writer &w) const override;
+    void read(record_reader &r) override;
 };
+
+// A formal generic parameter of the current class.
 struct s_g_type : s_type {
-    ref<s_type> constraint;
-    int generic_index = 0;
+    ref<s_type> constraint;  // never Void: GENERAL for an unconstrained formal
+    int generic_index = 0;  // position in the class header's formal generic list, from 0
+
     bool same(const s_type *other) const override;
+    ref<s_type> substitute_generics(const ref_list<s_type> &actuals) override;
+    ref<s_type> duplicate() const override;
+    bool is_generic() const override { return true; }
+    void set_generic_index(int index) { generic_index = index; }
+    void set_constraint(ref<s_type> c) { constraint = std::move(c); }
+
+    S_TYPE_CLONE(s_g_type)
+    const char *class_name() const override { return "s_g_type"; }
+    void write(record_writer &w) const override;
+    void read(record_reader &r) override;
 };
+
+// like x.
 struct s_a_type : s_type {
     int anchor = 0;  // name code of the anchor; the code of "current" for like Current
+
     bool same(const s_type *other) const override;
+    bool is_anchored() const override { return true; }
+    void set_anchor(int a) { anchor = a; }
+
+    S_TYPE_CLONE(s_a_type)
+    const char *class_name() const override { return "s_a_type"; }
+    void write(record_writer &w) const override;
+    void read(record_reader &r) override;
 };
+
+// POINTER.
 struct s_p_type : s_type {
     bool same(const s_type *other) const override;
+    bool same_classtype(const s_type *other) const override { return same(other); }
+    S_TYPE_CLONE(s_p_type)
+    const char *class_name() const override { return "s_p_type"; }
 };
+
+// The type of a manifest array of count elements.
+struct s_t_type : s_type {
+    int count = 0;
+    ref_list<s_type> elements;  // element i at index i - 1
+    // The type the array was last found to conform to; at first the shared ANY node.
+    mutable ref<const s_type> target_type;
+
+    // One plain node of class ANY, the first target of every manifest array.
+    static const ref<const s_type> &any_type();
+    void make(int n);
+    void put_element(ref<s_type> t, int i) { elements[i - 1] = std::move(t); }
+
+    bool same(const s_type *other) const override;
+    bool same_classtype(const s_type *other) const override { return same(other); }
+
+    S_TYPE_CLONE(s_t_type)
+    const char *class_name() const override { return "s_t_type"; }
+    void write(record_writer &w) const override;
+    void read(record_reader &r) override;
+};
+
+#undef S_TYPE_CLONE
 
 template <class T> ref<T> make_type(int identifier, bool is_expanded = false) {
     auto t = std::make_shared<T>();

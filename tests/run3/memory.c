@@ -132,8 +132,18 @@ static void test_no_collection (void) {
 
 static OBJREF held[64];
 
+/* Makes dead blobs whose chunks add up to the heap as it stands, more than a collection can
+   have found live, so that the pacing rule lets the next collection run. */
+static void allocate_past_pacing (void) {
+    size_t heap = RTMM_chunk_bytes + RT_area_bytes;
+    RTMM_threshold = SIZE_MAX;
+    RTMM_create (&ECD_blob); /* sweeps the blobs if a sweep is pending */
+    size_t from = RTMM_chunk_bytes;
+    while (RTMM_chunk_bytes < from + heap) RTMM_create (&ECD_blob);
+}
+
 /* A size class found mostly live at its last sweep is not collected for; one found mostly
-   dead is. */
+   dead is, once the pacing rule allows. */
 static void test_ratio (void) {
     RTMM_threshold = SIZE_MAX;
     for (INTEGER i = 0; i < 64; i++) held[i] = VOIDREF;
@@ -142,6 +152,7 @@ static void test_ratio (void) {
         held[i] = RTMM_create (&ECD_noattr);
     RTMM_collect ();
     uint16_t epoch = RTMM_epoch;
+    allocate_past_pacing ();
     RTMM_threshold = 0;
     held[32] = RTMM_create (&ECD_noattr); /* sweep: 32 of 32 live, ratio 1: a new chunk */
     CHECK (RTMM_epoch == epoch);
@@ -153,6 +164,7 @@ static void test_ratio (void) {
     RTMM_collect ();
     epoch = RTMM_epoch;
     RTMM_create (&ECD_noattr); /* sweep: 1 of 16 live */
+    allocate_past_pacing ();
     RTMM_threshold = 0;
     for (INTEGER i = 0; i < 16 && RTMM_epoch == epoch; i++) RTMM_create (&ECD_noattr);
     CHECK (RTMM_epoch == (uint16_t) (epoch % 200 + 1));

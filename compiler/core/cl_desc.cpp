@@ -1,0 +1,406 @@
+// Class descriptors: their updates in passes 1 and 2, the graph walks over heirs, the
+// feature queries and the stored form.
+#include "cl_desc.h"
+
+#include <algorithm>
+
+#include "call_mgr.h"
+#include "class_mgr.h"
+#include "comp_mgr.h"
+#include "dep_mgr.h"
+#include "err_hdl.h"
+#include "flags.h"
+#include "mgrs.h"
+#include "rt_bridge.h"
+#include "s_class.h"
+#include "s_type.h"
+#include "str_mgr.h"
+
+static persistent_class<cl_desc> registered(
+        "cl_desc",
+        "attr_count base_class changed classtype clients const_list cr_clients cr_suppliers creation_procs "
+        "deferred_status depth effective_heirs expandable expanded_status feat_list has_flat heirs "
+        "hfile_status interface_status is_invariant mark name new_feat_list obsolete_msg own_routines "
+        "parent_types parents path renames_attr source_size source_time suppliers used");
+
+namespace {
+
+class_mgr &classes() { return mgrs::class_mgr(); }
+
+}  // namespace
+
+void cl_desc::insert(code_list &list, int32_t code) {
+    auto it = std::lower_bound(list.begin(), list.end(), code);
+    if (it == list.end() || *it != code) list.insert(it, code);
+}
+
+void cl_desc::erase(code_list &list, int32_t code) {
+    auto it = std::lower_bound(list.begin(), list.end(), code);
+    if (it != list.end() && *it == code) list.erase(it);
+}
+
+// A generic expansion is named "_" + type codes + "_" + the base class name.
+void cl_desc::make(int32_t cls) {
+    mark = 'W';
+    used = true;
+    name = base_class = cls;
+    std::string text = mgrs::str_mgr().string_of(cls).value_or("");
+    if (text.size() >= 3 && text[0] == '_') {
+        size_t i = text.find('_', 1);
+        if (i != std::string::npos && i <= text.size() - 2)
+            base_class = mgrs::str_mgr().class_code(text.substr(i + 1));
+    }
+    feat_list.clear();
+    const_list = classes().intern_conlist({});
+}
+
+void cl_desc::reset_relations() {
+    suppliers.clear();
+    cr_suppliers.clear();
+    parents.clear();
+    has_flat = true;
+    changed = false;
+}
+
+// ====== Pass 1 ======
+
+void cl_desc::set_path(int32_t path_code) {
+    std::string text = mgrs::str_mgr().string_of(path_code).value_or("");
+    double time = rt_bridge::file_time(text);
+    int64_t size = rt_bridge::file_count(text);
+    mgrs::comp_mgr().source_changed(name, path, source_time, source_size, path_code, time, size);
+    path = path_code;
+    source_time = time;
+    source_size = size;
+}
+
+void cl_desc::set_interface_status(bool b) { interface_status = b; }
+
+void cl_desc::set_hfile_status(bool b) { hfile_status = b; }
+
+void cl_desc::set_expanded_status(bool b) { expanded_status = b; }
+
+void cl_desc::set_deferred_status(bool b) { deferred_status = b; }
+
+// The class's obsolete message gives no reason of its own: clients see it when they are translated.
+void cl_desc::set_obsolete_msg(int32_t code) { obsolete_msg = code; }
+
+void cl_desc::set_classtype(ref<s_type> type) { classtype = std::move(type); }
+
+void cl_desc::set_parent_types(const ref_list<s_type> &types) {
+    if (!types.empty()) parent_types = types;
+}
+
+// A clause "creation {} p" exports p to no class, as "feature {}" does for a feature.
+void cl_desc::set_creation_procs(const ref_list<s_crlist> &clauses) {
+    creation_table table;
+    for (const auto &clause : clauses) {
+        std::vector<int32_t> clients(clause->exported_to.begin(), clause->exported_to.end());
+        if (clients.empty()) clients.push_back(mgrs::none_class_code());
+        auto e = classes().intern_explist(std::move(clients));
+        for (int32_t f : clause->features) {
+            auto at = std::lower_bound(table.begin(), table.end(), f,
+                                       [](const auto &entry, int32_t key) { return entry.first < key; });
+            table.insert(at, {f, e});
+        }
+    }
+    expandable = table.size() < 2;
+    creation_procs = std::move(table);
+}
+
+void cl_desc::put_feature(const ::flags &f) {
+    auto fresh = std::make_shared<fdesc>();
+    fresh->make_from_flags(f);
+    int32_t n = f.featurename;
+    auto it = feat_list.find(n);
+    if (it == feat_list.end()) {
+        has_flat = false;
+        changed = true;
+        feat_list.emplace(n, classes().intern_fdesc(fresh));
+        return;
+    }
+    const fdesc &old = *it->second;
+    if (old.compare(*fresh) == 0) return;
+    changed = true;
+    has_flat = false;
+    if (old.flags != fresh->flags) mgrs::dep_mgr().feature_flags_changed(name, n, old.flags, fresh->flags);
+    if (old.export_list != fresh->export_list) mgrs::dep_mgr().export_changed(name, n);
+    if (old.last_redefinition != fresh->last_redefinition) mgrs::dep_mgr().touch_seed(old.last_redefinition);
+    it->second = classes().intern_fdesc(fresh);
+}
+
+void cl_desc::ensure_parent_any() {
+    int32_t any = mgrs::any_class_code();
+    if (name != any && name != mgrs::general_class_code() && parents.empty()) classes().add_parent(name, any);
+    if (changed) mgrs::comp_mgr().set_reason(name, 2);
+}
+
+// ====== Pass 2 ======
+
+void cl_desc::start_pass2() {
+    own_routines.clear();
+    new_feat_list.emplace();
+    for (const auto &[n, f] : const_list->features) feat_list.emplace(n, f);
+    expandable_before_pass2 = expandable;
+    expandable = creation_procs.size() < 2;
+}
+
+void cl_desc::end_pass2() {
+    feature_table features;
+    conlist::table constants;
+    int32_t count = 0;
+    bool attribute_removed = false;
+    code_list fresh = new_feat_list.value_or(code_list{});
+    auto x = fresh.begin();
+    for (const auto &[y, d] : feat_list) {
+        while (x != fresh.end() && *x < y) ++x;
+        if (x == fresh.end() || *x != y) {
+            if (d->flags & fdesc::attribute_bit) attribute_removed = true;
+            remove_feature(y);
+            changed = true;
+            continue;
+        }
+        if (d->flags & fdesc::attribute_bit) count++;
+        if (d->flags & fdesc::constant_bit)
+            constants.emplace(y, d);
+        else
+            features.emplace(y, d);
+        ++x;
+    }
+    if (attr_count != count || attribute_removed) mgrs::dep_mgr().layout_changed(name);
+    feat_list = std::move(features);
+    const_list = classes().intern_conlist(std::move(constants));
+    new_feat_list.reset();
+    attr_count = count;
+    has_flat = true;
+    changed = false;
+}
+
+void cl_desc::remove_feature(int32_t feature) {
+    mgrs::dep_mgr().feature_removed(name, feature);
+    mgrs::call_mgr().forget_feature(name, feature);
+}
+
+// ====== Graph walks ======
+
+int32_t cl_desc::top_sort_visit(std::vector<int32_t> &stack) {
+    if (mark == 'G') {
+        stack.push_back(name);
+        mgrs::err_hdl().set_path(classes().path_string(name));
+        mgrs::err_hdl().set_linenr(0);
+        mgrs::err_hdl().vhpr1_inheritance_cycle(
+                stack, [](int code) { return mgrs::str_mgr().string_of(code).value_or(""); });
+    }
+    if (mark == 'B') return depth;
+    stack.push_back(name);
+    mark = 'G';
+    effective_heirs.clear();
+    int32_t deepest = -1;
+    for (int32_t h : heirs) {
+        cl_desc &heir = classes().desc(h);
+        deepest = std::max(deepest, heir.top_sort_visit(stack));
+        if (heir.deferred_status)
+            add_effective_heirs(heir.effective_heirs);
+        else if (h != mgrs::none_class_code())
+            insert(effective_heirs, h);
+    }
+    depth = deepest + 1;
+    classes().enqueue_sorted(name, depth);
+    mark = 'B';
+    stack.pop_back();
+    return depth;
+}
+
+void cl_desc::compute_invariance() {
+    if (mark != 'W') return;
+    mark = 'G';
+    bool inv = true;
+    for (int32_t h : heirs) {
+        if (h == mgrs::none_class_code()) continue;
+        cl_desc &heir = classes().desc(h);
+        heir.compute_invariance();
+        if (!heir.is_invariant || heir.renames_attr || heir.attr_count != attr_count) inv = false;
+    }
+    if (expanded_status) inv = true;
+    if (inv != is_invariant) mgrs::dep_mgr().attr_status_changed(name, is_invariant, inv);
+    mark = 'B';
+    is_invariant = inv;
+}
+
+void cl_desc::add_effective_heirs(const code_list &list) {
+    for (int32_t h : list)
+        if (h != mgrs::none_class_code()) insert(effective_heirs, h);
+}
+
+// ====== Features ======
+
+std::shared_ptr<fdesc> cl_desc::fdesc_of(int32_t feature) const {
+    auto it = feat_list.find(feature);
+    if (it != feat_list.end()) return it->second;
+    return const_list ? const_list->item(feature) : nullptr;
+}
+
+int32_t cl_desc::flags_of(int32_t feature) const {
+    auto f = fdesc_of(feature);
+    return f ? f->flags : 0;
+}
+
+std::shared_ptr<explist> cl_desc::export_list_of(int32_t feature) const {
+    auto f = fdesc_of(feature);
+    return f ? f->export_list : nullptr;
+}
+
+int32_t cl_desc::obsolete_msg_of(int32_t feature) const {
+    auto f = fdesc_of(feature);
+    return f ? f->obsolete_msg : 0;
+}
+
+int32_t cl_desc::value_of(int32_t feature) const {
+    auto f = fdesc_of(feature);
+    return f ? f->value : -1;
+}
+
+bool cl_desc::is_constant_feature(int32_t feature) const { return flags_of(feature) & fdesc::constant_bit; }
+
+int32_t cl_desc::implementation_seed(int32_t feature) const {
+    auto f = fdesc_of(feature);
+    if (!f || !(f->flags & fdesc::routine_bit) || (f->flags & fdesc::deferred_bit)) return 0;
+    return f->last_redefinition;
+}
+
+bool cl_desc::is_original_routine(int32_t feature) const {
+    auto f = fdesc_of(feature);
+    return f && (f->flags & fdesc::routine_bit) &&
+            f->last_redefinition == feature * fdesc::seed_factor + name;
+}
+
+const std::shared_ptr<explist> *cl_desc::creation_entry(int32_t feature) const {
+    auto it = std::lower_bound(creation_procs.begin(), creation_procs.end(), feature,
+                               [](const auto &entry, int32_t key) { return entry.first < key; });
+    return it != creation_procs.end() && it->first == feature ? &it->second : nullptr;
+}
+
+bool cl_desc::is_creation_proc(int32_t feature) const { return creation_entry(feature) != nullptr; }
+
+// The export test: the client itself or its base class inherits from a listed class.
+bool cl_desc::is_creation_proc_for(int32_t client, int32_t feature) const {
+    auto e = creation_entry(feature);
+    if (!e) return false;
+    if (client == 0 || client == mgrs::general_class_code()) return true;
+    return (*e)->has_client(classes().base_class(client)) || (*e)->has_client(client);
+}
+
+// ====== Stored form ======
+
+namespace {
+
+void write_codes(record_writer &w, const cl_desc::code_list &list) { w.integers(list); }
+
+// A list that is not strictly ascending was never written by this class.
+cl_desc::code_list read_codes(record_reader &r) {
+    cl_desc::code_list list = r.integers();
+    if (std::adjacent_find(list.begin(), list.end(), std::greater_equal<>()) != list.end())
+        throw damaged_record("class codes out of order");
+    return list;
+}
+
+}  // namespace
+
+void cl_desc::write(record_writer &w) const {
+    w.integer(attr_count);
+    w.integer(base_class);
+    w.boolean(changed);
+    w.ref(classtype);
+    write_codes(w, clients);
+    w.ref(const_list);
+    write_codes(w, cr_clients);
+    write_codes(w, cr_suppliers);
+    w.integer(static_cast<int32_t>(creation_procs.size()));
+    for (const auto &[n, e] : creation_procs) {
+        w.integer(n);
+        w.ref(e);
+    }
+    w.boolean(deferred_status);
+    w.integer(depth);
+    write_codes(w, effective_heirs);
+    w.boolean(expandable);
+    w.boolean(expanded_status);
+    w.integer(static_cast<int32_t>(feat_list.size()));
+    for (const auto &[n, f] : feat_list) {
+        w.integer(n);
+        w.ref(f);
+    }
+    w.boolean(has_flat);
+    write_codes(w, heirs);
+    w.boolean(hfile_status);
+    w.boolean(interface_status);
+    w.boolean(is_invariant);
+    w.character(mark);
+    w.integer(name);
+    w.boolean(new_feat_list.has_value());
+    write_codes(w, new_feat_list.value_or(code_list{}));
+    w.integer(obsolete_msg);
+    write_codes(w, own_routines);
+    w.integer(static_cast<int32_t>(parent_types.size()));
+    for (const auto &t : parent_types) w.ref(t);
+    write_codes(w, parents);
+    w.integer(path);
+    w.boolean(renames_attr);
+    w.integer(static_cast<int32_t>(source_size));
+    w.integer(static_cast<int32_t>(source_size >> 32));
+    w.real(source_time);
+    write_codes(w, suppliers);
+    w.boolean(used);
+}
+
+void cl_desc::read(record_reader &r) {
+    attr_count = r.integer();
+    base_class = r.integer();
+    changed = r.boolean();
+    r.ref(classtype);
+    clients = read_codes(r);
+    r.ref_required(const_list);
+    cr_clients = read_codes(r);
+    cr_suppliers = read_codes(r);
+    creation_procs.resize(r.checked_count(r.integer(), 8));
+    for (size_t i = 0; i < creation_procs.size(); i++) {
+        creation_procs[i].first = r.integer();
+        if (i > 0 && creation_procs[i].first < creation_procs[i - 1].first)
+            throw damaged_record("creation procedures out of order");
+        r.ref_required(creation_procs[i].second);
+    }
+    deferred_status = r.boolean();
+    depth = r.integer();
+    effective_heirs = read_codes(r);
+    expandable = r.boolean();
+    expanded_status = r.boolean();
+    feat_list.clear();
+    for (size_t n = r.checked_count(r.integer(), 8); n > 0; n--) {
+        auto [it, fresh] = feat_list.try_emplace(r.integer());
+        if (!fresh) throw damaged_record("feature stored twice");
+        r.ref_required(it->second);
+    }
+    has_flat = r.boolean();
+    heirs = read_codes(r);
+    hfile_status = r.boolean();
+    interface_status = r.boolean();
+    is_invariant = r.boolean();
+    mark = r.character();
+    name = r.integer();
+    bool in_pass2 = r.boolean();
+    code_list fresh = read_codes(r);
+    if (in_pass2) new_feat_list = std::move(fresh);
+    obsolete_msg = r.integer();
+    own_routines = read_codes(r);
+    parent_types.resize(r.checked_count(r.integer(), 4));
+    for (auto &t : parent_types) r.ref_required(t);
+    parents = read_codes(r);
+    path = r.integer();
+    renames_attr = r.boolean();
+    uint64_t low = static_cast<uint32_t>(r.integer());
+    uint64_t high = static_cast<uint32_t>(r.integer());
+    source_size = static_cast<int64_t>(low | high << 32);
+    source_time = r.real();
+    suppliers = read_codes(r);
+    used = r.boolean();
+}

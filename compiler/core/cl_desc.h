@@ -1,0 +1,148 @@
+// The class database's descriptor of one class: what the compiler knows about the class
+// between runs (stored features and constants, creation procedures, relations to other
+// classes, status, depth, source file). Each change it notices is reported at once to the
+// recompilation bookkeeping, which turns it into reasons.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "record_codec.h"
+#include "s_ref.h"
+
+class conlist;
+class explist;
+class fdesc;
+class flags;
+struct s_crlist;
+struct s_type;
+
+class cl_desc : public persistent {
+public:
+    // Class codes or name codes, ascending and unique; empty stands for Void.
+    using code_list = std::vector<int32_t>;
+    // Creation procedure name to the export list of its clause, ascending by name. A name
+    // given in two clauses has two entries; a search finds the one put last.
+    using creation_table = std::vector<std::pair<int32_t, std::shared_ptr<explist>>>;
+    using feature_table = std::map<int32_t, std::shared_ptr<fdesc>>;
+
+    int32_t attr_count = 0;  // attributes of the flat form at the last end of pass 2
+    int32_t base_class = 0;  // the class itself, or the base class of a generic expansion
+    bool changed = false;  // a stored feature changed since the class was last flattened
+    ref<s_type> classtype;
+    code_list clients;
+    std::shared_ptr<conlist> const_list;  // the constants after pass 2
+    code_list cr_clients;
+    code_list cr_suppliers;
+    creation_table creation_procs;
+    bool deferred_status = false;
+    int32_t depth = 0;  // 0 without heirs, else 1 + the greatest depth of the heirs
+    // Heirs that are not deferred, each deferred heir replaced by its own effective heirs.
+    code_list effective_heirs;
+    // The class may be used as an expanded type: at most one creation procedure, none with arguments.
+    bool expandable = false;
+    bool expanded_status = false;
+    feature_table feat_list;  // every feature except the constants (which join it during pass 2)
+    bool has_flat = false;  // feat_list and const_list form a usable flat form
+    code_list heirs;
+    bool hfile_status = false;
+    bool interface_status = false;
+    bool is_invariant = false;  // every descendant keeps this class's attribute layout
+    char mark = 'W';  // colour of a graph walk: 'W' white, 'G' grey (on the path), 'B' done
+    int32_t name = 0;  // the class code
+    std::optional<code_list> new_feat_list;  // features put in the current pass 2; none outside it
+    int32_t obsolete_msg = 0;
+    code_list own_routines;  // effective routines written or redeclared in this class
+    ref_list<s_type> parent_types;
+    code_list parents;
+    int32_t path = 0;  // string code of the source file path
+    bool renames_attr = false;
+    int64_t source_size = 0;  // size and modification time (Julian days) of the source file
+    double source_time = 0;  // when it was last recorded
+    code_list suppliers;
+    bool used = false;  // reached by this run's pass 1
+
+    void make(int32_t cls);
+
+    // ====== Relations ======
+    void add_parent(int32_t cls) { insert(parents, cls); }
+    void add_supplier(int32_t cls) { insert(suppliers, cls); }
+    void add_cr_supplier(int32_t cls) { insert(cr_suppliers, cls); }
+    void add_heir(int32_t cls) { insert(heirs, cls); }
+    void add_client(int32_t cls) { insert(clients, cls); }
+    void add_cr_client(int32_t cls) { insert(cr_clients, cls); }
+    void remove_client(int32_t cls) { erase(clients, cls); }
+    void remove_cr_client(int32_t cls) { erase(cr_clients, cls); }
+    void remove_heir(int32_t cls) { erase(heirs, cls); }
+    // Before the class is parsed again: its suppliers and parents are rebuilt by the parse.
+    void reset_relations();
+
+    // ====== Pass 1 ======
+    void set_used() { used = true; }
+    void clear_used() { used = false; }
+    void set_changed() { changed = true; }
+    void set_white() { mark = 'W'; }
+    // Records the file's time and size; a changed file is parsed again.
+    void set_path(int32_t path_code);
+    void set_interface_status(bool b);
+    void set_hfile_status(bool b);
+    void set_expanded_status(bool b);
+    void set_deferred_status(bool b);
+    void set_obsolete_msg(int32_t code);
+    void set_classtype(ref<s_type> type);
+    // Nothing for an empty list.
+    void set_parent_types(const ref_list<s_type> &types);
+    void set_creation_procs(const ref_list<s_crlist> &clauses);
+    void put_feature(const ::flags &f);
+    // End of the class's pass 1: every class but GENERAL and ANY has a parent.
+    void ensure_parent_any();
+
+    // ====== Pass 2 ======
+    // The constants join feat_list, and expandable is computed afresh from the creation
+    // clauses: the flat features then clear it for a creation procedure with arguments.
+    void start_pass2();
+    // The flat form replaces the stored features; features gone are removed.
+    void end_pass2();
+    void remove_feature(int32_t feature);
+
+    // ====== Graph walks ======
+    // Depth-first over the heirs; stack holds the path from the walk's start. Reports a
+    // cycle; the result is depth.
+    int32_t top_sort_visit(std::vector<int32_t> &stack);
+    void compute_invariance();
+    // Adds every code of the list except NONE's.
+    void add_effective_heirs(const code_list &list);
+
+    // ====== Features ======
+    // From feat_list, else from const_list; null when the class has no such feature.
+    std::shared_ptr<fdesc> fdesc_of(int32_t feature) const;
+    int32_t flags_of(int32_t feature) const;  // 0 when absent
+    std::shared_ptr<explist> export_list_of(int32_t feature) const;
+    int32_t obsolete_msg_of(int32_t feature) const;
+    int32_t value_of(int32_t feature) const;  // -1 when absent
+    bool has_feature(int32_t feature) const { return fdesc_of(feature) != nullptr; }
+    bool is_constant_feature(int32_t feature) const;
+    // The version this class runs of an effective routine; 0 for any other feature.
+    int32_t implementation_seed(int32_t feature) const;
+    // A routine whose version is its own seed in this class.
+    bool is_original_routine(int32_t feature) const;
+    bool is_creation_proc(int32_t feature) const;
+    bool has_creation_procs() const { return !creation_procs.empty(); }
+    // A creation procedure whose clause exports it to the client.
+    bool is_creation_proc_for(int32_t client, int32_t feature) const;
+
+    const char *class_name() const override { return "cl_desc"; }
+    void write(record_writer &w) const override;
+    void read(record_reader &r) override;
+
+private:
+    static void insert(code_list &list, int32_t code);
+    static void erase(code_list &list, int32_t code);
+    int32_t seed_of(int32_t feature) const;
+    const std::shared_ptr<explist> *creation_entry(int32_t feature) const;
+    // The value of expandable when pass 2 started, reported against at its end.
+    bool expandable_before_pass2 = false;
+};

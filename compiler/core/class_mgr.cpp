@@ -1,0 +1,272 @@
+// The class database: descriptors by class code, interning, the depth order, stored form.
+#include "class_mgr.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "call_mgr.h"
+#include "comp_mgr.h"
+#include "dep_mgr.h"
+#include "err_hdl.h"
+#include "mgrs.h"
+#include "str_mgr.h"
+
+static persistent_class<class_mgr> registered("class_mgr", "classes conlist explist fdescs loaded");
+
+// Room for the classes of a small program before the array first grows.
+static constexpr int32_t initial_upper = 64;
+// Growth beyond the code asked for, so that codes given one by one grow the array seldom.
+static constexpr int32_t growth = 32;
+
+void class_mgr::make(const std::string &path) {
+    auto old = std::dynamic_pointer_cast<class_mgr>(retrieve(path));
+    if (old) {
+        classes = std::move(old->classes);
+        conlists = std::move(old->conlists);
+        explists = std::move(old->explists);
+        fdescs = std::move(old->fdescs);
+    }
+    if (classes.empty()) classes.resize(initial_upper + 1);
+    // POINTER never keeps a descriptor across runs.
+    int32_t pointer = mgrs::pointer_class_code();
+    if (pointer <= upper()) classes[pointer].reset();
+}
+
+void class_mgr::store(const std::string &path) {
+    top_sorted = key_priority_queue();
+    manager::store(path);
+}
+
+// ====== Descriptors ======
+
+void class_mgr::grow(int32_t cls) {
+    if (cls < 1) throw std::logic_error("class code " + std::to_string(cls) + " out of range");
+    if (cls > upper()) classes.resize(static_cast<size_t>(cls) + growth + 1);
+}
+
+cl_desc &class_mgr::desc(int32_t cls) {
+    enter_class(cls);
+    return *classes[cls];
+}
+
+void class_mgr::enter_class(int32_t cls) {
+    grow(cls);
+    auto &slot = classes[cls];
+    if (slot) {
+        slot->set_used();
+        return;
+    }
+    slot = std::make_shared<cl_desc>();
+    slot->make(cls);
+    mgrs::comp_mgr().new_class(cls);
+}
+
+cl_desc *class_mgr::known(int32_t cls) const {
+    return cls >= 1 && cls <= upper() ? classes[cls].get() : nullptr;
+}
+
+void class_mgr::clear_used_all() {
+    for (auto &d : classes)
+        if (d) d->clear_used();
+}
+
+// A class that this run's pass 1 did not reach leaves the system, with everything recorded about it.
+void class_mgr::drop(int32_t cls, cl_desc &d) {
+    unlink(cls, d);
+    mgrs::comp_mgr().class_dropped(cls);
+    mgrs::comp_mgr().set_reason(mgrs::general_class_code(), 2);
+    mgrs::dep_mgr().forget_class(cls);
+    mgrs::call_mgr().remove_class(cls);
+}
+
+void class_mgr::top_sort() {
+    int32_t n = upper();
+    std::vector<std::shared_ptr<cl_desc>> kept(classes.size());
+    for (int32_t c = 1; c <= n; c++) {
+        auto &d = classes[c];
+        if (!d) continue;
+        if (d->used) {
+            kept[c] = d;
+            d->set_white();
+        } else {
+            drop(c, *d);
+        }
+    }
+    top_sorted = key_priority_queue();
+    classes = std::move(kept);
+    // Every class descends from GENERAL and ANY: a system that did not reach them cannot be
+    // ordered (nor flattened), so it stops here with the report of a class missing from the universe.
+    for (int32_t root : {mgrs::general_class_code(), mgrs::any_class_code()}) {
+        if (known(root)) continue;
+        err_hdl &errors = mgrs::err_hdl();
+        errors.set_path("");
+        errors.semantic_name_error(199, mgrs::str_mgr().string_of(root).value_or(""), 179, 0, std::nullopt);
+    }
+    std::vector<int32_t> stack;
+    desc(mgrs::general_class_code()).top_sort_visit(stack);
+    for (int32_t c = 1; c <= n; c++) {
+        if (classes[c] && classes[c]->mark != 'B') {
+            stack.clear();
+            classes[c]->top_sort_visit(stack);
+        }
+    }
+}
+
+void class_mgr::enqueue_sorted(int32_t cls, int32_t depth) {
+    top_sorted.put(depth * fdesc::seed_factor + base_class(cls), cls);
+}
+
+void class_mgr::update_invariance() {
+    for (auto &d : classes)
+        if (d) d->set_white();
+    desc(mgrs::general_class_code()).compute_invariance();
+}
+
+void class_mgr::reset_class(int32_t cls) {
+    cl_desc &d = desc(cls);
+    unlink(cls, d);
+    d.reset_relations();
+}
+
+void class_mgr::unlink(int32_t cls, cl_desc &d) {
+    for (int32_t s : d.suppliers)
+        if (cl_desc *other = known(s)) other->remove_client(cls);
+    for (int32_t s : d.cr_suppliers)
+        if (cl_desc *other = known(s)) other->remove_cr_client(cls);
+    for (int32_t p : d.parents)
+        if (cl_desc *other = known(p)) other->remove_heir(cls);
+}
+
+void class_mgr::mark_changed(int32_t cls) {
+    cl_desc &d = desc(cls);
+    d.set_changed();
+    for (int32_t h : code_list(d.heirs))
+        if (!desc(h).changed) mark_changed(h);
+}
+
+// ====== Relations ======
+
+void class_mgr::add_parent(int32_t cls, int32_t parent) {
+    desc(cls).add_parent(parent);
+    desc(parent).add_heir(cls);
+}
+
+void class_mgr::add_supplier(int32_t cls, int32_t supplier) {
+    desc(cls).add_supplier(supplier);
+    desc(supplier).add_client(cls);
+}
+
+void class_mgr::add_cr_supplier(int32_t cls, int32_t supplier) {
+    add_supplier(cls, supplier);
+    desc(cls).add_cr_supplier(supplier);
+    desc(supplier).add_cr_client(cls);
+}
+
+// ====== Interning ======
+
+namespace {
+
+// The position of the value in the set, or where it belongs.
+template <class T> auto position(std::vector<std::shared_ptr<T>> &set, const T &value) {
+    return std::lower_bound(set.begin(), set.end(), value,
+                            [](const std::shared_ptr<T> &a, const T &b) { return a->compare(b) < 0; });
+}
+
+// The element equal to value, after adding value when there was none.
+template <class T>
+std::shared_ptr<T> intern(std::vector<std::shared_ptr<T>> &set, const std::shared_ptr<T> &value) {
+    auto at = position(set, *value);
+    if (at != set.end() && (*at)->compare(*value) == 0) return *at;
+    set.insert(at, value);
+    return value;
+}
+
+}  // namespace
+
+int32_t class_mgr::bucket_of(int32_t origin_and_seed) {
+    return (origin_and_seed % bucket_count + bucket_count) % bucket_count;
+}
+
+void class_mgr::find_fdesc(const fdesc &f) {
+    auto &bucket = fdescs[bucket_of(f.origin_and_seed)];
+    auto it = position(bucket, f);
+    found = it != bucket.end() && (*it)->compare(f) == 0;
+    found_fdesc = found ? *it : nullptr;
+}
+
+void class_mgr::put_fdesc(const std::shared_ptr<fdesc> &f) {
+    intern(fdescs[bucket_of(f->origin_and_seed)], f);
+}
+
+std::shared_ptr<fdesc> class_mgr::intern_fdesc(const std::shared_ptr<fdesc> &f) {
+    find_fdesc(*f);
+    if (found) return found_fdesc;
+    put_fdesc(f);
+    return f;
+}
+
+std::shared_ptr<::explist> class_mgr::intern_explist(std::vector<int32_t> clients) {
+    auto e = std::make_shared<::explist>();
+    e->make(std::move(clients));
+    return intern(explists, e);
+}
+
+std::shared_ptr<::conlist> class_mgr::intern_conlist(conlist::table constants) {
+    auto c = std::make_shared<::conlist>();
+    c->make(std::move(constants));
+    return intern(conlists, c);
+}
+
+// ====== Queries ======
+
+std::string class_mgr::path_string(int32_t cls) {
+    return mgrs::str_mgr().string_of(desc(cls).path).value_or("");
+}
+
+bool class_mgr::is_basic_type(int32_t code) {
+    int32_t c = code % fdesc::seed_factor;
+    return c == mgrs::integer_class_code() || c == mgrs::character_class_code() ||
+            c == mgrs::boolean_class_code() || c == mgrs::real_class_code();
+}
+
+bool class_mgr::inherits_from(int32_t a, int32_t b) const {
+    if (a == b) return true;
+    const cl_desc *d = known(a);
+    if (!d) return false;
+    return std::any_of(d->parents.begin(), d->parents.end(), [&](int32_t p) { return inherits_from(p, b); });
+}
+
+// ====== Stored form ======
+
+namespace {
+
+template <class T> void write_refs(record_writer &w, const T &items) {
+    w.integer(static_cast<int32_t>(items.size()));
+    for (const auto &item : items) w.ref(item);
+}
+
+// The sets were written in their order, so they are read back as they stand.
+template <class T> void read_refs(record_reader &r, std::vector<std::shared_ptr<T>> &items) {
+    items.resize(r.checked_count(r.integer(), 4));
+    for (auto &item : items) r.ref_required(item);
+}
+
+}  // namespace
+
+void class_mgr::write(record_writer &w) const {
+    w.integer(upper());
+    for (int32_t c = 1; c <= upper(); c++) w.ref(classes[c]);
+    write_refs(w, conlists);
+    write_refs(w, explists);
+    for (const auto &bucket : fdescs) write_refs(w, bucket);
+    w.boolean(loaded);
+}
+
+void class_mgr::read(record_reader &r) {
+    classes.assign(r.checked_count(r.integer(), 4) + 1, nullptr);
+    for (int32_t c = 1; c <= upper(); c++) r.ref(classes[c]);
+    read_refs(r, conlists);
+    read_refs(r, explists);
+    for (auto &bucket : fdescs) read_refs(r, bucket);
+    loaded = r.boolean();
+}
