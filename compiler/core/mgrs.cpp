@@ -10,6 +10,7 @@
 #include "page_mgr.h"
 #include "pro_mgr.h"
 #include "str_mgr.h"
+#include "type_mgr.h"
 #include "ulc_env.h"
 
 // The settings are filled by ulc_env::make, which the driver calls.
@@ -93,6 +94,11 @@ ulc_env &mgrs::env() {
 
 ::inl_mgr &mgrs::inl_mgr() {
     static ::inl_mgr *object = nullptr;
+    return once(object);
+}
+
+::type_mgr &mgrs::type_mgr() {
+    static ::type_mgr *object = nullptr;
     return once(object);
 }
 
