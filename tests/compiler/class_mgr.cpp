@@ -462,6 +462,40 @@ TEST_F(class_db, changed_features_give_reasons_to_the_class_and_its_dependents) 
     }
 }
 
+// A class is invariant while every descendant keeps its attribute layout; a change reaches the
+// classes that relied on the layout.
+TEST_F(class_db, invariance_follows_the_attribute_counts_of_the_heirs) {
+    derive("general", {});
+    derive("any", {"general"});
+    int32_t base = derive("base", {"any"}), heir = derive("heir", {"base"}), user = derive("user", {"any"});
+    db().desc(base).attr_count = db().desc(heir).attr_count = 2;
+    mgrs::dep_mgr().set_crnt_class(user);
+    mgrs::dep_mgr().add_attr_dep(base, false);
+    db().update_invariance();
+    EXPECT_TRUE(db().is_invariant(heir));
+    EXPECT_TRUE(db().is_invariant(base));
+    EXPECT_FALSE(db().is_invariant(cls("any")));  // its heir has more attributes
+    struct {
+        const char *change;
+        std::function<void()> apply;
+        bool invariant;
+        int32_t on_base, on_user;
+    } cases[] = {
+            {"nothing", [] {}, true, 0, 0},
+            {"heir has another layout", [&] { db().desc(heir).attr_count = 3; }, false, 16, 4},
+            {"expanded", [&] { db().desc(base).expanded_status = true; }, true, 16, 0},
+    };
+    for (const auto &k : cases) {
+        for (int32_t x : {base, user})
+            for (int32_t r = 1; r <= 7; r++) reasons().clear_reason(x, r);
+        k.apply();
+        db().update_invariance();
+        EXPECT_EQ(db().is_invariant(base), k.invariant) << k.change;
+        EXPECT_EQ(reasons().reasons_of(base), k.on_base) << k.change;
+        EXPECT_EQ(reasons().reasons_of(user), k.on_user) << k.change;
+    }
+}
+
 // Pass 2 replaces the stored features by the flat form: what it did not put is gone.
 TEST_F(class_db, end_of_pass_2_keeps_the_features_put_and_removes_the_others) {
     int32_t c = derive("tank", {"any"}), user = derive("pump", {"any"});
