@@ -92,10 +92,12 @@ bool edbase::trusted(const std::string &dir, const char *const names[], int n) {
     return true;
 }
 
+// Also the copy that a run killed while it compacted a file left beside it.
 void edbase::clear(const std::string &dir, const char *const names[], int n) {
     for (int i = 0; i < n; i++) {
         std::string path = rt_bridge::path_name(dir, names[i]);
-        if (rt_bridge::file_exists(path)) rt_bridge::delete_file(path);
+        for (const std::string &p : {path, path + ".new"})
+            if (rt_bridge::file_exists(p)) rt_bridge::delete_file(p);
     }
 }
 
