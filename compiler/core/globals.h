@@ -8,6 +8,7 @@ class flags;
 class messages;
 class npass1;
 class printer;
+class lstrings;
 class sigdb;
 class syntax;
 class short_db;
@@ -29,6 +30,8 @@ public:
     static ::universe &universe();
     // The writer of the generated C files.
     static ::printer &printer();
+    // Loads the stored table at its first use, after edbase::open set the paths.
+    static ::lstrings &lstrings();
 
     // ====== String codes of fixed names: Eiffel names, operator features, C operators ======
     // Each is looked up once per run, but is_equal_code and copy_code at every call.
