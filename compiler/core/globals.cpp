@@ -5,7 +5,6 @@
 #include "printer.h"
 #include "str_mgr.h"
 #include "sigdb.h"
-#include "universe.h"
 
 ::flags &globals::flags() {
     static ::flags *object = nullptr;
@@ -20,11 +19,6 @@
 ::sigdb &globals::sigdb() {
     static ::sigdb *object = nullptr;
     return once(object, &::sigdb::make);
-}
-
-::universe &globals::universe() {
-    static ::universe *object = nullptr;
-    return once(object);
 }
 
 ::printer &globals::printer() {

@@ -3,7 +3,6 @@
 
 #include <cstdio>
 
-#include "nm_names.h"
 #include "rt_bridge.h"
 #include "ulc_exception.h"
 
