@@ -1,6 +1,8 @@
 #include "globals.h"
 
+#include "edbase.h"
 #include "flags.h"
+#include "lstrings.h"
 #include "messages.h"
 #include "printer.h"
 #include "str_mgr.h"
@@ -24,6 +26,11 @@
 ::printer &globals::printer() {
     static ::printer *object = nullptr;
     return once(object);
+}
+
+::lstrings &globals::lstrings() {
+    static ::lstrings *object = nullptr;
+    return once(object, &::lstrings::make, edbase().lstr_path);
 }
 
 // ====== String codes of fixed names ======

@@ -7,6 +7,7 @@
 class flags;
 class messages;
 class printer;
+class lstrings;
 class sigdb;
 class universe;
 
@@ -22,6 +23,8 @@ public:
     static ::universe &universe();
     // The writer of the generated C files.
     static ::printer &printer();
+    // Loads the stored table at its first use, after edbase::open set the paths.
+    static ::lstrings &lstrings();
 
     // ====== String codes of fixed names: Eiffel names, operator features, C operators ======
     // Each is looked up once per run, but is_equal_code and copy_code at every call.
