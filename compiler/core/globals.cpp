@@ -6,11 +6,7 @@
 #include "messages.h"
 #include "printer.h"
 #include "str_mgr.h"
-#include "npass1.h"
-#include "short_db.h"
 #include "sigdb.h"
-#include "syntax.h"
-#include "universe.h"
 
 ::flags &globals::flags() {
     static ::flags *object = nullptr;
@@ -25,26 +21,6 @@
 ::sigdb &globals::sigdb() {
     static ::sigdb *object = nullptr;
     return once(object, &::sigdb::make);
-}
-
-::npass1 &globals::npass1() {
-    static ::npass1 *object = nullptr;
-    return once(object, &::npass1::make);
-}
-
-::syntax &globals::syntax() {
-    static ::syntax *object = nullptr;
-    return once(object, &::syntax::open);
-}
-
-::short_db &globals::short_db() {
-    static ::short_db *object = nullptr;
-    return once(object, &::short_db::open);
-}
-
-::universe &globals::universe() {
-    static ::universe *object = nullptr;
-    return once(object);
 }
 
 ::printer &globals::printer() {

@@ -26,7 +26,7 @@ public:
     // The syntax-tree and short-form stores of the group directory, opened at their first use.
     static ::syntax &syntax();
     static ::short_db &short_db();
-    // Bare: pass 0 fills it.
+    // Bare: pass 0 fills it (defined in universe.cpp, beside its class).
     static ::universe &universe();
     // The writer of the generated C files.
     static ::printer &printer();

@@ -12,6 +12,13 @@
 #include "ulc_exception.h"
 #include "universe.h"
 
+// The run's pass 1, one of the shared objects; made here, beside its class, so that the
+// core's shared objects need no header of the front end.
+::npass1 &globals::npass1() {
+    static ::npass1 *object = nullptr;
+    return once(object, &::npass1::make);
+}
+
 static std::string name_of(int32_t code) { return mgrs::str_mgr().string_of(code).value_or(""); }
 
 void npass1::add_to_worklist(int32_t cls) {
