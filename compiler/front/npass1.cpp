@@ -12,7 +12,7 @@
 #include "ulc_exception.h"
 #include "universe.h"
 
-// The run's pass 1, one of the shared objects; made here, beside its class, so that the
+// Pass 1, one of the shared objects; made here, beside its class, so that the
 // core's shared objects need no header of the front end.
 ::npass1 &globals::npass1() {
     static ::npass1 *object = nullptr;

@@ -4,7 +4,7 @@
 #include "edbase.h"
 #include "object_file.h"
 
-// The run's the short-form store, one of the shared objects; made here, beside its class, so that the
+// The short-form store, one of the shared objects; made here, beside its class, so that the
 // core's shared objects need no header of the front end.
 ::short_db &globals::short_db() {
     static ::short_db *object = nullptr;

@@ -4,7 +4,7 @@
 #include "edbase.h"
 #include "object_file.h"
 
-// The run's the syntax-tree store, one of the shared objects; made here, beside its class, so that the
+// The syntax-tree store, one of the shared objects; made here, beside its class, so that the
 // core's shared objects need no header of the front end.
 ::syntax &globals::syntax() {
     static ::syntax *object = nullptr;
