@@ -7,7 +7,6 @@
 #include "printer.h"
 #include "str_mgr.h"
 #include "sigdb.h"
-#include "universe.h"
 
 ::flags &globals::flags() {
     static ::flags *object = nullptr;
@@ -22,11 +21,6 @@
 ::sigdb &globals::sigdb() {
     static ::sigdb *object = nullptr;
     return once(object, &::sigdb::make);
-}
-
-::universe &globals::universe() {
-    static ::universe *object = nullptr;
-    return once(object);
 }
 
 ::printer &globals::printer() {

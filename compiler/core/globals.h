@@ -19,7 +19,7 @@ public:
     static ::messages &messages();
     // Opens the signature store of the group directory at its first use.
     static ::sigdb &sigdb();
-    // Bare: pass 0 fills it.
+    // Bare: pass 0 fills it (defined in universe.cpp, beside its class).
     static ::universe &universe();
     // The writer of the generated C files.
     static ::printer &printer();

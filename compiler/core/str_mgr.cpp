@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "nm_names.h"
 #include "rt_bridge.h"
 #include "ulc_exception.h"
 
