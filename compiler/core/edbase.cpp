@@ -12,6 +12,7 @@
 #include "mgrs.h"
 #include "object_file.h"
 #include "page_mgr.h"
+#include "pro_mgr.h"
 #include "rt_bridge.h"
 #include "str_mgr.h"
 #include "ulc_env.h"
@@ -101,6 +102,12 @@ void edbase::clear(const std::string &dir, const char *const names[], int n) {
 }
 
 void edbase::close() {
+    // First: it also writes "eansi.h".
+    if (pro_open) {
+        if (mgrs::pro_mgr().changed()) group_changed = true;
+        mgrs::pro_mgr().save(pro_path);
+        pro_open = false;
+    }
     if (str_open) {
         if (mgrs::str_mgr().changed()) group_changed = true;
         mgrs::str_mgr().save(str_path);
