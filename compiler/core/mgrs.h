@@ -15,6 +15,7 @@ class class_mgr;
 class comp_mgr;
 class dep_mgr;
 class call_mgr;
+class vers_mgr;
 
 class mgrs {
 public:
@@ -29,6 +30,7 @@ public:
     static ::comp_mgr &comp_mgr();
     static ::dep_mgr &dep_mgr();
     static ::call_mgr &call_mgr();
+    static ::vers_mgr &vers_mgr();
 
     // ====== Class codes of the basic classes, each looked up once per run ======
     static int32_t bit_n_class_code();
