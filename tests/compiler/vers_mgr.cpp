@@ -272,7 +272,6 @@ TEST_F(versions_db, a_dropped_class_leaves_no_seed_behind_and_is_never_made_agai
     mgrs::class_mgr().desc(cls("any"));
     mgrs::class_mgr().top_sort();
     ASSERT_EQ(mgrs::class_mgr().known(b), nullptr);
-    v().forget_class(b);
     EXPECT_EQ(v().is_unique, (std::set<int32_t>{seed("f", a)}));
     reasons().make(mgrs::edbase().comp_path + ".fresh");
     v().reselect();
