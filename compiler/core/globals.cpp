@@ -1,11 +1,12 @@
 #include "globals.h"
 
+#include "edbase.h"
 #include "flags.h"
+#include "lstrings.h"
 #include "messages.h"
 #include "printer.h"
 #include "str_mgr.h"
 #include "sigdb.h"
-#include "universe.h"
 
 ::flags &globals::flags() {
     static ::flags *object = nullptr;
@@ -22,14 +23,14 @@
     return once(object, &::sigdb::make);
 }
 
-::universe &globals::universe() {
-    static ::universe *object = nullptr;
-    return once(object);
-}
-
 ::printer &globals::printer() {
     static ::printer *object = nullptr;
     return once(object);
+}
+
+::lstrings &globals::lstrings() {
+    static ::lstrings *object = nullptr;
+    return once(object, &::lstrings::make, edbase().lstr_path);
 }
 
 // ====== String codes of fixed names ======

@@ -7,6 +7,7 @@
 class flags;
 class messages;
 class printer;
+class lstrings;
 class sigdb;
 class universe;
 
@@ -18,10 +19,12 @@ public:
     static ::messages &messages();
     // Opens the signature store of the group directory at its first use.
     static ::sigdb &sigdb();
-    // Bare: pass 0 fills it.
+    // Bare: pass 0 fills it (defined in universe.cpp, beside its class).
     static ::universe &universe();
     // The writer of the generated C files.
     static ::printer &printer();
+    // Loads the stored table at its first use, after edbase::open set the paths.
+    static ::lstrings &lstrings();
 
     // ====== String codes of fixed names: Eiffel names, operator features, C operators ======
     // Each is looked up once per run, but is_equal_code and copy_code at every call.

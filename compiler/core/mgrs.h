@@ -17,6 +17,8 @@ class comp_mgr;
 class dep_mgr;
 class call_mgr;
 class vers_mgr;
+class pro_mgr;
+class inl_mgr;
 
 class mgrs {
 public:
@@ -34,6 +36,9 @@ public:
     static ::dep_mgr &dep_mgr();
     static ::call_mgr &call_mgr();
     static ::vers_mgr &vers_mgr();
+    static ::pro_mgr &pro_mgr();
+    // Empty at every start: filled by the classes translated in the run.
+    static ::inl_mgr &inl_mgr();
 
     // ====== Class codes of the basic classes, each looked up once per run ======
     static int32_t bit_n_class_code();
