@@ -183,6 +183,13 @@ std::shared_ptr<T> intern(std::vector<std::shared_ptr<T>> &set, const std::share
     return value;
 }
 
+// The same for a value not yet on the heap: it is copied there only when it is new.
+template <class T> std::shared_ptr<T> intern(std::vector<std::shared_ptr<T>> &set, T &&value) {
+    auto at = position(set, value);
+    if (at != set.end() && (*at)->compare(value) == 0) return *at;
+    return *set.insert(at, std::make_shared<T>(std::move(value)));
+}
+
 }  // namespace
 
 int32_t class_mgr::bucket_of(int32_t origin_and_seed) {
@@ -208,15 +215,15 @@ std::shared_ptr<fdesc> class_mgr::intern_fdesc(const std::shared_ptr<fdesc> &f) 
 }
 
 std::shared_ptr<::explist> class_mgr::intern_explist(std::vector<int32_t> clients) {
-    auto e = std::make_shared<::explist>();
-    e->make(std::move(clients));
-    return intern(explists, e);
+    ::explist e;
+    e.make(std::move(clients));
+    return intern(explists, std::move(e));
 }
 
 std::shared_ptr<::conlist> class_mgr::intern_conlist(conlist::table constants) {
-    auto c = std::make_shared<::conlist>();
-    c->make(std::move(constants));
-    return intern(conlists, c);
+    ::conlist c;
+    c.make(std::move(constants));
+    return intern(conlists, std::move(c));
 }
 
 // ====== Queries ======
