@@ -10,6 +10,7 @@
 #include "err_hdl.h"
 #include "mgrs.h"
 #include "str_mgr.h"
+#include "vers_mgr.h"
 
 static persistent_class<class_mgr> registered("class_mgr", "classes conlist explist fdescs loaded");
 
@@ -77,6 +78,7 @@ void class_mgr::drop(int32_t cls, cl_desc &d) {
     mgrs::comp_mgr().set_reason(mgrs::general_class_code(), 2);
     mgrs::dep_mgr().forget_class(cls);
     mgrs::call_mgr().remove_class(cls);
+    mgrs::vers_mgr().forget_class(cls);
 }
 
 void class_mgr::top_sort() {
