@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "class_mgr.h"
 #include "mgrs.h"
 #include "rt_bridge.h"
 #include "str_mgr.h"
@@ -176,6 +177,14 @@ void printer::put_prefixed_name(int32_t p, int32_t k) {
     if (p != 0) {
         put_string(name_of(p));
         put_string("_");
+    }
+    put_name(name_of(k));
+}
+
+void printer::put_qualified_name(int32_t c, int32_t k) {
+    if (c != 0) {
+        put_string(name_of(mgrs::class_mgr().base_class(c)));
+        put_string(".");
     }
     put_name(name_of(k));
 }

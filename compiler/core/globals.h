@@ -5,9 +5,12 @@
 #include "mgrs.h"
 
 class flags;
+class i_class;
 class messages;
+class optimiz;
 class printer;
 class sigdb;
+class symtab;
 class universe;
 
 class globals : public mgrs {
@@ -22,6 +25,12 @@ public:
     static ::universe &universe();
     // The writer of the generated C files.
     static ::printer &printer();
+    // The pass-3 state of the class being translated; i_class::make starts each class.
+    static ::i_class &i_class();
+    // The constant-folding driver of pass 3.
+    static ::optimiz &optimiz();
+    // Bare: pass 3 starts each class and routine in it.
+    static ::symtab &symtab();
 
     // ====== String codes of fixed names: Eiffel names, operator features, C operators ======
     // Each is looked up once per run, but is_equal_code and copy_code at every call.

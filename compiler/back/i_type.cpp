@@ -1,0 +1,18 @@
+#include "i_type.h"
+
+#include "globals.h"
+#include "printer.h"
+
+int32_t i_type::class_code() const { return ctype % 8192; }
+
+void i_type::print(bool padded) const { globals::printer().put_ctype(ctype, padded); }
+
+void i_type::print_ep(bool padded) const { globals::printer().put_ep_macro(ctype, padded); }
+
+int32_t i_type::bit_size() const { return printer::bit_size(ctype); }
+
+bool i_type::is_basic() const { return printer::is_basic(ctype); }
+
+bool i_type::is_pointer() const { return printer::is_pointer(ctype); }
+
+bool i_type::is_array() const { return printer::is_array_class(ctype); }
