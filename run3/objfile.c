@@ -3,6 +3,7 @@
    Nothing read from the file is trusted: offsets and counts are checked before use. */
 
 #include "runtime.h"
+#include "le_words.h"
 
 #include <stdlib.h>
 #include <string.h>
@@ -19,21 +20,6 @@ static const char magic[33] = "Kestavin Object File\n9$2W(CS)?=5";
 #define STAGING      65536
 /* a B-tree of half-full nodes this deep would hold far more keys than 32-bit keys allow */
 #define MAX_DEPTH 16
-
-/* ====== Little-endian words ====== */
-
-static INTEGER get32 (const unsigned char *p) {
-    return (INTEGER) ((uint32_t) p[0] | (uint32_t) p[1] << 8 | (uint32_t) p[2] << 16 |
-                      (uint32_t) p[3] << 24);
-}
-
-static void put32 (unsigned char *p, INTEGER v) {
-    uint32_t u = (uint32_t) v;
-    p[0] = (unsigned char) u;
-    p[1] = (unsigned char) (u >> 8);
-    p[2] = (unsigned char) (u >> 16);
-    p[3] = (unsigned char) (u >> 24);
-}
 
 /* ====== File access ====== */
 
@@ -70,27 +56,27 @@ static void check_block (INTEGER handle, RST3_control *c, INTEGER offset, const 
 
 void RST3_encode_control (const RST3_control *c, unsigned char out[172]) {
     memset (out, 0, 172);
-    put32 (out + 0, c->root);
-    put32 (out + 4, c->largest_key);
+    RT_le32_put (out + 0, c->root);
+    RT_le32_put (out + 4, c->largest_key);
     for (int i = 0; i < BUCKETS; i++) {
-        put32 (out + 8 + 4 * i, c->name_heads[i]);
-        put32 (out + 76 + 4 * i, c->id_heads[i]);
+        RT_le32_put (out + 8 + 4 * i, c->name_heads[i]);
+        RT_le32_put (out + 76 + 4 * i, c->id_heads[i]);
     }
-    put32 (out + 156, c->id_counter);
-    put32 (out + 160, c->end);
-    put32 (out + 168, CHECK_VALUE);
+    RT_le32_put (out + 156, c->id_counter);
+    RT_le32_put (out + 160, c->end);
+    RT_le32_put (out + 168, CHECK_VALUE);
 }
 
 static void decode_control (RST3_control *c, const unsigned char *in) {
     memset (c, 0, sizeof *c);
-    c->root = get32 (in + 0);
-    c->largest_key = get32 (in + 4);
+    c->root = RT_le32_get (in + 0);
+    c->largest_key = RT_le32_get (in + 4);
     for (int i = 0; i < BUCKETS; i++) {
-        c->name_heads[i] = get32 (in + 8 + 4 * i);
-        c->id_heads[i] = get32 (in + 76 + 4 * i);
+        c->name_heads[i] = RT_le32_get (in + 8 + 4 * i);
+        c->id_heads[i] = RT_le32_get (in + 76 + 4 * i);
     }
-    c->id_counter = get32 (in + 156);
-    c->end = get32 (in + 160);
+    c->id_counter = RT_le32_get (in + 156);
+    c->end = RT_le32_get (in + 160);
 }
 
 void RST3_free_control (RST3_control *c) {
@@ -120,7 +106,7 @@ void RTFM_connect_object_file (INTEGER handle) {
         RTFM_seek (handle, 0);
         if (RTFM_read (handle, head, NEW_END) != NEW_END ||
             memcmp (head, magic, sizeof magic) != 0 ||
-            get32 (head + CONTROL_AT + 168) != CHECK_VALUE)
+            RT_le32_get (head + CONTROL_AT + 168) != CHECK_VALUE)
             RT_raise_c ("file.connect_to", "must_be_object_file", 10001, VOIDREF);
         decode_control (&fresh, head + CONTROL_AT);
         if (fresh.end < NEW_END || fresh.end > size || fresh.id_counter < 1 ||
@@ -164,11 +150,11 @@ static void read_node (INTEGER handle, RST3_control *c, INTEGER offset, node *n)
     read_at (handle, offset, b, BLOCK, "file.item: key index");
     n->offset = offset;
     for (int i = 0; i < NODE_ENTRIES; i++) {
-        n->key[i] = get32 (b + 8 * i);
-        n->value[i] = get32 (b + 8 * i + 4);
+        n->key[i] = RT_le32_get (b + 8 * i);
+        n->value[i] = RT_le32_get (b + 8 * i + 4);
     }
-    for (int i = 0; i <= NODE_ENTRIES; i++) n->child[i] = get32 (b + 328 + 4 * i);
-    n->count = get32 (b + 496);
+    for (int i = 0; i <= NODE_ENTRIES; i++) n->child[i] = RT_le32_get (b + 328 + 4 * i);
+    n->count = RT_le32_get (b + 496);
     n->leaf = b[500];
     if (n->count < 0 || n->count > NODE_ENTRIES || n->leaf > 1)
         RST3_raise_damaged (handle, "file.item: key index");
@@ -178,11 +164,11 @@ static void write_node (INTEGER handle, const node *n) {
     unsigned char b[BLOCK];
     memset (b, 0, sizeof b);
     for (int i = 0; i < NODE_ENTRIES; i++) {
-        put32 (b + 8 * i, n->key[i]);
-        put32 (b + 8 * i + 4, n->value[i]);
+        RT_le32_put (b + 8 * i, n->key[i]);
+        RT_le32_put (b + 8 * i + 4, n->value[i]);
     }
-    for (int i = 0; i <= NODE_ENTRIES; i++) put32 (b + 328 + 4 * i, n->child[i]);
-    put32 (b + 496, n->count);
+    for (int i = 0; i <= NODE_ENTRIES; i++) RT_le32_put (b + 328 + 4 * i, n->child[i]);
+    RT_le32_put (b + 496, n->count);
     b[500] = n->leaf;
     write_at (handle, n->offset, b, BLOCK);
 }
@@ -386,7 +372,7 @@ static INTEGER stored_size (INTEGER handle, INTEGER value) {
     unsigned char head[RST3_HEAD];
     if (value == 0) return 0;
     read_at (handle, value < 0 ? -(int64_t) value : value, head, RST3_HEAD, "file.item: record");
-    return value < 0 ? -get32 (head + 4) : get32 (head + 4);
+    return value < 0 ? -RT_le32_get (head + 4) : RT_le32_get (head + 4);
 }
 
 /* Where the record goes: its old place when the stored size and form are unchanged,
@@ -419,9 +405,9 @@ void RST3_begin_record (RST3_writer *w, INTEGER handle, INTEGER key, INTEGER obj
     }
     w->used = 0;
     unsigned char head[RST3_HEAD];
-    put32 (head, objects);
-    put32 (head + 4, length);
-    put32 (head + 8, length);
+    RT_le32_put (head, objects);
+    RT_le32_put (head + 4, length);
+    RT_le32_put (head + 8, length);
     RST3_write (w, head, RST3_HEAD);
 }
 
@@ -464,7 +450,7 @@ void RST3_end_record (RST3_writer *w) {
     const unsigned char *record = w->buffer;
     INTEGER              size = w->length;
     if (n > 0) {
-        put32 (packed + 4, n);
+        RT_le32_put (packed + 4, n);
         record = packed;
         size = -n;
     }
@@ -474,7 +460,7 @@ void RST3_end_record (RST3_writer *w) {
 
 void RST3_put_record (INTEGER handle, INTEGER key, const unsigned char *record, INTEGER length) {
     RST3_writer w;
-    RST3_begin_record (&w, handle, key, get32 (record), length);
+    RST3_begin_record (&w, handle, key, RT_le32_get (record), length);
     RST3_write (&w, record + RST3_HEAD, length - RST3_HEAD);
     RST3_end_record (&w);
 }
@@ -489,9 +475,9 @@ BOOLEAN RST3_open_record (RST3_reader *r, INTEGER handle, INTEGER key) {
     int64_t       offset = value < 0 ? -(int64_t) value : value;
     unsigned char head[RST3_HEAD];
     read_at (handle, offset, head, RST3_HEAD, "file.item: record");
-    INTEGER stored = get32 (head + 4), length = get32 (head + 8);
+    INTEGER stored = RT_le32_get (head + 4), length = RT_le32_get (head + 8);
     r->handle = handle;
-    r->objects = get32 (head);
+    r->objects = RT_le32_get (head);
     r->length = length;
     r->at = RST3_HEAD;
     if (length < RST3_HEAD || r->objects < 0 || r->objects > length / 4 || offset < NEW_END ||
@@ -548,7 +534,7 @@ void RST3_read (RST3_reader *r, void *bytes, INTEGER n) {
 INTEGER RST3_read_integer (RST3_reader *r) {
     unsigned char b[4];
     RST3_read (r, b, 4);
-    return get32 (b);
+    return RT_le32_get (b);
 }
 
 /* ====== Class table ====== */
@@ -558,10 +544,10 @@ typedef struct {
     unsigned char b[BLOCK];
 } table_page;
 
-static INTEGER page_count (const table_page *p) { return get32 (p->b); }
-static INTEGER page_next (const table_page *p) { return get32 (p->b + 4); }
-static INTEGER page_free (const table_page *p) { return get32 (p->b + 8); }
-static INTEGER page_names (const table_page *p) { return get32 (p->b + 12); }
+static INTEGER page_count (const table_page *p) { return RT_le32_get (p->b); }
+static INTEGER page_next (const table_page *p) { return RT_le32_get (p->b + 4); }
+static INTEGER page_free (const table_page *p) { return RT_le32_get (p->b + 8); }
+static INTEGER page_names (const table_page *p) { return RT_le32_get (p->b + 12); }
 
 static void read_page (INTEGER handle, RST3_control *c, INTEGER offset, table_page *p) {
     check_block (handle, c, offset, "file.item: class table");
@@ -576,8 +562,8 @@ static void read_page (INTEGER handle, RST3_control *c, INTEGER offset, table_pa
 static void new_page (INTEGER handle, table_page *p) {
     memset (p->b, 0, BLOCK);
     p->offset = RST3_allocate (handle, BLOCK, 1);
-    put32 (p->b + 8, PAGE_FREE);
-    put32 (p->b + 12, BLOCK);
+    RT_le32_put (p->b + 8, PAGE_FREE);
+    RT_le32_put (p->b + 12, BLOCK);
 }
 
 static void write_page (INTEGER handle, const table_page *p) {
@@ -586,7 +572,7 @@ static void write_page (INTEGER handle, const table_page *p) {
 
 /* The name at a name-page entry, checked to end (with its layout text) inside the page. */
 static const char *entry_name (INTEGER handle, const table_page *p, int i, const char **layout) {
-    INTEGER at = get32 (p->b + 16 + 8 * i);
+    INTEGER at = RT_le32_get (p->b + 16 + 8 * i);
     if (at < page_names (p) || at >= BLOCK) RST3_raise_damaged (handle, "file.item: class table");
     const char *name = (const char *) p->b + at;
     const void *end = memchr (name, 0, (size_t) (BLOCK - at));
@@ -629,7 +615,7 @@ static int search_id (const table_page *p, INTEGER id) {
     int low = 0, high = page_count (p) - 1;
     while (low <= high) {
         int     mid = (low + high) / 2;
-        INTEGER d = get32 (p->b + 16 + 8 * mid);
+        INTEGER d = RT_le32_get (p->b + 16 + 8 * mid);
         if (d == id) return mid;
         if (d < id)
             low = mid + 1;
@@ -642,9 +628,9 @@ static int search_id (const table_page *p, INTEGER id) {
 static void insert_entry (table_page *p, int at, INTEGER first, INTEGER second) {
     INTEGER count = page_count (p);
     memmove (p->b + 16 + 8 * (at + 1), p->b + 16 + 8 * at, (size_t) (8 * (count - at)));
-    put32 (p->b + 16 + 8 * at, first);
-    put32 (p->b + 20 + 8 * at, second);
-    put32 (p->b, count + 1);
+    RT_le32_put (p->b + 16 + 8 * at, first);
+    RT_le32_put (p->b + 20 + 8 * at, second);
+    RT_le32_put (p->b, count + 1);
 }
 
 static void cache_class (RST3_control *c, INTEGER id, const char *name, const char *layout) {
@@ -686,13 +672,13 @@ static void enter_id (INTEGER handle, RST3_control *c, INTEGER id, INTEGER name_
         if (*head == 0) {
             *head = fresh.offset;
         } else {
-            put32 (p.b + 4, fresh.offset);
+            RT_le32_put (p.b + 4, fresh.offset);
             write_page (handle, &p);
         }
         p = fresh;
     }
     insert_entry (&p, -search_id (&p, id) - 1, id, name_page);
-    put32 (p.b + 8, page_free (&p) - 8);
+    RT_le32_put (p.b + 8, page_free (&p) - 8);
     write_page (handle, &p);
 }
 
@@ -708,7 +694,7 @@ INTEGER RST3_class_id (INTEGER handle, const char *name, const char *layout) {
         if (i >= 0) {
             const char *stored_layout;
             entry_name (handle, &p, i, &stored_layout);
-            INTEGER id = get32 (p.b + 20 + 8 * i);
+            INTEGER id = RT_le32_get (p.b + 20 + 8 * i);
             cache_class (c, id, name, stored_layout);
             return id;
         }
@@ -723,7 +709,7 @@ INTEGER RST3_class_id (INTEGER handle, const char *name, const char *layout) {
         if (last == 0) {
             *head = fresh.offset;
         } else {
-            put32 (p.b + 4, fresh.offset);
+            RT_le32_put (p.b + 4, fresh.offset);
             write_page (handle, &p);
         }
         p = fresh;
@@ -731,8 +717,8 @@ INTEGER RST3_class_id (INTEGER handle, const char *name, const char *layout) {
     INTEGER at = page_names (&p) - text;
     memcpy (p.b + at, name, strlen (name) + 1);
     memcpy (p.b + at + strlen (name) + 1, layout, strlen (layout) + 1);
-    put32 (p.b + 12, at);
-    put32 (p.b + 8, page_free (&p) - (text + 8));
+    RT_le32_put (p.b + 12, at);
+    RT_le32_put (p.b + 8, page_free (&p) - (text + 8));
     INTEGER id = ++c->id_counter;
     c->dirty = 1;
     insert_entry (&p, -search_name (handle, &p, name) - 1, at, id);
@@ -753,7 +739,7 @@ static const char *find_class (INTEGER handle, RST3_control *c, INTEGER id) {
         if (++steps > chain_limit (c)) RST3_raise_damaged (handle, "file.item: class table");
         read_page (handle, c, offset, &p);
         int i = search_id (&p, id);
-        if (i >= 0) name_page = get32 (p.b + 20 + 8 * i);
+        if (i >= 0) name_page = RT_le32_get (p.b + 20 + 8 * i);
         offset = page_next (&p);
     }
     steps = 0;
@@ -761,7 +747,7 @@ static const char *find_class (INTEGER handle, RST3_control *c, INTEGER id) {
         if (++steps > chain_limit (c)) RST3_raise_damaged (handle, "file.item: class table");
         read_page (handle, c, offset, &p);
         for (int i = 0; i < page_count (&p); i++) {
-            if (get32 (p.b + 20 + 8 * i) == id) {
+            if (RT_le32_get (p.b + 20 + 8 * i) == id) {
                 const char *layout, *name = entry_name (handle, &p, i, &layout);
                 cache_class (c, id, name, layout);
                 return c->names[id];

@@ -3,6 +3,7 @@
    fresh copy; also the externals of the file classes, which read plain files directly. */
 
 #include "runtime.h"
+#include "le_words.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -11,17 +12,6 @@
 /* Reference attributes are 8-byte pointers in memory; on file such a slot holds the object
    number as a 4-byte little-endian integer followed by 4 zero bytes. */
 #define FILE_REF 4
-
-static INTEGER get32 (const unsigned char *p) {
-    return (INTEGER) ((uint32_t) p[0] | (uint32_t) p[1] << 8 | (uint32_t) p[2] << 16 |
-                      (uint32_t) p[3] << 24);
-}
-
-static void put32 (unsigned char *p, INTEGER v) {
-    uint32_t u = (uint32_t) v;
-    p[0] = (unsigned char) u, p[1] = (unsigned char) (u >> 8), p[2] = (unsigned char) (u >> 16),
-    p[3] = (unsigned char) (u >> 24);
-}
 
 static INTEGER round4 (INTEGER n) { return (n + 3) & ~3; }
 
@@ -169,15 +159,15 @@ static void write_area (RST3_writer *w, INTEGER handle, OBJREF x) {
     zor_info (x, &kind, &size, &store);
     INTEGER       count = zor_count (x);
     unsigned char head[3 * FILE_REF];
-    put32 (head, id_of (handle, x));
-    put32 (head + 4, 0);
-    put32 (head + 8, count - 1);
+    RT_le32_put (head, id_of (handle, x));
+    RT_le32_put (head + 4, 0);
+    RT_le32_put (head + 8, count - 1);
     RST3_write (w, head, sizeof head);
     if (kind == 'o') {
         unsigned char *b = scratch_of (FILE_REF * count);
         for (INTEGER k = 0; k < count; k++) {
             OBJREF e = ((OBJREF *) store)[k];
-            put32 (b + FILE_REF * k, e == VOIDREF ? 0 : NUMBER (e));
+            RT_le32_put (b + FILE_REF * k, e == VOIDREF ? 0 : NUMBER (e));
         }
         RST3_write (w, b, FILE_REF * count);
     } else {
@@ -191,14 +181,14 @@ static void write_object (RST3_writer *w, INTEGER handle, OBJREF x) {
     ECDESC        *d = ECDP (x);
     INTEGER        n = round4 (d->f3);
     unsigned char *b = scratch_of (FILE_REF + n);
-    put32 (b, id_of (handle, x));
+    RT_le32_put (b, id_of (handle, x));
     memset (b + FILE_REF, 0, (size_t) n);
     memcpy (b + FILE_REF, x, (size_t) d->f3);
     if (d->f5) {
         for (INTEGER *f = d->f5; *f >= 0; f++) {
             OBJREF e = *(OBJREF *) ((char *) x + *f);
             memset (b + FILE_REF + *f, 0, sizeof (OBJREF));
-            put32 (b + FILE_REF + *f, e == VOIDREF ? 0 : NUMBER (e));
+            RT_le32_put (b + FILE_REF + *f, e == VOIDREF ? 0 : NUMBER (e));
         }
     }
     /* an address means nothing in another run: POINTER attributes are stored as 0 */
@@ -273,7 +263,7 @@ static OBJREF read_entry (RST3_reader *r) {
             unsigned char *b = scratch_of (FILE_REF * count);
             RST3_read (r, b, FILE_REF * count);
             for (INTEGER k = 0; k < count; k++)
-                ((OBJREF *) store)[k] = (OBJREF) (intptr_t) get32 (b + FILE_REF * k);
+                ((OBJREF *) store)[k] = (OBJREF) (intptr_t) RT_le32_get (b + FILE_REF * k);
         } else {
             unsigned char padding[4];
             RST3_read (r, store, count * size);
@@ -286,7 +276,7 @@ static OBJREF read_entry (RST3_reader *r) {
         memcpy (x, b, (size_t) d->f3);
         if (d->f5)
             for (INTEGER *f = d->f5; *f >= 0; f++)
-                *(OBJREF *) ((char *) x + *f) = (OBJREF) (intptr_t) get32 (b + *f);
+                *(OBJREF *) ((char *) x + *f) = (OBJREF) (intptr_t) RT_le32_get (b + *f);
     }
     return x;
 }

@@ -4,17 +4,13 @@
 
 #include <stdio.h>
 #include <string.h>
+#include "le_words.h"
 #include "runtime.h"
 
 #define RCB_SIZE  132 /* words 0 to 32 */
 #define RCB_MAGIC 823
 
-static int32_t word (const unsigned char *bytes, int k) {
-    const unsigned char *b = bytes + 4 * k;
-
-    return (int32_t) ((uint32_t) b[0] | (uint32_t) b[1] << 8 | (uint32_t) b[2] << 16 |
-                      (uint32_t) b[3] << 24);
-}
+static int32_t word (const unsigned char *bytes, int k) { return RT_le32_get (bytes + 4 * k); }
 
 /* The program's name after the last "/" of argument 0, cut at its first ".", and ".rcb". */
 static char *rcb_name (void) {

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 
+#include "call_mgr.h"
 #include "class_mgr.h"
 #include "comp_mgr.h"
+#include "dep_mgr.h"
 #include "err_hdl.h"
 #include "flags.h"
 #include "mgrs.h"
@@ -16,10 +18,10 @@
 
 static persistent_class<cl_desc> registered(
         "cl_desc",
-        "attr_count base_class changed clients const_list cr_clients cr_suppliers creation_procs "
+        "attr_count base_class changed classtype clients const_list cr_clients cr_suppliers creation_procs "
         "deferred_status depth effective_heirs expandable expanded_status feat_list has_flat heirs "
         "hfile_status interface_status is_invariant mark name new_feat_list obsolete_msg own_routines "
-        "parents path renames_attr source_size source_time suppliers used");
+        "parent_types parents path renames_attr source_size source_time suppliers used");
 
 namespace {
 
@@ -121,6 +123,9 @@ void cl_desc::put_feature(const ::flags &f) {
     if (old.compare(*fresh) == 0) return;
     changed = true;
     has_flat = false;
+    if (old.flags != fresh->flags) mgrs::dep_mgr().feature_flags_changed(name, n, old.flags, fresh->flags);
+    if (old.export_list != fresh->export_list) mgrs::dep_mgr().export_changed(name, n);
+    if (old.last_redefinition != fresh->last_redefinition) mgrs::dep_mgr().touch_seed(old.last_redefinition);
     it->second = classes().intern_fdesc(fresh);
 }
 
@@ -128,6 +133,52 @@ void cl_desc::ensure_parent_any() {
     int32_t any = mgrs::any_class_code();
     if (name != any && name != mgrs::general_class_code() && parents.empty()) classes().add_parent(name, any);
     if (changed) mgrs::comp_mgr().set_reason(name, 2);
+}
+
+// ====== Pass 2 ======
+
+void cl_desc::start_pass2() {
+    own_routines.clear();
+    new_feat_list.emplace();
+    for (const auto &[n, f] : const_list->features) feat_list.emplace(n, f);
+    expandable_before_pass2 = expandable;
+    expandable = creation_procs.size() < 2;
+}
+
+void cl_desc::end_pass2() {
+    feature_table features;
+    conlist::table constants;
+    int32_t count = 0;
+    bool attribute_removed = false;
+    code_list fresh = new_feat_list.value_or(code_list{});
+    auto x = fresh.begin();
+    for (const auto &[y, d] : feat_list) {
+        while (x != fresh.end() && *x < y) ++x;
+        if (x == fresh.end() || *x != y) {
+            if (d->flags & fdesc::attribute_bit) attribute_removed = true;
+            remove_feature(y);
+            changed = true;
+            continue;
+        }
+        if (d->flags & fdesc::attribute_bit) count++;
+        if (d->flags & fdesc::constant_bit)
+            constants.emplace(y, d);
+        else
+            features.emplace(y, d);
+        ++x;
+    }
+    if (attr_count != count || attribute_removed) mgrs::dep_mgr().layout_changed(name);
+    feat_list = std::move(features);
+    const_list = classes().intern_conlist(std::move(constants));
+    new_feat_list.reset();
+    attr_count = count;
+    has_flat = true;
+    changed = false;
+}
+
+void cl_desc::remove_feature(int32_t feature) {
+    mgrs::dep_mgr().feature_removed(name, feature);
+    mgrs::call_mgr().forget_feature(name, feature);
 }
 
 // ====== Graph walks ======
@@ -171,6 +222,7 @@ void cl_desc::compute_invariance() {
         if (!heir.is_invariant || heir.renames_attr || heir.attr_count != attr_count) inv = false;
     }
     if (expanded_status) inv = true;
+    if (inv != is_invariant) mgrs::dep_mgr().attr_status_changed(name, is_invariant, inv);
     mark = 'B';
     is_invariant = inv;
 }
@@ -258,6 +310,7 @@ void cl_desc::write(record_writer &w) const {
     w.integer(attr_count);
     w.integer(base_class);
     w.boolean(changed);
+    w.ref(classtype);
     write_codes(w, clients);
     w.ref(const_list);
     write_codes(w, cr_clients);
@@ -288,6 +341,8 @@ void cl_desc::write(record_writer &w) const {
     write_codes(w, new_feat_list.value_or(code_list{}));
     w.integer(obsolete_msg);
     write_codes(w, own_routines);
+    w.integer(static_cast<int32_t>(parent_types.size()));
+    for (const auto &t : parent_types) w.ref(t);
     write_codes(w, parents);
     w.integer(path);
     w.boolean(renames_attr);
@@ -302,6 +357,7 @@ void cl_desc::read(record_reader &r) {
     attr_count = r.integer();
     base_class = r.integer();
     changed = r.boolean();
+    r.ref(classtype);
     clients = read_codes(r);
     r.ref_required(const_list);
     cr_clients = read_codes(r);
@@ -336,6 +392,8 @@ void cl_desc::read(record_reader &r) {
     if (in_pass2) new_feat_list = std::move(fresh);
     obsolete_msg = r.integer();
     own_routines = read_codes(r);
+    parent_types.resize(r.checked_count(r.integer(), 4));
+    for (auto &t : parent_types) r.ref_required(t);
     parents = read_codes(r);
     path = r.integer();
     renames_attr = r.boolean();

@@ -100,6 +100,14 @@ public:
     // End of the class's pass 1: every class but GENERAL and ANY has a parent.
     void ensure_parent_any();
 
+    // ====== Pass 2 ======
+    // The constants join feat_list, and expandable is computed afresh from the creation
+    // clauses: the flat features then clear it for a creation procedure with arguments.
+    void start_pass2();
+    // The flat form replaces the stored features; features gone are removed.
+    void end_pass2();
+    void remove_feature(int32_t feature);
+
     // ====== Graph walks ======
     // Depth-first over the heirs; stack holds the path from the walk's start. Reports a
     // cycle; the result is depth.
@@ -135,4 +143,6 @@ private:
     static void erase(code_list &list, int32_t code);
     int32_t seed_of(int32_t feature) const;
     const std::shared_ptr<explist> *creation_entry(int32_t feature) const;
+    // The value of expandable when pass 2 started, reported against at its end.
+    bool expandable_before_pass2 = false;
 };

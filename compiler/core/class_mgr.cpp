@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "call_mgr.h"
 #include "comp_mgr.h"
+#include "dep_mgr.h"
 #include "err_hdl.h"
 #include "mgrs.h"
 #include "str_mgr.h"
@@ -73,6 +75,8 @@ void class_mgr::drop(int32_t cls, cl_desc &d) {
     unlink(cls, d);
     mgrs::comp_mgr().class_dropped(cls);
     mgrs::comp_mgr().set_reason(mgrs::general_class_code(), 2);
+    mgrs::dep_mgr().forget_class(cls);
+    mgrs::call_mgr().remove_class(cls);
 }
 
 void class_mgr::top_sort() {

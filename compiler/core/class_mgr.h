@@ -77,6 +77,8 @@ public:
     void set_parent_types(int32_t cls, const ref_list<s_type> &types) { desc(cls).set_parent_types(types); }
     void set_classtype(int32_t cls, ref<s_type> type) { desc(cls).set_classtype(std::move(type)); }
     void ensure_parent_any(int32_t cls) { desc(cls).ensure_parent_any(); }
+    void start_pass2(int32_t cls) { desc(cls).start_pass2(); }
+    void end_pass2(int32_t cls) { desc(cls).end_pass2(); }
 
     // ====== Queries delegated to the class's descriptor ======
     int32_t flags_of(int32_t cls, int32_t feature) { return desc(cls).flags_of(feature); }

@@ -8,6 +8,7 @@
 #include "class_mgr.h"
 #include "comp_mgr.h"
 #include "dep_mgr.h"
+#include "le_words.h"
 #include "mgrs.h"
 #include "object_file.h"
 #include "page_mgr.h"
@@ -145,18 +146,15 @@ std::optional<uint32_t> edbase::check_version(const std::string &dir, const std:
     }
     rt_bridge::delete_file(marker);
     if (bytes.size() != 8) return std::nullopt;
-    auto item = [&](int i) {
-        return static_cast<uint32_t>(bytes[4 * i] | bytes[4 * i + 1] << 8 | bytes[4 * i + 2] << 16 |
-                                     static_cast<uint32_t>(bytes[4 * i + 3]) << 24);
-    };
+    auto item = [&](int i) { return static_cast<uint32_t>(RT_le32_get(bytes.data() + 4 * i)); };
     if (item(0) != static_cast<uint32_t>(version)) return std::nullopt;
     return item(1);
 }
 
 void edbase::write_version(const std::string &marker, uint32_t generation) {
     if (!rt_bridge::cluster_exists(rt_bridge::path_prefix(marker))) return;
-    std::vector<uint8_t> bytes;
-    for (uint32_t v : {static_cast<uint32_t>(version), generation})
-        for (int i = 0; i < 4; i++) bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    std::vector<uint8_t> bytes(8);
+    RT_le32_put(bytes.data(), static_cast<uint32_t>(version));
+    RT_le32_put(bytes.data() + 4, generation);
     rt_bridge::replace_plain_file(marker, bytes);
 }

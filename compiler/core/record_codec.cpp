@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "le_words.h"
+
 std::map<std::string, persistent_class_info, std::less<>> &persistent_classes() {
     static std::map<std::string, persistent_class_info, std::less<>> classes;
     return classes;
@@ -16,9 +18,7 @@ static uint32_t check_of(const uint8_t *data, size_t size) {
     uint32_t h = 2166136261u;
     size_t i = 0;
     for (; i + 4 <= size; i += 4) {
-        uint32_t w;
-        std::memcpy(&w, data + i, 4);
-        h = (h ^ w) * 16777619u;
+        h = (h ^ static_cast<uint32_t>(RT_le32_get(data + i))) * 16777619u;
     }
     for (; i < size; i++) h = (h ^ data[i]) * 16777619u;
     return h;
@@ -36,14 +36,14 @@ static uint32_t record_check(const uint8_t *data, size_t size) {
 static bool record_sound(const uint8_t *data, size_t size) {
     if (size < head_size + 8 || size % 4) return false;
     const uint8_t *c = data + size - 4;
-    uint32_t stored = c[0] | c[1] << 8 | c[2] << 16 | static_cast<uint32_t>(c[3]) << 24;
-    return stored == record_check(data, size - 4);
+    return static_cast<uint32_t>(RT_le32_get(c)) == record_check(data, size - 4);
 }
 
 // ====== Writing ======
 
 static void put_le32(std::vector<uint8_t> &b, uint32_t v) {
-    for (int i = 0; i < 4; i++) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    b.resize(b.size() + 4);
+    RT_le32_put(b.data() + b.size() - 4, v);
 }
 
 std::vector<uint8_t> record_writer::encode(const persistent &root) {
@@ -63,10 +63,9 @@ std::vector<uint8_t> record_writer::encode(const persistent &root) {
     }
     uint32_t n = static_cast<uint32_t>(queue.size());
     uint32_t length = static_cast<uint32_t>(bytes.size() + 4);
-    for (int i = 0; i < 4; i++) {
-        bytes[i] = static_cast<uint8_t>(n >> (8 * i));
-        bytes[4 + i] = bytes[8 + i] = static_cast<uint8_t>(length >> (8 * i));
-    }
+    RT_le32_put(bytes.data(), n);
+    RT_le32_put(bytes.data() + 4, length);
+    RT_le32_put(bytes.data() + 8, length);
     put_le32(bytes, record_check(bytes.data(), bytes.size()));
     return std::move(bytes);
 }
@@ -159,9 +158,9 @@ size_t record_reader::checked_count(int32_t n, size_t element_size) {
 
 int32_t record_reader::integer() {
     need(4);
-    uint32_t v = p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
+    int32_t v = RT_le32_get(p);
     p += 4;
-    return static_cast<int32_t>(v);
+    return v;
 }
 
 bool record_reader::boolean() {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "eiffel.h"
+#include "le_words.h"
 // The library's internal header has no C++ linkage block of its own.
 extern "C" {
 #include "runtime.h"
@@ -200,9 +201,8 @@ std::vector<uint8_t> rt_bridge::object_file_get(int32_t handle, int32_t key) {
     rescued([&] { found = RST3_open_record(&reader, handle, key); });
     if (!found) return {};
     std::vector<uint8_t> record(static_cast<size_t>(reader.length));
-    uint32_t head[3] = {static_cast<uint32_t>(reader.objects), static_cast<uint32_t>(reader.length),
-                        static_cast<uint32_t>(reader.length)};
-    for (int i = 0; i < 12; i++) record[i] = static_cast<uint8_t>(head[i / 4] >> (8 * (i % 4)));
+    const int32_t head[3] = {reader.objects, reader.length, reader.length};
+    for (int i = 0; i < 3; i++) RT_le32_put(record.data() + 4 * i, static_cast<uint32_t>(head[i]));
     rescued([&] { RST3_read(&reader, record.data() + RST3_HEAD, reader.length - RST3_HEAD); });
     return record;
 }

@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <sstream>
 
 #include "comp_mgr.h"
+#include "dep_mgr.h"
 #include "edbase.h"
 #include "flags.h"
 #include "globals.h"
@@ -36,6 +38,10 @@ std::string names(const std::vector<int32_t> &codes) {
 
 std::string printed(const explist *e) { return e ? names(e->classes) : "void"; }
 
+std::string printed(const s_type *t) {
+    return t ? std::string(t->class_name()) + " " + text(t->identifier) : "void";
+}
+
 std::string printed(const fdesc &f) {
     std::ostringstream s;
     s << f.flags << " " << f.origin_and_seed << " " << f.last_redefinition << " " << f.signature << " "
@@ -55,7 +61,10 @@ std::string printed(const cl_desc &d) {
       << " time " << d.source_time << " size " << d.source_size << "\n parents " << names(d.parents)
       << " heirs " << names(d.heirs) << " effective " << names(d.effective_heirs) << " suppliers "
       << names(d.suppliers) << " clients " << names(d.clients) << " cr " << names(d.cr_suppliers) << "/"
-      << names(d.cr_clients) << " own " << names(d.own_routines) << "\n";
+      << names(d.cr_clients) << " own " << names(d.own_routines) << "\n type " << printed(d.classtype.get())
+      << " parents";
+    for (const auto &t : d.parent_types) s << " " << printed(t.get());
+    s << "\n";
     for (const auto &[n, e] : d.creation_procs)
         s << " creation " << text(n) << " " << printed(e.get()) << "\n";
     for (const auto &[n, f] : d.feat_list) s << " feature " << text(n) << " " << printed(*f) << "\n";
@@ -99,16 +108,24 @@ int check_reloaded(const std::vector<int32_t> &all, const std::string &before, i
     if (reloaded.intern_explist({}) != c.creation_procs[1].second) return 5;
     auto copy = std::make_shared<fdesc>(*c.feat_list.at(str("area")));
     if (reloaded.intern_fdesc(copy) != c.feat_list.at(str("area"))) return 6;
+    if (c.parent_types[0] != s.classtype) return 7;
     return 0;
 }
 
 class class_db : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char *f : {"names.db", "reasons.db", "classes.db"}) unlink(f);
-        mgrs::edbase().str_path = "names.db";
-        mgrs::edbase().comp_path = "reasons.db";
-        mgrs::edbase().class_path = "classes.db";
+        for (const char *f :
+             {"names.db", "reasons.db", "classes.db", "deps.db", "calls.db", "pages1.db", "pages2.db"})
+            unlink(f);
+        edbase &paths = mgrs::edbase();
+        paths.str_path = "names.db";
+        paths.comp_path = "reasons.db";
+        paths.class_path = "classes.db";
+        paths.dep_path = "deps.db";
+        paths.call_path = "calls.db";
+        paths.page_path1 = "pages1.db";
+        paths.page_path2 = "pages2.db";
         globals::messages().make();
         db().clear_used_all();
     }
@@ -139,6 +156,10 @@ TEST_F(class_db, descriptors_reloaded_in_a_new_process_print_alike_and_stay_shar
     db().set_expanded_status(circle, false);
     db().set_interface_status(circle, true);
     db().set_obsolete_msg(shape, str("use figure"));
+    auto shape_type = make_type<s_nctype>(shape);
+    db().set_classtype(shape, shape_type);
+    db().set_classtype(circle, make_type<s_nctype>(circle));
+    db().set_parent_types(circle, {shape_type});
     write_file("circle.e", "class CIRCLE end\n");
     db().set_path(circle, str("circle.e"));
     ::flags &radius = feature(circle, "radius");
@@ -165,6 +186,7 @@ TEST_F(class_db, descriptors_reloaded_in_a_new_process_print_alike_and_stay_shar
               std::string::npos)
             << before;
     EXPECT_NE(before.find("feature radius 4 "), std::string::npos);
+    EXPECT_NE(before.find("type s_nctype circle parents s_nctype shape\n"), std::string::npos) << before;
     db().store("classes.db");
 
     EXPECT_EXIT(_exit(check_reloaded(all, before, circle, shape)), ::testing::ExitedWithCode(0), "");
@@ -350,6 +372,86 @@ TEST_F(class_db, events_give_their_reasons) {
     EXPECT_EQ(reasons().reasons_of(c), 32);
     EXPECT_TRUE(reasons().has_reason(cls("general"), 2));
     EXPECT_TRUE(db().heirs(cls("any")).empty());
+}
+
+// Each change of a stored feature reaches the classes whose C depends on it, or only the class.
+TEST_F(class_db, changed_features_give_reasons_to_the_class_and_its_dependents) {
+    int32_t c = derive("stock", {"any"}), user = derive("trader", {"any"}), shape = cls("shape");
+    dep_mgr &deps = mgrs::dep_mgr();
+    deps.set_crnt_class(user);
+    deps.add_rout_dep(c, str("level"), false);
+    auto base = [&]() -> ::flags & {
+        ::flags &f = feature(c, "level");
+        f.set_attribute();
+        return f;
+    };
+    struct {
+        const char *change;
+        std::function<void(::flags &)> apply;
+        int32_t on_class, on_dependent;
+    } cases[] = {
+            {"none", [](::flags &) {}, 0, 0},
+            {"obsolete message", [](::flags &f) { f.set_obsolete_msg(str("use amount")); }, 0, 0},
+            {"exports", [&](::flags &f) { f.set_exported_to({shape}); }, 0, 4},
+            {"kind",
+             [](::flags &f) {
+                 f.is_attribute = false;
+                 f.set_routine();
+             },
+             4, 4},
+            {"frozen", [](::flags &f) { f.set_frozen(); }, 4, 0},
+    };
+    for (const auto &k : cases) {
+        db().put_feature(c, base());
+        for (int32_t x : {c, user})
+            for (int32_t r = 1; r <= 7; r++) reasons().clear_reason(x, r);
+        ::flags &f = base();
+        k.apply(f);
+        db().put_feature(c, f);
+        EXPECT_EQ(reasons().reasons_of(c), k.on_class) << k.change;
+        EXPECT_EQ(reasons().reasons_of(user), k.on_dependent) << k.change;
+    }
+}
+
+// Pass 2 replaces the stored features by the flat form: what it did not put is gone.
+TEST_F(class_db, end_of_pass_2_keeps_the_features_put_and_removes_the_others) {
+    int32_t c = derive("tank", {"any"}), user = derive("pump", {"any"});
+    for (const char *name : {"level", "volume"}) {
+        ::flags &f = feature(c, name);
+        f.set_attribute();
+        db().put_feature(c, f);
+    }
+    db().desc(c).const_list = db().intern_conlist({{str("capacity"), db().fdesc_of(c, str("level"))}});
+    mgrs::dep_mgr().set_crnt_class(user);
+    mgrs::dep_mgr().add_rout_dep(c, str("volume"), false);
+
+    db().start_pass2(c);
+    cl_desc &d = db().desc(c);
+    EXPECT_TRUE(d.feat_list.count(str("capacity")));  // constants are ordinary entries now
+    d.new_feat_list = {str("level")};  // as the flat features put them
+    for (int32_t x : {c, user})
+        for (int32_t r = 1; r <= 7; r++) reasons().clear_reason(x, r);
+    db().end_pass2(c);
+    ASSERT_EQ(d.feat_list.size(), 1u);
+    EXPECT_EQ(d.feat_list.begin()->first, str("level"));
+    EXPECT_TRUE(d.const_list->features.empty());
+    EXPECT_EQ(d.attr_count, 1);
+    EXPECT_TRUE(d.has_flat);
+    EXPECT_FALSE(d.new_feat_list);
+    EXPECT_EQ(reasons().reasons_of(c), 4 | 8);  // the layout changed
+    EXPECT_EQ(reasons().reasons_of(user), 4);  // it called a feature that is gone
+}
+
+// An inherited creation procedure that lost its arguments makes the class expandable again.
+TEST_F(class_db, expandable_is_computed_afresh_when_pass_2_starts) {
+    int32_t c = derive("vector", {"any"});
+    db().set_creation_procs(c, {clause({}, {str("make")})});
+    db().start_pass2(c);
+    db().desc(c).expandable = false;  // its creation procedure had arguments
+    db().end_pass2(c);
+    EXPECT_FALSE(db().expandable(c));
+    db().start_pass2(c);
+    EXPECT_TRUE(db().expandable(c));
 }
 
 TEST_F(class_db, descriptor_array_grows_past_the_code_asked_for) {

@@ -1,6 +1,6 @@
 /* The file manager and the page cache: shared handles, the limit of open system handles
    with lazy reopening, page replacement and write-back, and the errors of bad handles. */
-#include "file_checks.h"
+#include "library_classes.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 /* The file system: portable paths with "$NAME", path pieces, absolute paths, copying,
    comparing, renaming and removing files, rights, times, clusters and sorted listings. */
-#include "file_checks.h"
+#include "library_classes.h"
 
 #include <sys/stat.h>
 #include <time.h>

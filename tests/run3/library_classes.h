@@ -1,7 +1,7 @@
 /* The library classes that the run-time library works on, set up as the compiler sets them up
-   (attribute structs in name order, reference initialisers, descriptors), and the checks that
-   the tests of strings, object operations, storage areas and services share, and the start of
-   those test programs. */
+   (attribute structs in name order, reference initialisers, descriptors), the collections
+   that the tests of strings, object operations, storage areas, files and services share, and
+   the start of those test programs. */
 #ifndef LIBRARY_CLASSES_H
 #define LIBRARY_CLASSES_H
 
@@ -10,6 +10,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include "runtime.h"
+#include "check.h"
 
 /* ====== Attribute structs ====== */
 
@@ -158,47 +159,7 @@ static void set_up_library (void) {
             "irbp", o_zr, zor_names, 0, 0, 0);
 }
 
-/* ====== Checks ====== */
-
-static int failures = 0;
-
-#define CHECK(cond)                                                                                \
-    do {                                                                                           \
-        if (!(cond)) {                                                                             \
-            failures++;                                                                            \
-            fprintf (stderr, "%s:%d: failed: %s\n", __FILE__, __LINE__, #cond);                    \
-        }                                                                                          \
-    } while (0)
-
-/* The text of the last report in "eiffel.err". */
-static inline char *last_report (void) {
-    static char text[65536];
-    FILE       *f = fopen ("eiffel.err", "r");
-    size_t      n = f == NULL ? 0 : fread (text, 1, sizeof text - 1, f);
-    char       *last = text, *p;
-
-    if (f != NULL) fclose (f);
-    text[n] = '\0';
-    for (p = text; (p = strstr (p, "Routine     : ")) != NULL; p++) last = p;
-    return last;
-}
-
-/* Runs a statement in a rescue entry of its own and checks that it raised with the routine
-   and tag texts given. */
-#define CHECK_RAISES(stmt, routine, tag)                                                           \
-    do {                                                                                           \
-        RT_jmp_buf *env_ = RTC4_push ();                                                           \
-        if (setjmp (env_) == 0) {                                                                  \
-            stmt;                                                                                  \
-            RTC4_pop ();                                                                           \
-            failures++;                                                                            \
-            fprintf (stderr, "%s:%d: did not raise: %s\n", __FILE__, __LINE__, #stmt);             \
-        } else {                                                                                   \
-            RTC4_pop ();                                                                           \
-            CHECK (strstr (last_report (), "Routine     : " routine "\n") != NULL);                \
-            CHECK (strstr (last_report (), "Text        : " tag "\n") != NULL);                    \
-        }                                                                                          \
-    } while (0)
+/* ====== Collections ====== */
 
 /* Collects until the epoch restarts, the collection after which every size class is swept at
    once, so that every object that the frames do not reach and that was last marked (or made)
@@ -238,7 +199,7 @@ static inline int run_library_tests (int argc, char **argv, void (*own_classes) 
     RTMM_collection_off ();
     tests ();
     RT_end (0);
-    return failures != 0;
+    return check_failures != 0;
 }
 
 #endif

@@ -1,6 +1,6 @@
 /* The object file: header of a new file, records under keys with zero-run compression,
    the B-tree key index, the class table, and damaged files refused with an exception. */
-#include "file_checks.h"
+#include "library_classes.h"
 
 #include <unistd.h>
 

@@ -2,7 +2,7 @@
    storage area, stored under keys by one process and read back equal by another; the
    post-retrieve hook; classes that the reading program lacks or lays out otherwise; plain
    files of INTEGERs and CHARACTERs. */
-#include "file_checks.h"
+#include "library_classes.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -194,7 +194,7 @@ static void writer (void) {
     RST3_put (h, first, 7);
     CHECK (RTMM_HDR (first)->link == NULL && RTMM_HDR (n)->link == NULL);
     RTFM_close (h);
-    exit (failures == 0 ? 0 : 1);
+    exit (check_result ());
 }
 
 /* ====== The reader ====== */
