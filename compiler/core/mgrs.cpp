@@ -8,6 +8,7 @@
 #include "err_hdl.h"
 #include "page_mgr.h"
 #include "str_mgr.h"
+#include "type_mgr.h"
 #include "ulc_env.h"
 
 // The settings are filled by ulc_env::make, which the driver calls.
@@ -78,6 +79,11 @@ ulc_env &mgrs::env() {
         edbase().set_call_open();
     }
     return *object;
+}
+
+::type_mgr &mgrs::type_mgr() {
+    static ::type_mgr *object = nullptr;
+    return once(object);
 }
 
 int32_t mgrs::bit_n_class_code() {

@@ -24,6 +24,12 @@ struct s_type : persistent, std::enable_shared_from_this<s_type> {
     virtual ref<s_type> duplicate() const;
     // The same class type, expandedness ignored.
     virtual bool same_classtype(const s_type *other) const;
+    // The type's text in messages.
+    virtual std::string type_str() const;
+    // Current conforms to other (Void: never).
+    virtual bool conforms(const s_type *other) const;
+    // Current is a valid declaration of the class whose own class type is other.
+    virtual bool valid_declaration_of(const s_type *other) const;
     // A formal generic, an anchored type, a BIT size named by a constant occurs in the type.
     virtual bool is_generic() const { return false; }
     virtual bool is_anchored() const { return false; }
@@ -31,10 +37,19 @@ struct s_type : persistent, std::enable_shared_from_this<s_type> {
 
     virtual ref<s_type> clone() const { return std::make_shared<s_type>(*this); }
     void set_identifier(int id) { identifier = id; }
+    // The quick rules by which Current surely conforms to other, or surely cannot.
+    bool surely_conforms(const s_type *other) const;
+    bool cannot_conform(const s_type *other) const;
+    // The code letters of an expansion name ("_io_hash_table" gives "io"); empty for other names.
+    std::string generic_codes() const;
 
     const char *class_name() const override { return "s_type"; }
     void write(record_writer &w) const override;
     void read(record_reader &r) override;
+
+protected:
+    // The non-expanded parent types of the class, each tested by its own rule.
+    bool some_parent(const s_type *other, const ref_list<s_type> &actuals, bool declaration) const;
 };
 
 // Class types, the static type of parent types.
@@ -47,6 +62,8 @@ struct s_c_type : s_type {
 struct s_nctype : s_c_type {
     bool same(const s_type *other) const override;
     bool same_classtype(const s_type *other) const override;
+    std::string type_str() const override;
+    bool conforms(const s_type *other) const override;
     S_TYPE_CLONE(s_nctype)
     const char *class_name() const override { return "s_nctype"; }
 };
@@ -59,19 +76,32 @@ struct s_gctype : s_c_type {
     ref<s_type> substitute_generics(const ref_list<s_type> &actuals) override;
     ref<s_type> duplicate() const override;
     bool same_classtype(const s_type *other) const override;
+    std::string type_str() const override;
+    bool conforms(const s_type *other) const override;
+    bool valid_declaration_of(const s_type *other) const override;
     bool is_generic() const override;
     bool is_anchored() const override;
     bool is_bits() const override;
     void set_actuals(ref_list<s_type> actuals) override { actual_generics = std::move(actuals); }
 
+    // Equal counts and each actual conforming to its counterpart (covariant).
+    bool actuals_conform(const s_gctype *other) const;
+    // Equal counts and each actual a valid declaration of its counterpart; a POINTER or an
+    // expanded non-basic actual fails at once under the special rule.
+    bool actuals_valid(const s_gctype *other) const;
+
     S_TYPE_CLONE(s_gctype)
     const char *class_name() const override { return "s_gctype"; }
     void write(record_writer &w) const override;
     void read(record_reader &r) override;
+
+private:
+    bool class_conforms(const s_type *other, bool declaration) const;
 };
 
 // A basic type: INTEGER, REAL, CHARACTER, BOOLEAN.
 struct s_s_type : s_c_type {
+    bool conforms(const s_type *other) const override;
     S_TYPE_CLONE(s_s_type)
     const char *class_name() const override { return "s_s_type"; }
 };
@@ -81,6 +111,8 @@ struct s_b_type : s_c_type {
     int dim = 0;  // number of bits; -k: the constant of name code k gives it
 
     bool same(const s_type *other) const override;
+    std::string type_str() const override;
+    bool conforms(const s_type *other) const override;
     bool is_bits() const override { return dim < 0; }
 
     S_TYPE_CLONE(s_b_type)
@@ -97,6 +129,9 @@ struct s_g_type : s_type {
     bool same(const s_type *other) const override;
     ref<s_type> substitute_generics(const ref_list<s_type> &actuals) override;
     ref<s_type> duplicate() const override;
+    std::string type_str() const override;
+    bool conforms(const s_type *other) const override;
+    bool valid_declaration_of(const s_type *other) const override;
     bool is_generic() const override { return true; }
     void set_generic_index(int index) { generic_index = index; }
     void set_constraint(ref<s_type> c) { constraint = std::move(c); }
@@ -112,6 +147,8 @@ struct s_a_type : s_type {
     int anchor = 0;  // name code of the anchor; the code of "current" for like Current
 
     bool same(const s_type *other) const override;
+    std::string type_str() const override;
+    bool conforms(const s_type *other) const override;
     bool is_anchored() const override { return true; }
     void set_anchor(int a) { anchor = a; }
 
@@ -125,6 +162,8 @@ struct s_a_type : s_type {
 struct s_p_type : s_type {
     bool same(const s_type *other) const override;
     bool same_classtype(const s_type *other) const override { return same(other); }
+    bool conforms(const s_type *other) const override;
+    bool valid_declaration_of(const s_type *) const override { return true; }
     S_TYPE_CLONE(s_p_type)
     const char *class_name() const override { return "s_p_type"; }
 };
@@ -143,6 +182,8 @@ struct s_t_type : s_type {
 
     bool same(const s_type *other) const override;
     bool same_classtype(const s_type *other) const override { return same(other); }
+    bool conforms(const s_type *other) const override;
+    bool valid_declaration_of(const s_type *) const override { return true; }
 
     S_TYPE_CLONE(s_t_type)
     const char *class_name() const override { return "s_t_type"; }

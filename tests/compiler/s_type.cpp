@@ -1,63 +1,17 @@
-// Type nodes: sameness over every kind, generic substitution that gives Void for a missing
-// actual, copies that leave shared nodes alone, and nodes stored and reloaded equal.
+// Type nodes: sameness and conformance over every kind, generic substitution that gives Void
+// for a missing actual, copies that leave shared nodes alone, the type texts of messages, and
+// nodes stored and reloaded equal.
 #include "s_type.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "edbase.h"
-#include "mgrs.h"
+#include "err_hdl.h"
 #include "object_file.h"
-#include "runtime_environment.h"
-#include "str_mgr.h"
+#include "type_fixture.h"
 
 namespace {
-
-// Builders of the type nodes that the parser makes, by class and formal names.
-struct types {
-    types() {
-        static bool opened = false;
-        if (!opened) {
-            opened = true;
-            unlink("names.db");
-            mgrs::edbase().str_path = "names.db";
-        }
-    }
-    static int cls(const char *name) { return mgrs::str_mgr().class_code(name); }
-    static ref<s_type> nc(const char *name, bool expanded = false) {
-        return make_type<s_nctype>(cls(name), expanded);
-    }
-    static ref<s_type> basic(const char *name) { return make_type<s_s_type>(cls(name)); }
-    static ref<s_type> gc(const char *name, ref_list<s_type> actuals, bool expanded = false) {
-        auto g = make_type<s_gctype>(cls(name), expanded);
-        g->actual_generics = std::move(actuals);
-        return g;
-    }
-    static ref<s_type> bits(int dim) {
-        auto b = make_type<s_b_type>(cls("bit_n"));
-        b->dim = dim;
-        return b;
-    }
-    static ref<s_type> formal(const char *name, int index, ref<s_type> constraint = nullptr) {
-        auto g = make_type<s_g_type>(mgrs::str_mgr().string_code(name));
-        g->generic_index = index;
-        g->constraint = constraint ? constraint : nc("general");
-        return g;
-    }
-    static ref<s_type> like(const char *anchor) {
-        auto a = make_type<s_a_type>(0);
-        a->anchor = mgrs::str_mgr().string_code(anchor);
-        return a;
-    }
-    static ref<s_type> pointer() { return make_type<s_p_type>(cls("pointer")); }
-    static ref<s_type> manifest(ref_list<s_type> elements) {
-        auto t = std::make_shared<s_t_type>();
-        t->make(static_cast<int>(elements.size()));
-        for (size_t i = 0; i < elements.size(); i++) t->put_element(elements[i], static_cast<int>(i + 1));
-        return t;
-    }
-};
 
 // A printed form that shows every stored field, so that two nodes print alike only when equal.
 std::string shape(const s_type *t) {
@@ -82,7 +36,7 @@ std::string shape(const s_type *t) {
     return s;
 }
 
-class type_nodes : public ::testing::Test, protected types {};
+using type_nodes = type_database;
 
 TEST_F(type_nodes, same_compares_every_kind_by_its_own_fields) {
     struct row {
@@ -232,6 +186,157 @@ TEST_F(type_nodes, manifest_array_type_starts_with_the_shared_any_target) {
     EXPECT_STREQ(t->target_type->class_name(), "s_type");
     auto empty = std::static_pointer_cast<s_t_type>(manifest({}));
     EXPECT_TRUE(empty->elements.empty());
+}
+
+TEST_F(type_nodes, generic_codes_are_the_letters_of_an_expansion_name) {
+    EXPECT_EQ(nc("_io_hash_table")->generic_codes(), "io");
+    EXPECT_EQ(nc("_i_array")->generic_codes(), "i");
+    EXPECT_EQ(nc("_x")->generic_codes(), "x");
+    EXPECT_EQ(nc("hash_table")->generic_codes(), "");
+    EXPECT_EQ(like("a")->generic_codes(), "");  // no name at all
+}
+
+TEST_F(type_nodes, conformance_over_every_kind_of_type) {
+    auto g = formal("g", 0), c = formal("c", 1, nc("comparable"));
+    struct row {
+        ref<s_type> source, target;
+        bool conforms;
+    } rows[] = {
+            // Class types: parents, GENERAL and ANY, NONE, expanded classes, formals.
+            {nc("string"), nc("any"), true},
+            {nc("string"), nc("general"), true},
+            {nc("any"), nc("string"), false},
+            {nc("general"), nc("any"), true},
+            {nc("any"), nc("none"), false},
+            {nc("none"), nc("string"), true},
+            {nc("none"), nc("none"), true},
+            {nc("none"), nc("point"), false},
+            {nc("none"), nc("string", true), false},
+            {nc("point"), nc("any"), true},
+            {nc("any"), nc("point"), false},
+            {nc("point", true), nc("point"), true},
+            {nc("string"), nc("string", true), true},
+            {nc("string"), g, true},
+            {nc("string"), c, true},
+            {nc("any"), c, false},
+            {nc("string"), nullptr, false},
+            {nc("any"), bits(8), false},
+            {nc("any"), pointer(), false},
+            // Generic class types: covariant actuals, parents with the actuals put in.
+            {gc("list", {nc("integer_ref")}), gc("list", {nc("any")}), true},
+            {gc("list", {nc("any")}), gc("list", {nc("integer_ref")}), false},
+            {gc("list", {nc("any")}), nc("list"), false},
+            {gc("list", {nc("string")}), gc("list", {nc("string"), nc("string")}), false},
+            {gc("linked_list", {nc("string")}), gc("list", {nc("any")}), true},
+            {gc("linked_list", {nc("any")}), gc("list", {nc("string")}), false},
+            {gc("sorted_list", {nc("string")}), gc("list", {nc("comparable")}), true},
+            {gc("linked_list", {nc("string")}), nc("any"), true},
+            {gc("list", {nc("string")}), nc("general"), true},
+            {gc("list", {nc("string")}), nc("none"), false},
+            {gc("_io_hash_table", {nc("string")}), gc("hash_table", {basic("integer"), nc("any")}), true},
+            {gc("_io_hash_table", {nc("string")}), gc("hash_table", {basic("boolean"), nc("any")}), false},
+            // Basic types: the same class, parents, INTEGER to REAL and back.
+            {basic("integer"), basic("integer"), true},
+            {basic("integer"), basic("real"), true},
+            {basic("integer"), nc("any"), true},
+            {basic("integer"), nc("general"), true},
+            {basic("integer"), basic("boolean"), false},
+            {basic("integer"), nc("string"), false},
+            {basic("character"), nullptr, false},
+            // BIT types: by size, to BIT_N and ANY only.
+            {bits(8), bits(16), true},
+            {bits(16), bits(8), false},
+            {bits(8), bits(8), true},
+            {bits(8), nc("bit_n"), true},
+            {bits(8), nc("any"), true},
+            {bits(8), nc("general"), false},
+            {bits(8), g, false},
+            // Formal generics: by position, else through the constraint.
+            {g, formal("h", 0), true},
+            {g, c, false},
+            {c, nc("comparable"), true},
+            {c, nc("any"), true},
+            {c, nc("string"), false},
+            {g, nc("general"), true},
+            {g, nc("any"), true},  // GENERAL conforms to ANY
+            {g, nc("string"), false},
+            // Anchored types, POINTER.
+            {like("a"), like("a"), true},
+            {like("a"), like("b"), false},
+            {like("a"), nc("general"), false},
+            {pointer(), pointer(), true},
+            {pointer(), nc("any"), false},
+            {pointer(), nc("general"), false},
+            // Manifest arrays: basic arrays by their elements, ARRAY by its actual.
+            {manifest({basic("integer"), basic("integer")}), nc("_i_array"), true},
+            {manifest({basic("integer"), basic("real")}), nc("_i_array"), false},
+            {manifest({basic("integer"), basic("real")}), nc("_r_array"), true},
+            {manifest({basic("character")}), nc("_c_array"), true},
+            {manifest({basic("character")}), nc("_b_array"), false},
+            {manifest({basic("boolean")}), nc("_b_array"), true},
+            {manifest({nc("string"), nc("integer_ref")}), gc("array", {nc("any")}), true},
+            {manifest({nc("string"), nc("integer_ref")}), gc("array", {nc("string")}), false},
+            {manifest({nc("string")}), nc("array"), false},
+            {manifest({}), nc("_i_array"), true},
+            {manifest({}), gc("array", {nc("string")}), true},
+            {manifest({basic("integer")}), nc("any"), false},
+            {manifest({basic("integer")}), nc("general"), false},
+    };
+    for (auto &r : rows)
+        EXPECT_EQ(r.source->conforms(r.target.get()), r.conforms)
+                << shape(r.source.get()) << " to " << shape(r.target.get());
+}
+
+TEST_F(type_nodes, manifest_array_records_the_type_it_conforms_to) {
+    auto t = std::static_pointer_cast<s_t_type>(manifest({basic("integer")}));
+    auto target = nc("_r_array");
+    EXPECT_FALSE(t->conforms(nc("_c_array").get()));
+    EXPECT_EQ(t->target_type, s_t_type::any_type());
+    EXPECT_TRUE(t->conforms(target.get()));
+    EXPECT_EQ(t->target_type, target);
+}
+
+TEST_F(type_nodes, real_to_integer_conforms_with_a_warning_when_warnings_are_on) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(basic("real")->conforms(basic("integer").get()));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    mgrs::err_hdl().set_warnings(true);
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(basic("integer")->conforms(basic("real").get()));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(basic("real")->conforms(basic("integer").get()));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "\n\nWarning :\nReal truncated to integer\n");
+}
+
+TEST_F(type_nodes, type_texts_name_base_classes_expansions_formals_and_sizes) {
+    struct row {
+        ref<s_type> type;
+        const char *text;
+    } rows[] = {
+            {nc("string"), "string"},
+            {nc("point", true), "point"},  // class types print no "expanded "
+            {basic("integer"), "integer"},
+            {make_type<s_s_type>(cls("real"), true), "expanded real"},
+            {nc("_i_array"), "array [integer]"},
+            {nc("_ib_hash_table"), "hash_table [integer, boolean]"},
+            {gc("list", {nc("string")}, true), "list [string]"},
+            {gc("hash_table", {nc("string"), gc("list", {basic("real")})}),
+             "hash_table [string, list [real]]"},
+            {gc("_io_hash_table", {nc("x")}), "hash_table [integer, x]"},
+            {gc("_oco_hash_table", {nc("x"), nc("y")}), "hash_table [x, character, y]"},
+            {gc("list", {}), "list"},
+            {formal("g", 0), "g"},
+            {formal("c", 1, nc("comparable")), "c -> comparable"},
+            {formal("c", 1, gc("list", {nc("string")})), "c -> list [string]"},
+            {like("current"), "like current"},
+            {like("_i+"), "like _i+"},
+            {bits(32), "BIT 32"},
+            {pointer(), "pointer"},
+            {manifest({basic("integer")}), "array"},
+            {std::const_pointer_cast<s_type>(s_t_type::any_type()), "any"},
+    };
+    for (auto &r : rows) EXPECT_EQ(r.type->type_str(), r.text) << shape(r.type.get());
 }
 
 // A record holding a list of types, as signatures and short forms hold them.
