@@ -2,6 +2,13 @@
 
 #include "globals.h"
 #include "printer.h"
+#include "s_type.h"
+#include "type_mgr.h"
+
+i_type i_type::make(const s_type *t) {
+    if (t == nullptr) return i_type();
+    return i_type(t->identifier, globals::type_mgr().is_expanded(t));
+}
 
 int32_t i_type::class_code() const { return ctype % 8192; }
 

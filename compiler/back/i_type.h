@@ -10,6 +10,8 @@ class i_type {
 public:
     i_type() = default;
     explicit i_type(int32_t ctype, bool is_expanded = false) : ctype(ctype), is_expanded(is_expanded) {}
+    // The C view of a syntax type; a Void type gives the type of no value.
+    static i_type make(const s_type *t);
 
     int32_t ctype = 0;
     bool is_expanded = false;

@@ -11,10 +11,18 @@
 #include "i_declf.h"
 #include "printer.h"
 #include "str_mgr.h"
+#include "type_mgr.h"
 
 namespace {
 
 std::string name_text(int32_t code) { return globals::str_mgr().string_of(code).value_or(""); }
+
+// A declared type that is not valid for its class (actual generics against their
+// constraints) is reported with the entity's name and line.
+void check_declaration(const s_type &t, int32_t line, int32_t name) {
+    if (!globals::type_mgr().valid_declaration(&t))
+        globals::err_hdl().vtug_vtcg_invalid_declaration(line, name, name_text);
+}
 
 // The class code of a declared type: of the constraint for a formal generic, 0
 // when it has none.
@@ -54,9 +62,11 @@ void symtab::set_routine(int32_t name, bool rescue, bool external, ref<s_type> r
     once_index = once ? globals::i_class().new_once_slot(type ? type->identifier % 8192 : 0) : -1;
     // A once function's Result lives in its once slot, not in a C local.
     if (type && !once) note_temp_type(type, 0);
+    if (type) check_declaration(*type, 0, featurename);
     for (const auto &a : arguments) {
         if (int32_t c = class_code_of(*a->type)) globals::i_class().add_classdesc(c);
         if (dynamic_cast<const s_s_type *>(a->type.get()) == nullptr) argtemp++;
+        check_declaration(*a->type, a->line_number, a->identifier);
     }
 }
 
@@ -68,6 +78,7 @@ void symtab::set_locals(ref_list<s_entity> list) {
     for (size_t k = 1; k <= locals.size(); k++) {
         const ref<s_entity> &local = locals[k - 1];
         globals::err_hdl().set_linenr(local->line_number);
+        check_declaration(*local->type, local->line_number, local->identifier);
         note_temp_type(local->type, static_cast<int32_t>(k));
     }
 }
@@ -84,7 +95,7 @@ void symtab::note_temp_type(const ref<s_type> &t, int32_t k) {
     int32_t slot = (*counter)++;
     if (kind == object_kind) {
         class_mgr &classes = globals::class_mgr();
-        if (t->is_expanded || classes.expanded_status(c)) {
+        if (globals::type_mgr().is_expanded(t.get())) {
             if (classes.deferred_status(c) || !classes.expandable(c))
                 globals::err_hdl().vtec_invalid_expanded_type();
             auto bits = dynamic_cast<const s_b_type *>(t.get());

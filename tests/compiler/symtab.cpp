@@ -18,6 +18,14 @@ class symtab_test : public node_test {
 protected:
     void SetUp() override {
         node_test::SetUp();
+        // The class types that declarations are checked against.
+        class_mgr &classes = globals::class_mgr();
+        for (int32_t c : {globals::integer_class_code(), globals::real_class_code(),
+                          globals::boolean_class_code(), globals::character_class_code()})
+            classes.set_classtype(c, make_type<s_s_type>(c));
+        for (int32_t c :
+             {globals::string_class_code(), globals::any_class_code(), cls("thing"), cls("shape")})
+            classes.set_classtype(c, make_type<s_nctype>(c));
         table.start_class(cls("thing"));
         globals::i_class().once_vars.fill(0);
     }
