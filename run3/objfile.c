@@ -767,3 +767,96 @@ const char *RST3_class_layout (INTEGER handle, INTEGER id) {
     RST3_class_name (handle, id);
     return control_of (handle)->layouts[id];
 }
+
+/* ====== Compaction ======
+   Space is never reused in place, so a file whose records moved often holds mostly dead
+   bytes. A file is compacted by copying what it holds into a new, empty object file. */
+
+typedef struct {
+    INTEGER *key, *value;
+    INTEGER  count, capacity, nodes;
+} entries;
+
+/* Gathers every key that has a record, and counts the nodes; a node reached more often than
+   the file has blocks means a damaged index, never an endless walk. */
+static void gather (INTEGER handle, RST3_control *c, INTEGER offset, int depth, entries *e) {
+    node n;
+    if (depth >= MAX_DEPTH || ++e->nodes > c->end / BLOCK)
+        RST3_raise_damaged (handle, "file.item: key index");
+    read_node (handle, c, offset, &n);
+    for (int i = 0; i <= n.count; i++) {
+        if (!n.leaf) gather (handle, c, n.child[i], depth + 1, e);
+        if (i == n.count || n.value[i] == 0) continue;
+        if (e->count == e->capacity) {
+            e->capacity = e->capacity ? 2 * e->capacity : 64;
+            e->key = OS_realloc (e->key, (size_t) e->capacity * sizeof (INTEGER));
+            e->value = OS_realloc (e->value, (size_t) e->capacity * sizeof (INTEGER));
+        }
+        e->key[e->count] = n.key[i];
+        e->value[e->count++] = n.value[i];
+    }
+}
+
+static INTEGER table_pages (INTEGER handle, RST3_control *c, const INTEGER heads[BUCKETS]) {
+    INTEGER pages = 0;
+    for (int b = 0; b < BUCKETS; b++) {
+        table_page p;
+        INTEGER    steps = 0;
+        for (INTEGER offset = heads[b]; offset != 0; offset = page_next (&p)) {
+            if (++steps > chain_limit (c)) RST3_raise_damaged (handle, "file.item: class table");
+            read_page (handle, c, offset, &p);
+            pages++;
+        }
+    }
+    return pages;
+}
+
+INTEGER RST3_used_bytes (INTEGER handle) { return control_of (handle)->end; }
+
+/* The header, the key-index nodes, the class-table pages and every record that a key holds;
+   the rest of the used space is dead. The entries' buffer is kept from call to call, so a
+   raise on a damaged file leaves nothing to free. */
+INTEGER RST3_live_bytes (INTEGER handle) {
+    static entries e;
+    RST3_control  *c = control_of (handle);
+    int64_t        live = NEW_END;
+    e.count = e.nodes = 0;
+    if (c->root != 0) gather (handle, c, c->root, 0, &e);
+    live += (int64_t) BLOCK * (e.nodes + table_pages (handle, c, c->name_heads) +
+                               table_pages (handle, c, c->id_heads));
+    for (INTEGER i = 0; i < e.count; i++) {
+        INTEGER size = stored_size (handle, e.value[i]);
+        live += size < 0 ? -(int64_t) size : size;
+    }
+    return live < c->end ? (INTEGER) live : c->end;
+}
+
+/* Copies the class table, each class under the same id, and every record in its stored form,
+   in ascending key order, into the empty object file to; the largest key stays the same. */
+void RST3_copy_compact (INTEGER from, INTEGER to) {
+    static entries e;
+    RST3_control  *c = control_of (from), *t = control_of (to);
+    if (t->root != 0 || t->id_counter != 1)
+        RT_raise_c ("file.put", "Internal error @RST3_copy_compact", 10019, VOIDREF);
+    for (INTEGER id = 2; id <= c->id_counter; id++) {
+        const char *name = RST3_class_name (from, id);
+        if (RST3_class_id (to, name, RST3_class_layout (from, id)) != id)
+            RT_raise_c ("file.put", "Internal error @RST3_copy_compact", 10019, VOIDREF);
+    }
+    e.count = e.nodes = 0;
+    if (c->root != 0) gather (from, c, c->root, 0, &e);
+    for (INTEGER i = 0; i < e.count; i++) {
+        INTEGER size = stored_size (from, e.value[i]), n = size < 0 ? -size : size;
+        int64_t source = e.value[i] < 0 ? -(int64_t) e.value[i] : e.value[i];
+        if (n < RST3_HEAD) RST3_raise_damaged (from, "file.item: record");
+        int64_t target = RST3_place_record (to, e.key[i], size);
+        for (INTEGER done = 0; done < n;) {
+            INTEGER k = n - done < STAGING ? n - done : STAGING;
+            read_at (from, source + done, staging, k, "file.item: record");
+            write_at (to, target + done, staging, k);
+            done += k;
+        }
+    }
+    t->largest_key = c->largest_key;
+    t->dirty = 1;
+}

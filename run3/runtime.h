@@ -277,5 +277,10 @@ extern INTEGER RST3_place_record (INTEGER handle, INTEGER key, INTEGER size);
 extern INTEGER RST3_compress (const unsigned char *plain, INTEGER length, unsigned char *out);
 extern INTEGER RST3_expand (const unsigned char *packed, INTEGER packed_length, unsigned char *out,
                             INTEGER length);
+/* Compaction: the end of used space, the bytes of it that are still live, and the copy of
+   a file's class table and records into a new, empty object file. */
+extern INTEGER RST3_used_bytes (INTEGER handle);
+extern INTEGER RST3_live_bytes (INTEGER handle);
+extern void    RST3_copy_compact (INTEGER from, INTEGER to);
 
 #endif

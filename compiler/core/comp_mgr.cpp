@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "class_mgr.h"
 #include "mgrs.h"
 #include "str_mgr.h"
 
@@ -89,6 +90,53 @@ void comp_mgr::new_class(int32_t cls) {
 void comp_mgr::class_dropped(int32_t cls) {
     redo_table.erase(cls);
     set_reason(cls, 6);
+}
+
+void comp_mgr::set_reasons(const std::vector<int32_t> &classes, std::initializer_list<int32_t> reasons) {
+    for (int32_t cls : classes)
+        for (int32_t reason : reasons) set_reason(cls, reason);
+}
+
+// A class that becomes deferred can no longer be created: its creation clients change.
+void comp_mgr::deferred_status_changed(int32_t cls, bool old_status, bool new_status) {
+    if (old_status == new_status) return;
+    class_mgr &classes = mgrs::class_mgr();
+    set_reasons({cls}, {2});
+    set_reasons(classes.heirs(cls), {2});
+    if (new_status) set_reasons(classes.cr_clients(cls), {3});
+}
+
+void comp_mgr::expanded_status_changed(int32_t cls, bool old_status, bool new_status) {
+    if (old_status == new_status) return;
+    class_mgr &classes = mgrs::class_mgr();
+    set_reasons({cls}, {2, 3});
+    set_reasons(classes.heirs(cls), {2, 3});
+    set_reasons(classes.clients(cls), {3});
+}
+
+void comp_mgr::interface_status_changed(int32_t cls, bool old_status, bool new_status) {
+    if (old_status != new_status) set_reason(cls, 3);
+}
+
+void comp_mgr::hfile_status_changed(int32_t cls, bool old_status, bool new_status) {
+    if (old_status != new_status) set_reason(cls, 3);
+}
+
+void comp_mgr::classtype_changed(int32_t cls) {
+    class_mgr &classes = mgrs::class_mgr();
+    set_reasons({cls}, {2, 3});
+    set_reasons(classes.clients(cls), {3});
+    set_reasons(classes.heirs(cls), {2});
+}
+
+void comp_mgr::mark_creation_clients(int32_t cls) {
+    set_reason(cls, 3);
+    set_reasons(mgrs::class_mgr().cr_clients(cls), {3});
+}
+
+void comp_mgr::mark_heirs(int32_t cls) {
+    set_reason(cls, 3);
+    set_reasons(mgrs::class_mgr().heirs(cls), {2});
 }
 
 // ====== Stored form ======

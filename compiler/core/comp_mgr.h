@@ -2,9 +2,11 @@
 // clears it when done; change events of descriptors and features are turned into reasons here.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "manager.h"
 
@@ -44,12 +46,21 @@ public:
     void new_class(int32_t cls);
     // A class no longer in the system: its only reason is 6, so that its generated files go.
     void class_dropped(int32_t cls);
+    // Changes of a class's descriptor, spread one step to its heirs, clients or creation clients.
+    void deferred_status_changed(int32_t cls, bool old_status, bool new_status);
+    void expanded_status_changed(int32_t cls, bool old_status, bool new_status);
+    void interface_status_changed(int32_t cls, bool old_status, bool new_status);
+    void hfile_status_changed(int32_t cls, bool old_status, bool new_status);
+    void classtype_changed(int32_t cls);
+    void mark_creation_clients(int32_t cls);
+    void mark_heirs(int32_t cls);
 
     const char *class_name() const override { return "comp_mgr"; }
     void write(record_writer &w) const override;
     void read(record_reader &r) override;
 
 private:
+    void set_reasons(const std::vector<int32_t> &classes, std::initializer_list<int32_t> reasons);
     static int32_t bit_of(int32_t reason) {
         return reason >= 1 && reason <= reason_count ? 1 << (reason - 1) : 0;
     }

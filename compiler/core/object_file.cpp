@@ -1,7 +1,16 @@
 // The compiler's records in an object file of the run-time library.
 #include "object_file.h"
 
+#include <utility>
+
 #include "rt_bridge.h"
+
+static void close_quietly(int32_t h) {
+    if (h == 0) return;
+    try {
+        rt_bridge::object_file_close(h);
+    } catch (...) {}
+}
 
 object_file::object_file(const std::string &path, mode m) : path(path) {
     handle = rt_bridge::object_file_open(path, m == truncate);
@@ -11,17 +20,12 @@ object_file::object_file(const std::string &path, mode m) : path(path) {
     classes.name_of = [this](int32_t id) { return rt_bridge::object_file_class(handle, id); };
 }
 
-object_file::~object_file() {
-    // A file left open by a failure is closed without raising again.
-    if (handle != 0) {
-        try {
-            close();
-        } catch (...) {}
-    }
-}
+// A file left open by a failure is closed as it is, without raising again.
+object_file::~object_file() { close_quietly(handle); }
 
 void object_file::put(int32_t key, const persistent &record) {
     rt_bridge::object_file_put(handle, key, record_writer(classes).encode(record));
+    written = true;
 }
 
 std::shared_ptr<persistent> object_file::item(int32_t key) {
@@ -44,8 +48,41 @@ void object_file::check() {
     for (int32_t key = 1, last = rt_bridge::object_file_count(handle); key <= last; key++) item(key);
 }
 
+// Compaction only saves space: a part of the file that no reader needs but that the walk finds
+// damaged, or a copy that cannot be written, leaves the file as it is.
 void object_file::close() {
-    int32_t h = handle;
-    handle = 0;
+    int32_t h = std::exchange(handle, 0);
+    bool wasteful = false;
+    if (std::exchange(written, false)) {
+        try {
+            auto [used, live] = rt_bridge::object_file_space(h);
+            wasteful = used - live > live;
+        } catch (const ulc_exception &) {}
+    }
+    if (wasteful)
+        compact(h);
+    else
+        rt_bridge::object_file_close(h);
+}
+
+// The copy goes to a new file beside the old one and is renamed over it only once complete and
+// closed, so an interruption leaves the old file whole. While another handle still has the old
+// file open, the copy is dropped: that handle would go on writing to the replaced file.
+void object_file::compact(int32_t h) {
+    std::string fresh = path + ".new";
+    int32_t copy = 0;
+    bool copied = false;
+    try {
+        copy = rt_bridge::object_file_open(fresh, true);
+        rt_bridge::object_file_copy(h, copy);
+        rt_bridge::object_file_close(std::exchange(copy, 0));
+        copied = true;
+    } catch (const ulc_exception &) {
+        close_quietly(copy);
+    }
     rt_bridge::object_file_close(h);
+    if (copied && !rt_bridge::file_is_open(path))
+        rt_bridge::replace_file(fresh, path);
+    else if (rt_bridge::file_exists(fresh))
+        rt_bridge::delete_file(fresh);
 }

@@ -26,10 +26,15 @@ public:
     std::shared_ptr<persistent> decode(const std::vector<uint8_t> &bytes);
     // Reads every record back: raises for a damaged file.
     void check();
+    // A file written through this object whose dead bytes (records left behind when they moved
+    // or were removed) pass its live bytes is first rewritten compactly, in the same format.
     void close();
 
 private:
+    void compact(int32_t h);
+
     int32_t handle = 0;
+    bool written = false;
     std::string path;
     class_table classes;
 };

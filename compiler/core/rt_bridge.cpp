@@ -169,6 +169,10 @@ void rt_bridge::replace_plain_file(const std::string &path, const std::vector<ui
     rescued([&] { RTFS_rename_file(fresh.c_str(), path.c_str()); });
 }
 
+bool rt_bridge::file_is_open(const std::string &path) {
+    return rescued_test([&] { return RTFM_is_open(path.c_str()) != 0; });
+}
+
 // ====== Object files ======
 
 int32_t rt_bridge::object_file_open(const std::string &path, bool truncate) {
@@ -223,6 +227,19 @@ std::pair<std::string, std::string> rt_bridge::object_file_class(int32_t handle,
     std::string name = rescued_text([&] { return RST3_class_name(handle, id); });
     std::string layout = rescued_text([&] { return RST3_class_layout(handle, id); });
     return {name, layout};
+}
+
+std::pair<int32_t, int32_t> rt_bridge::object_file_space(int32_t handle) {
+    INTEGER used = 0, live = 0;
+    rescued([&] {
+        used = RST3_used_bytes(handle);
+        live = RST3_live_bytes(handle);
+    });
+    return {used, live};
+}
+
+void rt_bridge::object_file_copy(int32_t from, int32_t to) {
+    rescued([&] { RST3_copy_compact(from, to); });
 }
 
 // ====== Numbers ======

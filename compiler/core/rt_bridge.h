@@ -74,6 +74,8 @@ public:
     // Replaces the contents of a plain file through a new file renamed over it, so that a
     // crash never leaves it half written; a new file gets the rights "rw.rw.rw".
     static void replace_plain_file(const std::string &path, const std::vector<uint8_t> &bytes);
+    // Whether a handle of the run-time library's file manager has the file open.
+    static bool file_is_open(const std::string &path);
 
     // ====== Output files: a fresh file beside its target, put in its place in one rename ======
     // Creates an empty file of a fresh name in the target's directory, so that the rename
@@ -104,6 +106,10 @@ public:
     static int32_t object_file_class_id(int32_t handle, const std::string &name, const std::string &layout);
     // The stored name and layout of a class id.
     static std::pair<std::string, std::string> object_file_class(int32_t handle, int32_t id);
+    // The end of the file's used space, and how many of those bytes still hold something.
+    static std::pair<int32_t, int32_t> object_file_space(int32_t handle);
+    // Copies the class table (with its ids) and every stored record into an empty object file.
+    static void object_file_copy(int32_t from, int32_t to);
 
     // ====== Numbers ======
     static int32_t integer_power(int32_t base, int32_t exponent);

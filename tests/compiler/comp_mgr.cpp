@@ -5,7 +5,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <map>
+
+#include "class_mgr.h"
 #include "edbase.h"
+#include "globals.h"
+#include "messages.h"
 #include "mgrs.h"
 #include "object_file.h"
 #include "str_mgr.h"
@@ -79,6 +84,77 @@ TEST(comp_mgr, dropped_class_keeps_only_the_removal_of_its_files_until_it_return
     EXPECT_EQ(m.reasons_of(4), 32);
     m.new_class(4);
     EXPECT_EQ(m.reasons_of(4), 1 | 2 | 4);
+}
+
+// SHAPE has the heirs CIRCLE and SQUARE, the client CANVAS and the creation client FACTORY
+// (a creation client is a client too);
+// each event reaches them one step and no further (DISC inherits from CIRCLE).
+TEST(comp_mgr, descriptor_events_spread_one_step_to_heirs_clients_or_creation_clients) {
+    for (const char *f : {"names.db", "event_reasons.db", "event_classes.db"}) unlink(f);
+    mgrs::edbase().str_path = "names.db";
+    mgrs::edbase().comp_path = "event_reasons.db";
+    mgrs::edbase().class_path = "event_classes.db";
+    globals::messages().make();
+    str_mgr &names = mgrs::str_mgr();
+    class_mgr &classes = mgrs::class_mgr();
+    const char *all[] = {"shape", "circle", "square", "canvas", "factory", "disc"};
+    std::map<std::string, int32_t> code;
+    for (const char *n : all) classes.enter_class(code[n] = names.class_code(n));
+    int32_t shape = code["shape"];
+    classes.add_parent(code["circle"], shape);
+    classes.add_parent(code["square"], shape);
+    classes.add_parent(code["disc"], code["circle"]);
+    classes.add_supplier(code["canvas"], shape);
+    classes.add_cr_supplier(code["factory"], shape);
+
+    using words = std::map<std::string, int32_t>;
+    struct {
+        const char *what;
+        void (*event)(comp_mgr &, int32_t);
+        words expected;
+    } cases[] = {
+            {"became deferred",
+             [](comp_mgr &m, int32_t c) { m.deferred_status_changed(c, false, true); },
+             {{"shape", 2}, {"circle", 2}, {"square", 2}, {"factory", 4}}},
+            {"became effective",
+             [](comp_mgr &m, int32_t c) { m.deferred_status_changed(c, true, false); },
+             {{"shape", 2}, {"circle", 2}, {"square", 2}}},
+            {"deferred unchanged",
+             [](comp_mgr &m, int32_t c) { m.deferred_status_changed(c, true, true); },
+             {}},
+            {"became expanded",
+             [](comp_mgr &m, int32_t c) { m.expanded_status_changed(c, false, true); },
+             {{"shape", 2 | 4}, {"circle", 2 | 4}, {"square", 2 | 4}, {"canvas", 4}, {"factory", 4}}},
+            {"expanded unchanged",
+             [](comp_mgr &m, int32_t c) { m.expanded_status_changed(c, false, false); },
+             {}},
+            {"interface",
+             [](comp_mgr &m, int32_t c) { m.interface_status_changed(c, false, true); },
+             {{"shape", 4}}},
+            {"interface unchanged",
+             [](comp_mgr &m, int32_t c) { m.interface_status_changed(c, true, true); },
+             {}},
+            {"header file",
+             [](comp_mgr &m, int32_t c) { m.hfile_status_changed(c, true, false); },
+             {{"shape", 4}}},
+            {"class type",
+             [](comp_mgr &m, int32_t c) { m.classtype_changed(c); },
+             {{"shape", 2 | 4}, {"circle", 2}, {"square", 2}, {"canvas", 4}, {"factory", 4}}},
+            {"creation procedures",
+             [](comp_mgr &m, int32_t c) { m.mark_creation_clients(c); },
+             {{"shape", 4}, {"factory", 4}}},
+            {"features",
+             [](comp_mgr &m, int32_t c) { m.mark_heirs(c); },
+             {{"shape", 4}, {"circle", 2}, {"square", 2}}},
+    };
+    for (const auto &c : cases) {
+        comp_mgr m = fresh();
+        c.event(m, shape);
+        words got;
+        for (const char *n : all)
+            if (m.reasons_of(code[n]) != 0) got[n] = m.reasons_of(code[n]);
+        EXPECT_EQ(got, c.expected) << c.what;
+    }
 }
 
 TEST(comp_mgr, report_lists_features_without_implementation_and_marks_their_classes) {
