@@ -8,7 +8,10 @@
 #include "errors.h"
 #include "err_hdl.h"
 #include "globals.h"
+#include "inl_mgr.h"
+#include "lstrings.h"
 #include "messages.h"
+#include "printer.h"
 #include "prs_entries.h"
 #include "record_codec.h"
 #include "rt_bridge.h"
@@ -69,8 +72,11 @@ void ulc::make(const std::vector<std::string> &arguments) {
         set_c_error_handler(mgrs::err_hdl());
         set_c_universe(globals::universe());
         run_build = env.do_cc;
+        // Pass 3 comes here: it registers the literals, prototypes and inline macros written below.
         writing = true;
+        if (env.finish_mode) write_inline_header();
         copy_runtime_header();
+        globals::lstrings().store(mgrs::edbase().lstr_path, env.cluster_name);
         globals::sigdb().close();
         mgrs::edbase().close();
         mgrs::err_hdl().close();
@@ -79,6 +85,9 @@ void ulc::make(const std::vector<std::string> &arguments) {
     } catch (...) {
         std::exception_ptr failure = std::current_exception();
         bool interrupted = rt_bridge::last_signal() == interrupt_code;
+        // An unfinished output file is dropped first, so the target stays as it was and the
+        // literal files below can be written through the same printer.
+        globals::printer().discard();
         if (writing) {
             put("\n**** PANIC -  Fatal write error.\n");
             put("\n**** Database will be corrupted.\n");
@@ -86,6 +95,7 @@ void ulc::make(const std::vector<std::string> &arguments) {
             database_open = false;
         }
         if (database_open && (interrupted || reported(failure))) {
+            globals::lstrings().store(mgrs::edbase().lstr_path, mgrs::env().cluster_name);
             globals::sigdb().close();
             mgrs::edbase().close();
         } else if (database_open) {
@@ -110,6 +120,13 @@ void ulc::copy_runtime_header() {
     const ulc_env &env = mgrs::env();
     rt_bridge::copy_file(rt_bridge::path_name(rt_bridge::path_name(env.eiffel_dir, "run3"), "eiffel.h"),
                          rt_bridge::path_name(env.cluster_name, "eiffel.h"));
+}
+
+void ulc::write_inline_header() {
+    printer &p = globals::printer();
+    p.open("e_inline.h", mgrs::env().cluster_name);
+    mgrs::inl_mgr().write_header(p);
+    p.close();
 }
 
 void ulc::write_build_request(const std::string &program_name, bool optimize) {

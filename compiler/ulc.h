@@ -15,6 +15,8 @@ public:
     // Hand the error handler and the universe to the class-text parser.
     void set_c_error_handler(err_hdl &handler);
     void set_c_universe(universe &u);
+    // Finish mode: the inline macros of the translated classes into "e_inline.h".
+    void write_inline_header();
     void copy_runtime_header();
     void write_build_request(const std::string &program_name, bool optimize);
     void set_exit_code(int code);

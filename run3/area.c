@@ -168,9 +168,11 @@ void RT_area_unshare (OBJREF a) {
     unshare (&v);
 }
 
+/* Every writer below copies borrowed storage first: a literal's bytes are read-only. */
 void RT_area_fill (OBJREF a, CHARACTER c, INTEGER n) {
     zor_view v = view (a);
 
+    unshare (&v);
     if (n > 0) memset (*v.store, c, (size_t) n);
 }
 
@@ -182,6 +184,7 @@ INTEGER RT_area_from_c (OBJREF a, CHARACTER *text, INTEGER offset) {
     /* The text and its NUL must lie inside the storage: nothing is written past it. */
     if (offset < 0 || (size_t) offset + n > bytes_of (&v, *v.count))
         RT_raise_c ("RT_area_from_c", "text_fits", 10001, VOIDREF);
+    unshare (&v);
     memcpy ((char *) *v.store + offset, text, n);
     return (INTEGER) n;
 }
@@ -293,7 +296,9 @@ void RT_area_copy (OBJREF a, OBJREF other) {
 void zor_clear_range (OBJREF a, INTEGER i, INTEGER j) {
     zor_view v = view (a);
 
-    if (j >= i && *v.count != 0) set_default (&v, i, j);
+    if (j < i || *v.count == 0) return;
+    unshare (&v);
+    set_default (&v, i, j);
 }
 
 CHARACTER zor_element_kind (OBJREF a) { return view (a).kind; }

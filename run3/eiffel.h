@@ -150,13 +150,57 @@ typedef struct ETABLE {
     INTEGER upper;
 } ETABLE;
 
-extern OBJREF  RTC2_create (CHARACTER *literal);
+extern OBJREF RTC2_create (CHARACTER *literal);
+/* A string sharing the count characters of a literal, NULs inside it included, until its first
+   change: a literal's bytes are read-only. */
+extern OBJREF  RTC2_literal (CHARACTER *literal, INTEGER count);
 extern OBJREF  RTC11_reverse_assign (ECDESC *target, OBJREF source);
 extern OBJREF  RTC11_assign (ECDESC *twin, OBJREF source);
 extern OBJREF  RTC11_expand (OBJREF a);
 extern BOOLEAN RTC11_is_equal (OBJREF left, OBJREF right);
 extern void    RTC11_typecheck (ECDESC *d, OBJREF argument, const char *routine, INTEGER position);
 extern INTEGER RTC11_inspect (ETABLE *table, INTEGER rows, INTEGER value);
+
+/* ====== Bit values and manifest arrays ======
+   A BIT n value is an expanded object of class `bit_n`: its count and a character area of
+   (n + 7) / 8 bytes, bit 1 in the highest bit of byte 0. A manifest array is called with
+   RTMM_stop raised while its elements were evaluated; the function lowers it once the array
+   (indices from 1) stands. Its CHARACTER and BOOLEAN elements are read as int. */
+extern OBJREF RTC3_make (INTEGER n);
+extern OBJREF RTC3_l_make (CHARACTER *text);
+extern void   RTC3_reset (OBJREF x);
+extern OBJREF RTCA_mi (INTEGER count, ECDESC *d, ...);
+extern OBJREF RTCA_mc (INTEGER count, ECDESC *d, ...);
+extern OBJREF RTCA_mr (INTEGER count, ECDESC *d, ...);
+extern OBJREF RTCA_mb (INTEGER count, ECDESC *d, ...);
+extern OBJREF RTCA_ma (INTEGER count, ECDESC *d, ...);
+
+/* ====== Function-pointer types of selector results, by result type ====== */
+typedef INTEGER (*EPI) ();
+typedef REAL (*EPR) ();
+typedef CHARACTER (*EPC) ();
+typedef BOOLEAN (*EPB) ();
+typedef POINTER (*EPP) ();
+typedef OBJREF (*EPO) ();
+typedef void (*EPV) ();
+
+/* ====== Monitoring: invariant checks, source lines, system validity, trace, profile ======
+   The monitoring flags of a class start false and nothing switches them on, so this code stays
+   dormant: the invariant may always be checked, and no source line is recorded. */
+#define RTF_ic       1
+#define RTF_inv      1
+#define REIC         ((void) 0)
+#define RDIC         ((void) 0)
+#define ESLINE(line) ((void) 0)
+
+extern BOOLEAN EFsysval; /* arguments are checked against their declared types when set */
+/* Entry: routine name, one type letter per argument, the arguments; exit: routine name, the
+   result's type letter ("" for a procedure), the result. */
+extern void RTTR1 (const char *routine, const char *letters, ...);
+extern void RTTR2 (const char *routine, const char *letter, ...);
+#ifdef EPROFILE
+extern void _eprof_end (void);
+#endif
 
 /* ====== Basic values boxed and unboxed, powers ====== */
 extern OBJREF    RTC6_create (INTEGER v);

@@ -38,9 +38,8 @@ static INTEGER text_size (const CHARACTER *text) {
 
 /* The string and its area are made with the collector held off, so that neither is collected
    while only this function holds them. */
-static OBJREF new_string (CHARACTER *text, int borrow) {
-    INTEGER n = text_size (text);
-    OBJREF  s, area;
+static OBJREF new_string (CHARACTER *text, INTEGER n, int borrow) {
+    OBJREF s, area;
 
     RTMM_stop++;
     s = RTMM_create (string_descriptor ());
@@ -56,9 +55,18 @@ static OBJREF new_string (CHARACTER *text, int borrow) {
     return s;
 }
 
-OBJREF RTC2_create (CHARACTER *text) { return text == NULL ? VOIDREF : new_string (text, 1); }
+OBJREF RTC2_create (CHARACTER *text) {
+    return text == NULL ? VOIDREF : new_string (text, text_size (text), 1);
+}
 
-OBJREF RTC2_from_c (CHARACTER *text) { return text == NULL ? VOIDREF : new_string (text, 0); }
+/* A literal of count characters, NULs inside it included; its C text ends in one more NUL. */
+OBJREF RTC2_literal (CHARACTER *text, INTEGER count) {
+    return text == NULL ? VOIDREF : new_string (text, count + 1, 1);
+}
+
+OBJREF RTC2_from_c (CHARACTER *text) {
+    return text == NULL ? VOIDREF : new_string (text, text_size (text), 0);
+}
 
 CHARACTER *RTC2_c_text (OBJREF s) {
     string_object *so;

@@ -4,6 +4,7 @@
 #include "i_call.h"
 #include "i_dsvar.h"
 #include "i_dvar.h"
+#include "inl_mgr.h"
 #include "printer.h"
 #include "str_mgr.h"
 #include "ulc_env.h"
@@ -33,6 +34,13 @@ void i_assign::print(int indent) const {
     if (!is_reverse && !runtime) {
         target->print(0);
         p.put_string(" = ");
+        if (globals::env().finish_mode) {
+            inl_mgr &inline_macros = globals::inl_mgr();
+            inline_macros.put_assign();
+            if (auto v = dynamic_cast<const i_dvar *>(source.get()))
+                inline_macros.put_argument(v->local_index / 16);
+            inline_macros.put_end_statement();
+        }
         source->print(0);
         p.put_line(";");
         return;

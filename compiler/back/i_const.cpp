@@ -1,8 +1,8 @@
 #include "i_const.h"
 
-#include <cstdio>
-
+#include "c_literal.h"
 #include "globals.h"
+#include "lstrings.h"
 #include "printer.h"
 #include "str_mgr.h"
 
@@ -69,51 +69,14 @@ void i_const::print_character(const std::string &t) const {
     p.put_string("')");
 }
 
-namespace {
-
-// The C form of a literal's text: the usual escapes, "?" escaped so that no trigraph
-// forms, and every other byte that C source can't hold raw in octal, always three
-// digits so that a following digit is not taken into the escape.
-std::string c_literal_text(const std::string &t, bool &escaped) {
-    std::string s;
-    escaped = false;
-    for (unsigned char c : t) {
-        const char *e = nullptr;
-        switch (c) {
-            case '\b': e = "\\b"; break;
-            case '\t': e = "\\t"; break;
-            case '\n': e = "\\n"; break;
-            case '\f': e = "\\f"; break;
-            case '\r': e = "\\r"; break;
-            case '"': e = "\\\""; break;
-            case '\'': e = "\\'"; break;
-            case '\\': e = "\\\\"; break;
-            case '?': e = "\\?"; break;
-            default: break;
-        }
-        char octal[5];
-        if (e == nullptr && (c < 32 || c > 126)) {
-            std::snprintf(octal, sizeof octal, "\\%03o", c);
-            e = octal;
-        }
-        if (e != nullptr) {
-            s += e;
-            escaped = true;
-        } else {
-            s += static_cast<char>(c);
-        }
-    }
-    return s;
-}
-
-}  // namespace
-
+// The literal is named by the code of its C text (its own code when nothing needed an
+// escape), so constants that escape alike share one literal.
 void i_const::print_string(const std::string &t) const {
     printer &p = globals::printer();
-    bool escaped = false;
-    std::string s = c_literal_text(t, escaped);
-    int32_t c = escaped ? globals::str_mgr().string_code(s) : value;
+    std::string s = c_literal(t);
+    int32_t c = s != t ? globals::str_mgr().string_code(s) : value;
     p.put_string(elsp ? "((POINTER) ELSP" : "ELS");
     p.put_integer(c);
     if (elsp) p.put_string(")");
+    globals::lstrings().index_of(c);
 }

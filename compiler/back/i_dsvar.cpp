@@ -4,9 +4,11 @@
 
 #include "globals.h"
 #include "i_dvar.h"
+#include "inl_mgr.h"
 #include "printer.h"
 #include "str_mgr.h"
 #include "symtab.h"
+#include "ulc_env.h"
 
 bool i_dsvar::same(const i_var &other) const {
     return i_var::same(other) &&
@@ -28,10 +30,14 @@ void i_dsvar::print(int indent) const {
         p.put_string(")");
         return;
     }
+    std::string name = globals::str_mgr().string_of(featurename).value_or("");
     p.put_string("EA");
     p.put_integer(classname);
     p.put_string("(");
     entity->print(0);
     p.put_string(")->E");
-    p.put_string(globals::str_mgr().string_of(featurename).value_or(""));
+    p.put_string(name);
+    if (globals::env().finish_mode && is_on_argument())
+        globals::inl_mgr().put_arg_attribute(classname,
+                                             static_cast<const i_dvar &>(*entity).argument_number(), name);
 }

@@ -6,6 +6,7 @@
 
 #include "globals.h"
 #include "i_return.h"
+#include "inl_mgr.h"
 #include "printer.h"
 #include "str_mgr.h"
 #include "ulc_env.h"
@@ -25,6 +26,8 @@ void i_xcall::print(int indent) const {
     if (!procedure) p.put_string("_res = ");
     p.put_string(alias);
     p.put_string(" (");
+    if (globals::env().finish_mode && procedure)
+        globals::inl_mgr().macro_call(alias, c ? 1 : 0, arguments + 1);
     print_argument_names(c ? 1 : 0, arguments);
     p.put_line(");");
     p.put_line("    --RTMM_stop;");

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "c_literal.h"
 #include "class_mgr.h"
 #include "mgrs.h"
 #include "rt_bridge.h"
@@ -152,14 +153,18 @@ void printer::put_banner() {
 
 // ====== Names ======
 
-void printer::put_name(std::string_view s) {
-    if (s.empty())
-        put_string("???");
-    else if (s[0] == '_' && s.size() >= 3)
-        put_string(s.substr(2));
-    else
-        put_string(s);
+namespace {
+
+// An operator name "_x..." prints without its first two characters.
+std::string_view printed_name(std::string_view s) {
+    if (s.empty()) return "???";
+    if (s[0] == '_' && s.size() >= 3) return s.substr(2);
+    return s;
 }
+
+}  // namespace
+
+void printer::put_name(std::string_view s) { put_string(printed_name(s)); }
 
 void printer::put_feature_name(int32_t c, int32_t k) {
     if (c == 0) return put_prefixed_name(0, k);
@@ -182,11 +187,10 @@ void printer::put_prefixed_name(int32_t p, int32_t k) {
 }
 
 void printer::put_qualified_name(int32_t c, int32_t k) {
-    if (c != 0) {
-        put_string(name_of(mgrs::class_mgr().base_class(c)));
-        put_string(".");
-    }
-    put_name(name_of(k));
+    std::string text;
+    if (c != 0) text = name_of(mgrs::class_mgr().base_class(c)) + ".";
+    text += printed_name(name_of(k));
+    put_string(c_literal(text));
 }
 
 // ====== Types ======

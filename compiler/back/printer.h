@@ -50,8 +50,8 @@ public:
     void put_cfeature_name(int32_t c, int32_t k);
     // The name of code p and "_" when p is not 0, then the name of code k.
     void put_prefixed_name(int32_t p, int32_t k);
-    // The base class's name and "." when c is not 0, then the name of k: the routine's
-    // name in raised exceptions and traces.
+    // The name of class c's base class and "." when c is not 0, then the name of code k, escaped
+    // for a C string: the routine's name in texts of exceptions and traces.
     void put_qualified_name(int32_t c, int32_t k);
 
     // ====== Types: a type code's remainder by 8192 is its class code; 0 is no value ======

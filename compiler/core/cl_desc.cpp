@@ -74,18 +74,33 @@ void cl_desc::set_path(int32_t path_code) {
     source_size = size;
 }
 
-void cl_desc::set_interface_status(bool b) { interface_status = b; }
+void cl_desc::set_interface_status(bool b) {
+    mgrs::comp_mgr().interface_status_changed(name, interface_status, b);
+    interface_status = b;
+}
 
-void cl_desc::set_hfile_status(bool b) { hfile_status = b; }
+void cl_desc::set_hfile_status(bool b) {
+    mgrs::comp_mgr().hfile_status_changed(name, hfile_status, b);
+    hfile_status = b;
+}
 
-void cl_desc::set_expanded_status(bool b) { expanded_status = b; }
+void cl_desc::set_expanded_status(bool b) {
+    mgrs::comp_mgr().expanded_status_changed(name, expanded_status, b);
+    expanded_status = b;
+}
 
-void cl_desc::set_deferred_status(bool b) { deferred_status = b; }
+void cl_desc::set_deferred_status(bool b) {
+    mgrs::comp_mgr().deferred_status_changed(name, deferred_status, b);
+    deferred_status = b;
+}
 
 // The class's obsolete message gives no reason of its own: clients see it when they are translated.
 void cl_desc::set_obsolete_msg(int32_t code) { obsolete_msg = code; }
 
-void cl_desc::set_classtype(ref<s_type> type) { classtype = std::move(type); }
+void cl_desc::set_classtype(ref<s_type> type) {
+    if (classtype && (!type || !type->same(classtype.get()))) mgrs::comp_mgr().classtype_changed(name);
+    classtype = std::move(type);
+}
 
 void cl_desc::set_parent_types(const ref_list<s_type> &types) {
     if (!types.empty()) parent_types = types;
@@ -104,7 +119,13 @@ void cl_desc::set_creation_procs(const ref_list<s_crlist> &clauses) {
             table.insert(at, {f, e});
         }
     }
+    bool was_expandable = expandable;
     expandable = table.size() < 2;
+    bool differs = table.size() != creation_procs.size() || expandable != was_expandable;
+    for (size_t i = 0; !differs && i < table.size(); i++)
+        differs = table[i].first != creation_procs[i].first ||
+                table[i].second->compare(*creation_procs[i].second) != 0;
+    if (differs) mgrs::comp_mgr().mark_creation_clients(name);
     creation_procs = std::move(table);
 }
 
@@ -132,7 +153,10 @@ void cl_desc::put_feature(const ::flags &f) {
 void cl_desc::ensure_parent_any() {
     int32_t any = mgrs::any_class_code();
     if (name != any && name != mgrs::general_class_code() && parents.empty()) classes().add_parent(name, any);
-    if (changed) mgrs::comp_mgr().set_reason(name, 2);
+    if (changed) {
+        mgrs::comp_mgr().set_reason(name, 2);
+        mgrs::comp_mgr().mark_heirs(name);
+    }
 }
 
 // ====== Pass 2 ======
@@ -167,7 +191,12 @@ void cl_desc::end_pass2() {
             features.emplace(y, d);
         ++x;
     }
-    if (attr_count != count || attribute_removed) mgrs::dep_mgr().layout_changed(name);
+    if (attr_count != count || attribute_removed) {
+        mgrs::dep_mgr().layout_changed(name);
+        mgrs::comp_mgr().mark_heirs(name);
+    }
+    if (changed) mgrs::comp_mgr().mark_heirs(name);
+    if (expandable != expandable_before_pass2) mgrs::comp_mgr().mark_creation_clients(name);
     feat_list = std::move(features);
     const_list = classes().intern_conlist(std::move(constants));
     new_feat_list.reset();

@@ -141,7 +141,6 @@ public:
 private:
     static void insert(code_list &list, int32_t code);
     static void erase(code_list &list, int32_t code);
-    int32_t seed_of(int32_t feature) const;
     const std::shared_ptr<explist> *creation_entry(int32_t feature) const;
     // The value of expandable when pass 2 started, reported against at its end.
     bool expandable_before_pass2 = false;

@@ -12,6 +12,7 @@
 #include "mgrs.h"
 #include "object_file.h"
 #include "page_mgr.h"
+#include "pro_mgr.h"
 #include "rt_bridge.h"
 #include "str_mgr.h"
 #include "ulc_env.h"
@@ -91,14 +92,22 @@ bool edbase::trusted(const std::string &dir, const char *const names[], int n) {
     return true;
 }
 
+// Also the copy that a run killed while it compacted a file left beside it.
 void edbase::clear(const std::string &dir, const char *const names[], int n) {
     for (int i = 0; i < n; i++) {
         std::string path = rt_bridge::path_name(dir, names[i]);
-        if (rt_bridge::file_exists(path)) rt_bridge::delete_file(path);
+        for (const std::string &p : {path, path + ".new"})
+            if (rt_bridge::file_exists(p)) rt_bridge::delete_file(p);
     }
 }
 
 void edbase::close() {
+    // First: it also writes "eansi.h".
+    if (pro_open) {
+        if (mgrs::pro_mgr().changed()) group_changed = true;
+        mgrs::pro_mgr().save(pro_path);
+        pro_open = false;
+    }
     if (str_open) {
         if (mgrs::str_mgr().changed()) group_changed = true;
         mgrs::str_mgr().save(str_path);

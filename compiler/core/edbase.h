@@ -18,6 +18,7 @@ public:
     bool comp_open = false;
     bool dep_open = false;
     bool page_open = false;
+    bool pro_open = false;
     bool str_open = false;
 
     void open(const std::string &cluster, const std::string &group);
@@ -29,6 +30,7 @@ public:
     void set_comp_open() { comp_open = true; }
     void set_call_open() { call_open = true; }
     void set_dep_open() { dep_open = true; }
+    void set_pro_open() { pro_open = true; }
     // Every writer of a group file calls this: the cluster directories built against the
     // group's earlier state are then no longer trusted.
     void set_group_changed() { group_changed = true; }

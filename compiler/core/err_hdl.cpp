@@ -2,9 +2,8 @@
 
 #include "globals.h"
 #include "messages.h"
-#include "nm_names.h"
 
-std::string err_hdl::source_name(std::string_view name) { return c_source_name(name); }
+std::string err_hdl::source_name(std::string_view name) { return std::string(errors::source_name(name)); }
 
 void err_hdl::put_lines(lines body) {
     for (std::string_view s : body) put_string(s);

@@ -22,8 +22,7 @@ public:
     // The name of a name code, as the name table gives it.
     using name_of = std::function<std::string(int)>;
 
-    // The source form of a stored name, by the parser's rule: operators lose
-    // their "_i"/"_p", generic expansions their prefix up to the second "_".
+    // The source form of a stored name of either kind (errors::source_name).
     static std::string source_name(std::string_view name);
 
     // Reports that take a message number (lexer, parser, description reader).

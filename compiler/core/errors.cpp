@@ -190,3 +190,13 @@ std::string_view errors::class_source_name(std::string_view name) {
     if (second == std::string_view::npos || second + 1 >= name.size()) return name;
     return name.substr(second + 1);
 }
+
+// An operator's text holds no "_" unless it is a free operator, which begins with one of
+// "#&@|"; an expansion's code letters are followed by a "_".
+std::string_view errors::source_name(std::string_view name) {
+    bool marked = name.size() > 2 && (name.starts_with("_i") || name.starts_with("_p"));
+    bool operator_name = marked &&
+            (name.find('_', 2) == std::string_view::npos ||
+             std::string_view("#&@|").find(name[2]) != std::string_view::npos);
+    return operator_name ? feature_source_name(name) : class_source_name(name);
+}

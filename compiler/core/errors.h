@@ -47,6 +47,9 @@ public:
     static std::string_view feature_source_name(std::string_view name);
     // "_ii_sorted_table" prints as "sorted_table".
     static std::string_view class_source_name(std::string_view name);
+    // The source form of a name that may be a feature's or a class's: an operator name
+    // ("_p" or "_i" + an operator) by the feature rule, any other by the class rule.
+    static std::string_view source_name(std::string_view name);
     static std::string_view type_text(std::string_view t) { return t; }
 
 private:

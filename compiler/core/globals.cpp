@@ -1,14 +1,15 @@
 #include "globals.h"
 
+#include "edbase.h"
 #include "flags.h"
 #include "i_class.h"
+#include "lstrings.h"
 #include "messages.h"
 #include "optimiz.h"
 #include "printer.h"
 #include "str_mgr.h"
 #include "sigdb.h"
 #include "symtab.h"
-#include "universe.h"
 
 ::flags &globals::flags() {
     static ::flags *object = nullptr;
@@ -23,11 +24,6 @@
 ::sigdb &globals::sigdb() {
     static ::sigdb *object = nullptr;
     return once(object, &::sigdb::make);
-}
-
-::universe &globals::universe() {
-    static ::universe *object = nullptr;
-    return once(object);
 }
 
 ::printer &globals::printer() {
@@ -48,6 +44,11 @@
 ::symtab &globals::symtab() {
     static ::symtab *object = nullptr;
     return once(object);
+}
+
+::lstrings &globals::lstrings() {
+    static ::lstrings *object = nullptr;
+    return once(object, &::lstrings::make, edbase().lstr_path);
 }
 
 // ====== String codes of fixed names ======

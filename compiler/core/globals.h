@@ -9,6 +9,7 @@ class i_class;
 class messages;
 class optimiz;
 class printer;
+class lstrings;
 class sigdb;
 class symtab;
 class universe;
@@ -21,7 +22,7 @@ public:
     static ::messages &messages();
     // Opens the signature store of the group directory at its first use.
     static ::sigdb &sigdb();
-    // Bare: pass 0 fills it.
+    // Bare: pass 0 fills it (defined in universe.cpp, beside its class).
     static ::universe &universe();
     // The writer of the generated C files.
     static ::printer &printer();
@@ -31,6 +32,8 @@ public:
     static ::optimiz &optimiz();
     // Bare: pass 3 starts each class and routine in it.
     static ::symtab &symtab();
+    // Loads the stored table at its first use, after edbase::open set the paths.
+    static ::lstrings &lstrings();
 
     // ====== String codes of fixed names: Eiffel names, operator features, C operators ======
     // Each is looked up once per run, but is_equal_code and copy_code at every call.

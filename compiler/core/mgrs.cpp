@@ -6,7 +6,9 @@
 #include "dep_mgr.h"
 #include "edbase.h"
 #include "err_hdl.h"
+#include "inl_mgr.h"
 #include "page_mgr.h"
+#include "pro_mgr.h"
 #include "str_mgr.h"
 #include "type_mgr.h"
 #include "ulc_env.h"
@@ -79,6 +81,20 @@ ulc_env &mgrs::env() {
         edbase().set_call_open();
     }
     return *object;
+}
+
+::pro_mgr &mgrs::pro_mgr() {
+    static ::pro_mgr *object = nullptr;
+    if (object == nullptr) {
+        once(object, &::pro_mgr::make, edbase().pro_path);
+        edbase().set_pro_open();
+    }
+    return *object;
+}
+
+::inl_mgr &mgrs::inl_mgr() {
+    static ::inl_mgr *object = nullptr;
+    return once(object);
 }
 
 ::type_mgr &mgrs::type_mgr() {

@@ -16,6 +16,8 @@ class class_mgr;
 class comp_mgr;
 class dep_mgr;
 class call_mgr;
+class pro_mgr;
+class inl_mgr;
 
 class mgrs {
 public:
@@ -32,6 +34,9 @@ public:
     static ::comp_mgr &comp_mgr();
     static ::dep_mgr &dep_mgr();
     static ::call_mgr &call_mgr();
+    static ::pro_mgr &pro_mgr();
+    // Empty at every start: filled by the classes translated in the run.
+    static ::inl_mgr &inl_mgr();
 
     // ====== Class codes of the basic classes, each looked up once per run ======
     static int32_t bit_n_class_code();

@@ -161,12 +161,22 @@ void rt_bridge::replace_plain_file(const std::string &path, const std::vector<ui
     std::string fresh = path + ".new";
     if (!file_exists(fresh)) add_file(fresh, "rw.rw.rw");
     INTEGER handle = 0;
-    rescued([&] { handle = RTFM_open(fresh.c_str(), "rw", 1); });
-    rescued([&] {
-        RTFM_write(handle, bytes.data(), static_cast<INTEGER>(bytes.size()));
-        RTFM_close(handle);
-    });
-    rescued([&] { RTFS_rename_file(fresh.c_str(), path.c_str()); });
+    try {
+        rescued([&] { handle = RTFM_open(fresh.c_str(), "rw", 1); });
+        closing(handle, [&] { RTFM_write(handle, bytes.data(), static_cast<INTEGER>(bytes.size())); });
+        // The run-time library renames onto a new name only: an old file goes first, so that a
+        // crash leaves the file whole or missing, never half written.
+        if (file_exists(path)) rescued([&] { RTFS_remove_file(path.c_str()); });
+        rescued([&] { RTFS_rename_file(fresh.c_str(), path.c_str()); });
+    } catch (const ulc_exception &) {
+        // The half-made copy goes; the file itself is as it was.
+        if (file_exists(fresh))
+            rescued_test([&] {
+                RTFS_remove_file(fresh.c_str());
+                return true;
+            });
+        throw;
+    }
 }
 
 bool rt_bridge::file_is_open(const std::string &path) {

@@ -71,8 +71,9 @@ public:
     static std::string path_prefix(const std::string &path);
     // At most limit bytes from the start of a plain file.
     static std::vector<uint8_t> read_plain_file(const std::string &path, size_t limit);
-    // Replaces the contents of a plain file through a new file renamed over it, so that a
-    // crash never leaves it half written; a new file gets the rights "rw.rw.rw".
+    // Replaces the contents of a plain file through a new file renamed to its name, so that a
+    // crash never leaves it half written; a new file gets the rights "rw.rw.rw". On a failure
+    // the new file is removed.
     static void replace_plain_file(const std::string &path, const std::vector<uint8_t> &bytes);
     // Whether a handle of the run-time library's file manager has the file open.
     static bool file_is_open(const std::string &path);

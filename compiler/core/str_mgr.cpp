@@ -2,8 +2,8 @@
 #include "str_mgr.h"
 
 #include <cstdio>
+#include <cstdlib>
 
-#include "nm_names.h"
 #include "rt_bridge.h"
 #include "ulc_exception.h"
 
@@ -61,13 +61,23 @@ std::optional<std::string> str_mgr::string_of(int32_t code) const {
     return it->second;
 }
 
-// The texts of the run-time library's formatting with an empty width: "%d" and "%lf".
+// An integer as "%d" does it. A real in the shortest form that reads back to the same double,
+// with a point or an exponent so that C reads it as a double too: six fixed decimals would
+// turn small values such as 1e-07 into "0.000000". An infinity or a NaN (only folding makes
+// them) has no such text and stays "inf" or "nan".
 int32_t str_mgr::integer_code(int32_t n) { return string_code(std::to_string(n)); }
 
 int32_t str_mgr::real_code(double r) {
-    char text[400];  // the widest double in fixed notation has 309 digits before the point
-    std::snprintf(text, sizeof text, "%f", r);
-    return string_code(text);
+    char text[40];
+    for (int digits = 15; digits <= 17; digits++) {
+        std::snprintf(text, sizeof text, "%.*g", digits, r);
+        if (std::strtod(text, nullptr) == r) break;
+    }
+    std::string t = text;
+    // The library's reading of a real takes no "+" in the exponent.
+    if (auto plus = t.find("e+"); plus != std::string::npos) t.erase(plus + 1, 1);
+    if (t.find_first_of(".eni") == std::string::npos) t += ".0";
+    return string_code(t);
 }
 
 int32_t str_mgr::integer_power_code(int32_t base, int32_t exponent) {

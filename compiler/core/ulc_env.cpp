@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "rt_bridge.h"
+#include "text_split.h"
+#include "ulc_exception.h"
 
 namespace {
 
@@ -15,35 +17,14 @@ void io_put(std::string_view s) {
 
 [[noreturn]] void settings_failure(std::string_view tag) { rt_bridge::raise("Compiler", tag, 0); }
 
-// The whole contents of a file, or none when it cannot be read.
+// The whole contents of a file, or none when it is missing or cannot be read.
 std::optional<std::string> read_file(const std::string &path) {
-    std::FILE *f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return std::nullopt;
-    std::string text;
-    char block[16384];
-    std::size_t n;
-    while ((n = std::fread(block, 1, sizeof block, f)) > 0) text.append(block, n);
-    bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) return std::nullopt;
-    return text;
-}
-
-// The lines of a text file: "\n" ends a line, a carriage return before it
-// is dropped, a final line end makes no empty last line, and an empty text
-// is one empty line.
-std::vector<std::string> text_lines(const std::string &text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size() || lines.empty()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::size_t stop = end;
-        if (stop > start && text[stop - 1] == '\r') --stop;
-        lines.push_back(text.substr(start, stop - start));
-        start = end + 1;
+    if (!rt_bridge::file_exists(path)) return std::nullopt;
+    try {
+        return rt_bridge::read_file(path);
+    } catch (const ulc_exception &) {
+        return std::nullopt;
     }
-    return lines;
 }
 
 // One line of standard input, at most 127 characters (the rest of a longer
@@ -96,8 +77,7 @@ void ulc_env::read_installation_dir() {
 void ulc_env::read_tool_config() {
     std::string path = "quorv";
     if (!rt_bridge::file_exists(path)) path = rt_bridge::path_name(eiffel_dir, "bin/quorv");
-    std::optional<std::string> text;
-    if (rt_bridge::file_exists(path)) text = read_file(path);
+    std::optional<std::string> text = read_file(path);
     if (!text) {
         io_put("\nCannot open file \"");
         io_put(path);
@@ -128,19 +108,6 @@ void ulc_env::read_tool_line(const std::string &line) {
         set_tool(make_utility, make_options);
     else if (keyword_matches(keyword, "ansi"))
         make_ansi = true;
-}
-
-std::vector<std::string> ulc_env::split_words(std::string_view line) {
-    std::vector<std::string> words;
-    std::size_t i = 0;
-    auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (i < line.size()) {
-        while (i < line.size() && blank(line[i])) ++i;
-        std::size_t start = i;
-        while (i < line.size() && !blank(line[i])) ++i;
-        if (i > start) words.emplace_back(line.substr(start, i - start));
-    }
-    return words;
 }
 
 bool ulc_env::keyword_matches(std::string_view word, std::string_view keyword) {
@@ -209,8 +176,7 @@ void ulc_env::make_default_pdl() {
     std::string template_path = "default.pdl";
     if (!rt_bridge::file_exists(template_path))
         template_path = rt_bridge::path_name(eiffel_dir, "bin/default.pdl");
-    std::optional<std::string> template_text;
-    if (rt_bridge::file_exists(template_path)) template_text = read_file(template_path);
+    std::optional<std::string> template_text = read_file(template_path);
     if (!template_text) {
         io_put("\nCannot find \"");
         io_put(template_path);
@@ -233,18 +199,18 @@ void ulc_env::make_default_pdl() {
     for (const std::string &line : text_lines(*template_text)) text += line + "\n";
     text += "  \nend -- program " + program_name + "\n";
 
-    rt_bridge::add_file(pdl_file, "rw.rw.rw");
-    std::FILE *f = std::fopen(pdl_file.c_str(), "wb");
-    bool written = f != nullptr && std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    if (f != nullptr && std::fclose(f) != 0) written = false;
-    if (!written) std::remove(pdl_file.c_str());
+    try {
+        rt_bridge::replace_plain_file(pdl_file, std::vector<uint8_t>(text.begin(), text.end()));
+    } catch (const ulc_exception &) {
+        // Nothing is written: the caller reports the description file as missing.
+    }
 }
 
 void ulc_env::c_write_build_input(const std::string &program_name, bool optimized) {
-    std::FILE *f = std::fopen("ulcb.inp", "w");
-    if (f == nullptr) rt_bridge::raise_io_error("c_write_build_input", "ulcb.inp");
     std::string text = std::string(optimized ? "O\n" : "N\n") + program_name + "\n";
-    bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    if (std::fclose(f) != 0) written = false;
-    if (!written) rt_bridge::raise_io_error("c_write_build_input", "ulcb.inp");
+    try {
+        rt_bridge::replace_plain_file("ulcb.inp", std::vector<uint8_t>(text.begin(), text.end()));
+    } catch (const ulc_exception &) {
+        rt_bridge::raise_io_error("c_write_build_input", "ulcb.inp");
+    }
 }

@@ -21,7 +21,6 @@ public:
     // The dialogue that makes a missing description file from the template.
     void make_default_pdl();
 
-    static std::vector<std::string> split_words(std::string_view line);
     // True when the two texts agree, ignoring the case of ASCII letters, up
     // to the end of the shorter one.
     static bool keyword_matches(std::string_view word, std::string_view keyword);

@@ -5,41 +5,11 @@
 #include "err_hdl.h"
 #include "mgrs.h"
 #include "rt_bridge.h"
+#include "text_split.h"
 #include "ulc_exception.h"
 #include "universe.h"
 
 namespace {
-
-// The lines of a text without their line ends; a carriage return before a
-// line feed belongs to the line end.
-std::vector<std::string> lines_of(const std::string &text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::size_t stop = end > start && text[end - 1] == '\r' ? end - 1 : end;
-        lines.push_back(text.substr(start, stop - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-// The first two blank-separated words of a line.
-std::vector<std::string> first_words(const std::string &line) {
-    std::vector<std::string> words;
-    std::size_t i = 0;
-    while (words.size() < 2) {
-        while (i < line.size() && is_blank(line[i])) ++i;
-        if (i == line.size()) break;
-        std::size_t start = i;
-        while (i < line.size() && !is_blank(line[i])) ++i;
-        words.push_back(line.substr(start, i - start));
-    }
-    return words;
-}
 
 bool is_include(const std::string &word) {
     static const std::string include = "include";
@@ -63,9 +33,9 @@ std::string unquoted(std::string name) {
 std::string epdl::expand_includes(const std::string &pdl_file) {
     std::string copy;
     int line_nr = 0;
-    for (const std::string &line : lines_of(rt_bridge::read_file(pdl_file))) {
+    for (const std::string &line : text_lines(rt_bridge::read_file(pdl_file))) {
         ++line_nr;
-        std::vector<std::string> words = first_words(line);
+        std::vector<std::string> words = split_words(line);
         if (words.empty() || !is_include(words[0])) {
             copy += line;
             copy += '\n';
@@ -80,7 +50,7 @@ std::string epdl::expand_includes(const std::string &pdl_file) {
             mgrs::err_hdl().include_error(name, line_nr, false);
             throw;
         }
-        for (const std::string &l : lines_of(included)) {
+        for (const std::string &l : text_lines(included)) {
             copy += l;
             copy += '\n';
         }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "errors.h"
 #include "kw_table.h"
 #include "prs_entries.h"
 
@@ -60,12 +61,4 @@ int nm_expansion_name(const s_type *type) {
     return nm_class_id(name + "_" + nm_text(g->identifier));
 }
 
-std::string c_source_name(std::string_view name) {
-    if (!name.starts_with("_")) return std::string(name);
-    if (name.starts_with("_p") && name.size() > 2) return std::string(name.substr(2));
-    if (name.starts_with("_i") && name.size() > 2 && name.find('_', 2) == std::string_view::npos)
-        return std::string(name.substr(2));
-    size_t second = name.find('_', 1);
-    if (second == std::string_view::npos) return std::string(name);
-    return std::string(name.substr(second + 1));
-}
+std::string c_source_name(std::string_view name) { return std::string(errors::source_name(name)); }

@@ -7,10 +7,6 @@
 #include "c_links.h"
 #include "s_type.h"
 
-// Keeps the name-code manager and interns the class names whose codes the parser needs
-// first: "integer", "character", "boolean", "real", "array", "_i_array", "_b_array",
-// "_c_array", "_r_array", in this order.
-void nm_init(c_str_mgr &manager);
 int nm_feature_id(std::string_view text);
 int nm_class_id(std::string_view text);
 std::string nm_text(int code);
@@ -29,5 +25,5 @@ int nm_expansion_name(const s_type *type);
 // Code letter of a basic class code ('c', 'i', 'b', 'r'), or 'o'.
 char nm_code_letter(int class_code);
 
-// Source form of a name for messages.
+// Source form of a name for messages: the error output's rule, errors::source_name.
 std::string c_source_name(std::string_view name);

@@ -1,6 +1,14 @@
 #include "universe.h"
 
+#include "globals.h"
 #include "str_mgr.h"
+
+// The run's universe, one of the shared objects; made here, beside its class, so that the
+// core's shared objects need no header of pass 0.
+::universe &globals::universe() {
+    static ::universe *object = nullptr;
+    return once(object);
+}
 
 // Every class name that enters the universe gets its class code before pass 1.
 void universe::intern(const std::string &name) { mgrs::str_mgr().class_code(name); }

@@ -350,16 +350,11 @@ TEST_F(class_db, events_give_their_reasons) {
     EXPECT_EQ(reasons().reasons_of(c), 1);
     reasons().clear_reason(c, 1);
 
-    // A class whose features changed: flatten again at the end of its pass 1.
+    // A class without parents inherits from ANY; unchanged, it gets no reason.
     db().ensure_parent_any(c);
     EXPECT_EQ(reasons().reasons_of(c), 0);
     EXPECT_EQ(db().parents(c), std::vector<int32_t>{cls("any")});
     EXPECT_TRUE(std::binary_search(db().heirs(cls("any")).begin(), db().heirs(cls("any")).end(), c));
-    ::flags &f = feature(c, "total");
-    f.set_attribute();
-    db().put_feature(c, f);
-    db().ensure_parent_any(c);
-    EXPECT_EQ(reasons().reasons_of(c), 2);
 
     // A class no longer reached keeps only the removal of its files; GENERAL is flattened again.
     derive("any", {"general"});
@@ -372,6 +367,60 @@ TEST_F(class_db, events_give_their_reasons) {
     EXPECT_EQ(reasons().reasons_of(c), 32);
     EXPECT_TRUE(reasons().has_reason(cls("general"), 2));
     EXPECT_TRUE(db().heirs(cls("any")).empty());
+}
+
+// Each change a descriptor notices gives reasons to the class and one step further: to its heirs,
+// its clients or its creation clients.
+TEST_F(class_db, descriptor_events_give_reasons_one_step_away) {
+    int32_t c = derive("engine", {"any"}), heir = derive("turbo", {"engine"});
+    int32_t client = derive("car", {"any"}), maker = derive("factory", {"any"});
+    db().add_supplier(client, c);
+    db().add_cr_supplier(maker, c);
+    auto other_type = make_type<s_nctype>(heir);
+    db().set_classtype(c, make_type<s_nctype>(c));
+    struct {
+        const char *event;
+        std::function<void()> before, event_call;
+        int32_t on_class, on_heir, on_client, on_maker;
+    } cases[] = {
+            {"deferred", [&] { db().set_deferred_status(c, false); },
+             [&] { db().set_deferred_status(c, true); }, 2, 2, 0, 4},
+            {"no longer deferred", [&] { db().set_deferred_status(c, true); },
+             [&] { db().set_deferred_status(c, false); }, 2, 2, 0, 0},
+            {"deferred again", [&] { db().set_deferred_status(c, true); },
+             [&] { db().set_deferred_status(c, true); }, 0, 0, 0, 0},
+            {"expanded", [&] { db().set_expanded_status(c, false); },
+             [&] { db().set_expanded_status(c, true); }, 2 | 4, 2 | 4, 4, 4},
+            {"interface", [&] { db().set_interface_status(c, false); },
+             [&] { db().set_interface_status(c, true); }, 4, 0, 0, 0},
+            {"header file", [&] { db().set_hfile_status(c, true); }, [&] { db().set_hfile_status(c, false); },
+             4, 0, 0, 0},
+            {"class type", [] {}, [&] { db().set_classtype(c, other_type); }, 2 | 4, 2, 4, 4},
+            {"same class type", [] {}, [&] { db().set_classtype(c, make_type<s_nctype>(heir)); }, 0, 0, 0, 0},
+            {"creation clause", [&] { db().set_creation_procs(c, {clause({}, {str("make")})}); },
+             [&] { db().set_creation_procs(c, {clause({client}, {str("make")})}); }, 4, 0, 0, 4},
+            {"same creation clause", [&] { db().set_creation_procs(c, {clause({}, {str("make")})}); },
+             [&] { db().set_creation_procs(c, {clause({}, {str("make")})}); }, 0, 0, 0, 0},
+            {"feature at the end of pass 1",
+             [&] {
+                 ::flags &f = feature(c, "speed");
+                 f.set_attribute();
+                 f.set_value(str(std::to_string(db().desc(c).feat_list.size())));
+                 db().put_feature(c, f);
+             },
+             [&] { db().ensure_parent_any(c); }, 2 | 4, 2, 0, 0},
+            {"flat form changed", [&] { db().start_pass2(c); }, [&] { db().end_pass2(c); }, 4 | 8, 2, 0, 0},
+    };
+    for (const auto &k : cases) {
+        k.before();
+        for (int32_t x : {c, heir, client, maker})
+            for (int32_t r = 1; r <= 7; r++) reasons().clear_reason(x, r);
+        k.event_call();
+        EXPECT_EQ(reasons().reasons_of(c), k.on_class) << k.event;
+        EXPECT_EQ(reasons().reasons_of(heir), k.on_heir) << k.event;
+        EXPECT_EQ(reasons().reasons_of(client), k.on_client) << k.event;
+        EXPECT_EQ(reasons().reasons_of(maker), k.on_maker) << k.event;
+    }
 }
 
 // Each change of a stored feature reaches the classes whose C depends on it, or only the class.
@@ -410,6 +459,40 @@ TEST_F(class_db, changed_features_give_reasons_to_the_class_and_its_dependents) 
         db().put_feature(c, f);
         EXPECT_EQ(reasons().reasons_of(c), k.on_class) << k.change;
         EXPECT_EQ(reasons().reasons_of(user), k.on_dependent) << k.change;
+    }
+}
+
+// A class is invariant while every descendant keeps its attribute layout; a change reaches the
+// classes that relied on the layout.
+TEST_F(class_db, invariance_follows_the_attribute_counts_of_the_heirs) {
+    derive("general", {});
+    derive("any", {"general"});
+    int32_t base = derive("base", {"any"}), heir = derive("heir", {"base"}), user = derive("user", {"any"});
+    db().desc(base).attr_count = db().desc(heir).attr_count = 2;
+    mgrs::dep_mgr().set_crnt_class(user);
+    mgrs::dep_mgr().add_attr_dep(base, false);
+    db().update_invariance();
+    EXPECT_TRUE(db().is_invariant(heir));
+    EXPECT_TRUE(db().is_invariant(base));
+    EXPECT_FALSE(db().is_invariant(cls("any")));  // its heir has more attributes
+    struct {
+        const char *change;
+        std::function<void()> apply;
+        bool invariant;
+        int32_t on_base, on_user;
+    } cases[] = {
+            {"nothing", [] {}, true, 0, 0},
+            {"heir has another layout", [&] { db().desc(heir).attr_count = 3; }, false, 16, 4},
+            {"expanded", [&] { db().desc(base).expanded_status = true; }, true, 16, 0},
+    };
+    for (const auto &k : cases) {
+        for (int32_t x : {base, user})
+            for (int32_t r = 1; r <= 7; r++) reasons().clear_reason(x, r);
+        k.apply();
+        db().update_invariance();
+        EXPECT_EQ(db().is_invariant(base), k.invariant) << k.change;
+        EXPECT_EQ(reasons().reasons_of(base), k.on_base) << k.change;
+        EXPECT_EQ(reasons().reasons_of(user), k.on_user) << k.change;
     }
 }
 

@@ -56,10 +56,10 @@ TEST_F(constant_nodes, strings_name_their_literal_by_its_c_text) {
     EXPECT_FALSE(p.must_protect());
 
     // Escaped texts: two constants that escape alike share one literal.
-    int32_t escaped = name("a\\nb");
+    int32_t escaped = name("a\\012b");
     EXPECT_EQ(printed(i_const(name("a\nb"), string_type())), "ELS" + std::to_string(escaped));
     EXPECT_EQ(printed(i_const(name("say \"hi\"? 'x' \\"), string_type())),
-              "ELS" + std::to_string(name("say \\\"hi\\\"\\? \\'x\\' \\\\")));
+              "ELS" + std::to_string(name("say \\\"hi\\\"\\? 'x' \\\\")));
     EXPECT_EQ(printed(i_const(name(std::string("\x01\xff"
                                                "7\x7f",
                                                4)

@@ -137,7 +137,9 @@ TEST_F(edbase_runs, finish_mode_clears_all_fourteen_files) {
     RUN(plain, false, populate, "");
     for (int i = 1; i <= 14; i++)
         write_file((i <= 4 || i == 14 ? group : plain) + "/edb12_" + std::to_string(i) + ".db", "x");
+    write_file(plain + "/edb12_12.db.new", "x");  // left by a run killed while it compacted
     RUN(plain, true, nothing, "");
+    EXPECT_FALSE(has(plain, "edb12_12.db.new"));
     for (int i = 1; i <= 14; i++)
         if (i != 4) {
             EXPECT_FALSE(

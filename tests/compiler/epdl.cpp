@@ -181,6 +181,10 @@ TEST_F(pass0, expands_include_lines_once) {
               "program p root x : \"make\" cluster\n\"w/a\" end\n" + any_cluster + "\nend\n");
     run(file_text("w/p.pdl"));
     EXPECT_EQ(u.path_of("x"), abs("w/a/x.e"));
+    // An empty file reads as one empty line, as the settings read their files.
+    write_file("w/e.pdl", "");
+    write_file("w/q.pdl", "include w/e.pdl\nend");
+    EXPECT_EQ(epdl::expand_includes("w/q.pdl"), "\nend\n");
 }
 
 TEST_F(pass0, numbers_lines_of_the_expanded_copy) {

@@ -267,6 +267,9 @@ const report_case cases[] = {
 INSTANTIATE_TEST_SUITE_P(reports, err_hdl_reports, ::testing::ValuesIn(cases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// One rule for names of either kind, the error output's: an operator name loses its mark,
+// even a free operator that holds a "_"; an expansion loses its prefix, and a name whose
+// second "_" ends it stays whole rather than printing as an empty text.
 TEST(err_hdl, source_name_of_stored_names) {
     const std::pair<const char *, const char *> table[] = {{"put", "put"},
                                                            {"_i+", "+"},
@@ -279,6 +282,8 @@ TEST(err_hdl, source_name_of_stored_names) {
                                                            {"_", "_"},
                                                            {"", ""},
                                                            {"_ip", "p"},
-                                                           {"_o_", ""}};
+                                                           {"_o_", "_o_"},
+                                                           {"_i@_x", "@_x"},
+                                                           {"_p#_", "#_"}};
     for (const auto &[stored, source] : table) EXPECT_EQ(err_hdl::source_name(stored), source) << stored;
 }

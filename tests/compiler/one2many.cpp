@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <map>
 #include <random>
 #include <set>
@@ -120,6 +121,45 @@ TEST(one2many, reloaded_in_a_new_process_equal_and_only_changed_pages_written) {
     ASSERT_TRUE(r);
     pairs.emplace(5, 999999);
     expect_equal(*r, pairs);
+}
+
+// Each cycle retranslates a few classes: their pairs are forgotten and recorded anew, so the
+// pages they share change size and move within the page file.
+TEST(one2many, page_file_of_many_edit_cycles_stays_within_twice_a_fresh_one) {
+    fresh_store();
+    model pairs = sample_pairs(6000, 3);
+    {
+        one2many r;
+        r.make(31);
+        for (auto [x, y] : pairs) r.put(x, y);
+        save(r);
+    }
+    std::mt19937 random(4);
+    for (int cycle = 0; cycle < 100; cycle++) {
+        auto r = reload();
+        ASSERT_TRUE(r);
+        for (int k = 0; k < 5; k++) {
+            int32_t x = static_cast<int32_t>(random() % 700);
+            r->remove_all_from(x);
+            std::erase_if(pairs, [x](auto p) { return p.first == x; });
+            for (int n = static_cast<int>(random() % 20); n > 0; n--) {
+                int32_t y = static_cast<int32_t>(random() % 50000);
+                r->put(x, y);
+                pairs.emplace(x, y);
+            }
+        }
+        save(*r);
+    }
+    auto edited = reload();
+    ASSERT_TRUE(edited);
+    expect_equal(*edited, pairs);
+    auto edited_size = std::filesystem::file_size(page_path);
+    fresh_store();
+    one2many r;
+    r.make(31);
+    for (auto [x, y] : pairs) r.put(x, y);
+    save(r);
+    EXPECT_LE(edited_size, 2 * std::filesystem::file_size(page_path));
 }
 
 TEST(one2many, full_page_overflows_and_freed_numbers_are_reused) {

@@ -208,7 +208,9 @@ protected:
     void SetUp() override {
         printer_test::SetUp();
         unlink("names.db");
+        unlink("classes.db");
         mgrs::edbase().str_path = "names.db";
+        mgrs::edbase().class_path = "classes.db";
     }
     std::string printed(const std::function<void(printer &)> &f) {
         p.open("t.c", dir);
@@ -222,7 +224,8 @@ TEST_F(printer_names, names) {
     str_mgr &m = mgrs::str_mgr();
     int32_t plus = m.string_code("_i+"), no = m.string_code("_pnot"), i = m.string_code("_i"),
             make = m.string_code("make");
-    int32_t cls = m.class_code("string");
+    int32_t cls = m.class_code("string"), expansion = m.class_code("_i_array"),
+            quote = m.string_code("a\\\"b");
     struct {
         std::function<void(printer &)> f;
         std::string text;
@@ -236,6 +239,9 @@ TEST_F(printer_names, names) {
             {[](printer &p) { p.put_feature_name(3, 8193); }, "E67117059"},
             {[](printer &p) { p.put_cfeature_name(3, 8193); }, "CF67117059"},
             {[&](printer &p) { p.put_feature_name(0, make); }, "make"},
+            {[&](printer &p) { p.put_qualified_name(cls, make); }, "string.make"},
+            {[&](printer &p) { p.put_qualified_name(expansion, plus); }, "array.+"},
+            {[&](printer &p) { p.put_qualified_name(0, quote); }, "a\\\\\\\"b"},
             {[](printer &p) { p.indent(100); }, std::string(62, ' ')},
             {[](printer &p) { p.indent(0); }, ""},
             {[](printer &p) { p.put_integer(-2147483648L); }, "-2147483648"},

@@ -35,7 +35,19 @@ TEST(str_mgr, constants_by_their_texts) {
     str_mgr m;
     m.make(path);
     EXPECT_EQ(m.string_of(m.integer_code(-42)), "-42");
-    EXPECT_EQ(m.string_of(m.real_code(1.5)), "1.500000");
+    // Reals read back to the same double, and C reads each text as a double.
+    for (auto [r, text] :
+         std::initializer_list<std::pair<double, const char *>>{{1.5, "1.5"},
+                                                                {1e-07, "1e-07"},
+                                                                {0.1, "0.1"},
+                                                                {3.0, "3.0"},
+                                                                {-0.0, "-0.0"},
+                                                                {1.0 / 3, "0.3333333333333333"},
+                                                                {1e300, "1e300"},
+                                                                {5e-324, "4.94065645841247e-324"}}) {
+        EXPECT_EQ(m.string_of(m.real_code(r)), text);
+        EXPECT_EQ(m.real_of(m.real_code(r)), r);
+    }
     EXPECT_EQ(m.integer_power_code(2, 10), m.integer_code(1024));
     EXPECT_EQ(m.integer_power_code(2, 0), m.integer_code(1));
     EXPECT_EQ(m.real_power_code(0.5, 2), m.real_code(0.25));

@@ -93,6 +93,12 @@ TEST_F(ulc_runs, first_run_leaves_both_markers_and_the_build_request) {
     EXPECT_EQ(marker("prog.p/dbase.ver"), 13000u);
     EXPECT_EQ(file_text("prog.p/eiffel.h"), file_text(std::string(KESTAVIN_DIR) + "run3/eiffel.h"));
     EXPECT_EQ(file_text("ulcb.inp"), "N\nprog\n");
+    // The literal table, empty before pass 3 registers any; the inline header only in finish mode.
+    EXPECT_NE(file_text("prog.p/els.h").find("extern CHARACTER  *ELSA [];"), std::string::npos);
+    EXPECT_NE(file_text("prog.p/els.c").find("(CHARACTER *) 0\n};"), std::string::npos);
+    EXPECT_FALSE(fs::exists("prog.p/e_inline.h"));
+    ASSERT_EQ(run_ulc({"-f", "prog"}).status, 0);
+    EXPECT_EQ(file_text("prog.op/e_inline.h"), "\n\n");
 }
 
 TEST_F(ulc_runs, no_build_request_without_the_c_step) {

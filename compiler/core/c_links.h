@@ -1,5 +1,6 @@
-// What the class-text parser needs of the objects it works for: the name-code manager,
-// the error handler and the universe, reached through their plain "_c" entries.
+// The plain entries between the class-text parser and the objects it works for: what the
+// parser needs of the name-code manager, the error handler and the universe, which core
+// implements, and the one parser routine that the name-code manager calls when it starts.
 #pragma once
 #include <optional>
 #include <string>
@@ -14,6 +15,11 @@ public:
     // Text of a class or string code; empty for a code never given.
     virtual std::string string_of_c(int code) = 0;
 };
+
+// The parser's name routines keep the manager and intern the class names whose codes they
+// need first: "integer", "character", "boolean", "real", "array", "_i_array", "_b_array",
+// "_c_array", "_r_array", in this order (defined with those routines, in nm_names.cpp).
+void nm_init(c_str_mgr &manager);
 
 // The error handler's reports. Every report but warning_c raises (a C++ exception) and
 // never returns; symbol is the last symbol the parser had, absent when there is none.

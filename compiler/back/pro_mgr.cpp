@@ -1,0 +1,93 @@
+// The prototype manager and "eansi.h".
+#include "pro_mgr.h"
+
+#include "printer.h"
+
+static persistent_class<pro_mgr> registered("pro_mgr", "ansi_proto kr_proto loaded");
+
+void pro_mgr::make(const std::string &path) {
+    auto old = std::dynamic_pointer_cast<pro_mgr>(retrieve(path));
+    if (old) {
+        ansi_proto = std::move(old->ansi_proto);
+        kr_proto = std::move(old->kr_proto);
+    }
+    loaded_ansi = ansi_proto;
+    loaded_kr = kr_proto;
+}
+
+void pro_mgr::add_prototype(int32_t c, const std::string &ansi, const std::string &kr) {
+    ansi_proto[c].insert(ansi);
+    kr_proto[c].insert(kr);
+}
+
+void pro_mgr::remove_class(int32_t c) {
+    ansi_proto.erase(c);
+    kr_proto.erase(c);
+}
+
+void pro_mgr::save(const std::string &path) {
+    write_header();
+    store(path);
+}
+
+namespace {
+
+// Every distinct text of all classes, in ascending text order, one per line.
+void put_texts(printer &p, const std::map<int32_t, std::set<std::string>> &table) {
+    std::set<std::string> all;
+    for (const auto &[c, texts] : table) all.insert(texts.begin(), texts.end());
+    for (const auto &text : all) p.put_line(text);
+}
+
+}  // namespace
+
+// Through a printer of its own: the shared one may hold a class file when a failed run saves.
+void pro_mgr::write_header() const {
+    printer p;
+    p.open("eansi.h", "./");
+    p.put_line("#ifdef EANSI");
+    p.new_line();
+    put_texts(p, ansi_proto);
+    p.new_line();
+    p.put_line("#else");
+    p.new_line();
+    put_texts(p, kr_proto);
+    p.put_line("#endif");
+    p.close();
+}
+
+// ====== Stored form ======
+
+namespace {
+
+void write_table(record_writer &w, const std::map<int32_t, std::set<std::string>> &t) {
+    w.integer(static_cast<int32_t>(t.size()));
+    for (const auto &[c, texts] : t) {
+        w.integer(c);
+        w.integer(static_cast<int32_t>(texts.size()));
+        for (const auto &text : texts) w.string(text);
+    }
+}
+
+std::map<int32_t, std::set<std::string>> read_table(record_reader &r) {
+    std::map<int32_t, std::set<std::string>> t;
+    for (size_t n = r.checked_count(r.integer(), 8); n > 0; n--) {
+        auto &texts = t[r.integer()];
+        for (size_t k = r.checked_count(r.integer(), 4); k > 0; k--) texts.insert(r.string());
+    }
+    return t;
+}
+
+}  // namespace
+
+void pro_mgr::write(record_writer &w) const {
+    write_table(w, ansi_proto);
+    write_table(w, kr_proto);
+    w.boolean(loaded);
+}
+
+void pro_mgr::read(record_reader &r) {
+    ansi_proto = read_table(r);
+    kr_proto = read_table(r);
+    loaded = r.boolean();
+}
