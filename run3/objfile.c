@@ -846,9 +846,11 @@ void RST3_copy_compact (INTEGER from, INTEGER to) {
     e.count = e.nodes = 0;
     if (c->root != 0) gather (from, c, c->root, 0, &e);
     for (INTEGER i = 0; i < e.count; i++) {
-        INTEGER size = stored_size (from, e.value[i]), n = size < 0 ? -size : size;
+        INTEGER size = stored_size (from, e.value[i]);
         int64_t source = e.value[i] < 0 ? -(int64_t) e.value[i] : e.value[i];
-        if (n < RST3_HEAD) RST3_raise_damaged (from, "file.item: record");
+        if (size == INT32_MIN || (size < 0 ? -size : size) < RST3_HEAD)
+            RST3_raise_damaged (from, "file.item: record");
+        INTEGER n = size < 0 ? -size : size;
         int64_t target = RST3_place_record (to, e.key[i], size);
         for (INTEGER done = 0; done < n;) {
             INTEGER k = n - done < STAGING ? n - done : STAGING;

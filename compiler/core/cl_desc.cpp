@@ -15,6 +15,7 @@
 #include "s_class.h"
 #include "s_type.h"
 #include "str_mgr.h"
+#include "vers_mgr.h"
 
 static persistent_class<cl_desc> registered(
         "cl_desc",
@@ -164,6 +165,7 @@ void cl_desc::ensure_parent_any() {
 void cl_desc::start_pass2() {
     own_routines.clear();
     new_feat_list.emplace();
+    for (const auto &[n, f] : feat_list) mgrs::vers_mgr().forget_seed(n * fdesc::seed_factor + name);
     for (const auto &[n, f] : const_list->features) feat_list.emplace(n, f);
     expandable_before_pass2 = expandable;
     expandable = creation_procs.size() < 2;
@@ -206,6 +208,7 @@ void cl_desc::end_pass2() {
 }
 
 void cl_desc::remove_feature(int32_t feature) {
+    mgrs::vers_mgr().forget_seed(feature * fdesc::seed_factor + name);
     mgrs::dep_mgr().feature_removed(name, feature);
     mgrs::call_mgr().forget_feature(name, feature);
 }

@@ -10,6 +10,7 @@
 #include "err_hdl.h"
 #include "mgrs.h"
 #include "str_mgr.h"
+#include "vers_mgr.h"
 
 static persistent_class<class_mgr> registered("class_mgr", "classes conlist explist fdescs loaded");
 
@@ -77,6 +78,7 @@ void class_mgr::drop(int32_t cls, cl_desc &d) {
     mgrs::comp_mgr().set_reason(mgrs::general_class_code(), 2);
     mgrs::dep_mgr().forget_class(cls);
     mgrs::call_mgr().remove_class(cls);
+    mgrs::vers_mgr().forget_class(cls);
 }
 
 void class_mgr::top_sort() {
@@ -181,6 +183,13 @@ std::shared_ptr<T> intern(std::vector<std::shared_ptr<T>> &set, const std::share
     return value;
 }
 
+// The same for a value not yet on the heap: it is copied there only when it is new.
+template <class T> std::shared_ptr<T> intern(std::vector<std::shared_ptr<T>> &set, T &&value) {
+    auto at = position(set, value);
+    if (at != set.end() && (*at)->compare(value) == 0) return *at;
+    return *set.insert(at, std::make_shared<T>(std::move(value)));
+}
+
 }  // namespace
 
 int32_t class_mgr::bucket_of(int32_t origin_and_seed) {
@@ -206,15 +215,15 @@ std::shared_ptr<fdesc> class_mgr::intern_fdesc(const std::shared_ptr<fdesc> &f) 
 }
 
 std::shared_ptr<::explist> class_mgr::intern_explist(std::vector<int32_t> clients) {
-    auto e = std::make_shared<::explist>();
-    e->make(std::move(clients));
-    return intern(explists, e);
+    ::explist e;
+    e.make(std::move(clients));
+    return intern(explists, std::move(e));
 }
 
 std::shared_ptr<::conlist> class_mgr::intern_conlist(conlist::table constants) {
-    auto c = std::make_shared<::conlist>();
-    c->make(std::move(constants));
-    return intern(conlists, c);
+    ::conlist c;
+    c.make(std::move(constants));
+    return intern(conlists, std::move(c));
 }
 
 // ====== Queries ======

@@ -3,6 +3,7 @@
 
 #include "comp_mgr.h"
 #include "mgrs.h"
+#include "vers_mgr.h"
 
 static persistent_class<dep_mgr> registered("dep_mgr",
                                             "const_dep crnt_class inv_attr_dep inv_rout_dep loaded "
@@ -94,6 +95,9 @@ void dep_mgr::feature_flags_changed(int32_t cls, int32_t name, int32_t old_flags
     int32_t seed = seed_of(cls, name);
     if ((old_flags & kind) != (new_flags & kind)) {
         touch_feature_seed(seed);
+        // A constant has no versions: it is no longer linked to its parents' feature.
+        const int32_t constant = 2;
+        if ((new_flags & constant) && !(old_flags & constant)) mgrs::vers_mgr().forget_seed(seed);
     } else if ((old_flags & once) != 0 && (new_flags & once) == 0) {
         touch_dependents(seed, *inv_rout_dep, 3);
         touch_dependents(seed, *sel_rout_dep, 3);

@@ -15,6 +15,7 @@
 #include "pro_mgr.h"
 #include "rt_bridge.h"
 #include "str_mgr.h"
+#include "vers_mgr.h"
 #include "ulc_env.h"
 #include "ulc_exception.h"
 
@@ -112,6 +113,10 @@ void edbase::close() {
         if (mgrs::str_mgr().changed()) group_changed = true;
         mgrs::str_mgr().save(str_path);
         str_open = false;
+    }
+    if (vers_open) {
+        mgrs::vers_mgr().store(vers_path);
+        vers_open = false;
     }
     if (comp_open) {
         mgrs::comp_mgr().save(comp_path);

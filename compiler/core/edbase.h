@@ -20,6 +20,7 @@ public:
     bool page_open = false;
     bool pro_open = false;
     bool str_open = false;
+    bool vers_open = false;
 
     void open(const std::string &cluster, const std::string &group);
     // Saves every manager created in this run, then writes both markers.
@@ -30,6 +31,7 @@ public:
     void set_comp_open() { comp_open = true; }
     void set_call_open() { call_open = true; }
     void set_dep_open() { dep_open = true; }
+    void set_vers_open() { vers_open = true; }
     void set_pro_open() { pro_open = true; }
     // Every writer of a group file calls this: the cluster directories built against the
     // group's earlier state are then no longer trusted.

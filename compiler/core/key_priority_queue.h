@@ -13,7 +13,6 @@ public:
     bool empty() const { return count() == 0; }
     // The item of a greatest key; not to be asked when empty.
     int32_t item() const { return store[1]; }
-    int32_t key() const { return keys[1]; }
     // A key equal to its parent's stays below it.
     void put(int32_t key, int32_t item);
     void remove();

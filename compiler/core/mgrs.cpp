@@ -12,6 +12,7 @@
 #include "str_mgr.h"
 #include "type_mgr.h"
 #include "ulc_env.h"
+#include "vers_mgr.h"
 
 // The settings are filled by ulc_env::make, which the driver calls.
 ulc_env &mgrs::env() {
@@ -79,6 +80,15 @@ ulc_env &mgrs::env() {
     if (object == nullptr) {
         once(object, &::call_mgr::make, edbase().call_path);
         edbase().set_call_open();
+    }
+    return *object;
+}
+
+::vers_mgr &mgrs::vers_mgr() {
+    static ::vers_mgr *object = nullptr;
+    if (object == nullptr) {
+        once(object, &::vers_mgr::make, edbase().vers_path);
+        edbase().set_vers_open();
     }
     return *object;
 }

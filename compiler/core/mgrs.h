@@ -16,6 +16,7 @@ class class_mgr;
 class comp_mgr;
 class dep_mgr;
 class call_mgr;
+class vers_mgr;
 class pro_mgr;
 class inl_mgr;
 
@@ -34,6 +35,7 @@ public:
     static ::comp_mgr &comp_mgr();
     static ::dep_mgr &dep_mgr();
     static ::call_mgr &call_mgr();
+    static ::vers_mgr &vers_mgr();
     static ::pro_mgr &pro_mgr();
     // Empty at every start: filled by the classes translated in the run.
     static ::inl_mgr &inl_mgr();

@@ -9,7 +9,7 @@ static persistent_class<s_type> type_registered("s_type", "identifier is_expande
 static persistent_class<s_nctype> nctype_registered("s_nctype", "identifier is_expanded");
 static persistent_class<s_gctype> gctype_registered("s_gctype", "actual_generics identifier is_expanded");
 static persistent_class<s_s_type> s_type_registered("s_s_type", "identifier is_expanded");
-static persistent_class<s_b_type> b_type_registered("s_b_type", "dim identifier is_expanded");
+static persistent_class<s_b_type> b_type_registered("s_b_type", "dim identifier is_expanded size");
 static persistent_class<s_g_type> g_type_registered("s_g_type",
                                                     "constraint generic_index identifier is_expanded");
 static persistent_class<s_a_type> a_type_registered("s_a_type", "anchor identifier is_expanded");
@@ -56,7 +56,7 @@ bool s_gctype::same_classtype(const s_type *other) const {
 
 bool s_b_type::same(const s_type *other) const {
     auto b = dynamic_cast<const s_b_type *>(other);
-    return b && b->dim == dim;
+    return b && b->dim == dim && b->size == size;
 }
 
 bool s_g_type::same(const s_type *other) const {
@@ -183,11 +183,13 @@ void s_gctype::read(record_reader &r) {
 void s_b_type::write(record_writer &w) const {
     w.integer(dim);
     s_type::write(w);
+    w.integer(size);
 }
 
 void s_b_type::read(record_reader &r) {
     dim = r.integer();
     s_type::read(r);
+    size = r.integer();
 }
 
 void s_g_type::write(record_writer &w) const {

@@ -108,7 +108,12 @@ struct s_s_type : s_c_type {
 
 // BIT n.
 struct s_b_type : s_c_type {
-    int dim = 0;  // number of bits; -k: the constant of name code k gives it
+    int dim = 0;  // as declared: the number of bits, or -k for the constant of name code k
+    int size = 0;  // a named size as last resolved in a flat form; 0 until then
+
+    // The number of bits: the declared number, or the constant's value once resolved. The
+    // declared form stays, so that a flat form made again sees a changed constant.
+    int bits() const { return dim >= 0 ? dim : size; }
 
     bool same(const s_type *other) const override;
     std::string type_str() const override;

@@ -100,7 +100,7 @@ bool s_s_type::conforms(const s_type *other) const {
 
 bool s_b_type::conforms(const s_type *other) const {
     if (!other) return false;
-    if (auto b = dynamic_cast<const s_b_type *>(other)) return dim <= b->dim;
+    if (auto b = dynamic_cast<const s_b_type *>(other)) return bits() <= b->bits();
     return other->identifier == mgrs::bit_n_class_code() || other->identifier == mgrs::any_class_code();
 }
 

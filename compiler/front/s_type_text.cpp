@@ -60,4 +60,7 @@ std::string s_g_type::type_str() const {
 
 std::string s_a_type::type_str() const { return "like " + name_of(anchor); }
 
-std::string s_b_type::type_str() const { return "BIT " + std::to_string(dim); }
+std::string s_b_type::type_str() const {
+    int n = bits();
+    return "BIT " + std::to_string(n ? n : dim);
+}

@@ -2,22 +2,11 @@
 // basic and a reference actual, with only the formal of the basic position dropped.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-#include "parser_fixture.h"
+#include "library_texts.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string read(const fs::path &p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using namespace library_texts;
 
 struct expansion {
     const char *compiled;
@@ -37,13 +26,10 @@ const expansion expansions[] = {
 };
 
 TEST(container_expansions, mixed_expansions_keep_the_reference_formal) {
-    parse_env env;
-    for (const char *cluster : {"library/kernel", "library/containers"})
-        for (auto &entry : fs::directory_iterator(fs::path(TEST_SOURCE_DIR) / cluster))
-            if (entry.path().extension() == ".e") env.universe.classes.insert(entry.path().stem());
+    library_env env;
     for (auto &e : expansions) {
-        fs::path text = fs::path(TEST_SOURCE_DIR) / "library/containers" / (std::string(e.source) + ".e");
-        bool parsed = env.parse(read(text), e.source, e.compiled);
+        bool parsed = env.parse(read(library / "containers" / (std::string(e.source) + ".e")), e.source,
+                                e.compiled);
         std::string messages;
         for (auto &r : env.errors.reports)
             messages += " " + std::to_string(r.k1) + (r.k2 >= 0 ? "/" + std::to_string(r.k2) : "") + " " +

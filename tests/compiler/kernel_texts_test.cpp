@@ -4,37 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
-#include "parser_fixture.h"
-
-namespace fs = std::filesystem;
+#include "library_texts.h"
 
 namespace {
 
-const fs::path library = fs::path(TEST_SOURCE_DIR) / "library";
+using namespace library_texts;
 
-std::string text_of_class(const std::string &name) {
-    std::ifstream in(library / "kernel" / (name + ".e"));
-    std::stringstream text;
-    text << in.rdbuf() << '\n';
-    return text.str();
-}
-
-// A parse environment whose universe holds every class of the two library clusters.
-struct library_env : parse_env {
-    library_env() {
-        for (const char *cluster : {"kernel", "containers"})
-            for (const auto &entry : fs::directory_iterator(library / cluster))
-                if (entry.path().extension() == ".e") universe.classes.insert(entry.path().stem().string());
-    }
+// The library's environment with the texts of the kernel cluster parsed by class name.
+struct kernel_env : library_env {
     // The messages of parsing class source as class compiled, as "k@line" texts.
     std::vector<std::string> messages(const std::string &source, const std::string &compiled = "") {
         errors.reports.clear();
         universe.classes.insert(compiled);
-        parse(text_of_class(source), source, compiled);
+        parse(read(library / "kernel" / (source + ".e")) + "\n", source, compiled);
         std::vector<std::string> m;
         for (const auto &r : errors.reports)
             m.push_back(std::to_string(r.k1) + (r.warning ? " (warning)" : "") + "@" +
@@ -52,11 +35,11 @@ struct library_env : parse_env {
 };
 
 TEST(kernel_texts, every_class_parses_without_a_message) {
-    library_env env;
+    kernel_env env;
     int classes = 0;
-    for (const auto &entry : fs::directory_iterator(library / "kernel")) {
-        if (entry.path().extension() != ".e") continue;
-        std::string name = entry.path().stem().string();
+    for (const auto &path : env.texts) {
+        if (path.parent_path().filename() != "kernel") continue;
+        std::string name = path.stem().string();
         EXPECT_EQ(env.messages(name), std::vector<std::string>{}) << name;
         ++classes;
     }
@@ -64,7 +47,7 @@ TEST(kernel_texts, every_class_parses_without_a_message) {
 }
 
 TEST(kernel_texts, expansions_parse_without_a_message_and_lose_their_formal) {
-    library_env env;
+    kernel_env env;
     for (const char *expansion :
          {"_i_zor_spec", "_c_zor_spec", "_b_zor_spec", "_r_zor_spec", "_i_array", "_c_array", "_b_array",
           "_r_array", "_i_dynarr", "_b_dynarr", "_i_file", "_c_file"}) {
@@ -85,7 +68,7 @@ TEST(kernel_texts, layouts_the_run_time_library_reads) {
             {"idynarr", {"count", "storage"}},
             {"file", {"hook", "special"}},
     };
-    library_env env;
+    kernel_env env;
     for (const auto &[name, attributes] : layouts) {
         env.messages(name);
         EXPECT_EQ(env.attributes(), attributes) << name;
@@ -98,7 +81,7 @@ TEST(kernel_texts, features_the_run_time_library_calls_by_name) {
             {"array", {"make", "to_external", "ra_zor_spec"}},
             {"bit_n", {"copy"}},
     };
-    library_env env;
+    kernel_env env;
     for (const auto &[name, features] : called) {
         env.messages(name);
         for (const auto &f : features) EXPECT_NE(env.routine(f), nullptr) << name << "." << f;

@@ -1,41 +1,15 @@
 // Every class text of the class library parses without a message.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-#include "parser_fixture.h"
+#include "library_texts.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-std::vector<fs::path> library_texts() {
-    std::vector<fs::path> texts;
-    for (const char *cluster : {"library/kernel", "library/containers"}) {
-        fs::path dir = fs::path(TEST_SOURCE_DIR) / cluster;
-        if (!fs::exists(dir)) continue;
-        for (auto &entry : fs::directory_iterator(dir))
-            if (entry.path().extension() == ".e") texts.push_back(entry.path());
-    }
-    std::sort(texts.begin(), texts.end());
-    return texts;
-}
-
-std::string read(const fs::path &p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using namespace library_texts;
 
 TEST(library_parse, every_class_text_parses_without_a_message) {
-    auto texts = library_texts();
-    parse_env env;
-    for (auto &p : texts) env.universe.classes.insert(p.stem().string());
-    for (auto &p : texts) {
+    library_env env;
+    for (auto &p : env.texts) {
         std::string name = p.stem().string();
         bool parsed = env.parse(read(p), name);
         std::string messages;
@@ -51,11 +25,9 @@ TEST(library_parse, every_class_text_parses_without_a_message) {
 
 // Each generic class parses as its expansion with INTEGER for every formal.
 TEST(library_parse, generic_classes_parse_as_expansions) {
-    auto texts = library_texts();
-    parse_env env;
-    for (auto &p : texts) env.universe.classes.insert(p.stem().string());
+    library_env env;
     int generic = 0;
-    for (auto &p : texts) {
+    for (auto &p : env.texts) {
         std::string name = p.stem().string(), text = read(p);
         ASSERT_TRUE(env.parse(text, name)) << p.filename();
         size_t formals = env.cls.formal_generics.size();
@@ -69,7 +41,7 @@ TEST(library_parse, generic_classes_parse_as_expansions) {
         EXPECT_EQ(text_of(env.cls.identifier), expansion);
         env.errors.reports.clear();
     }
-    if (!texts.empty()) EXPECT_GT(generic, 0);
+    EXPECT_GT(generic, 0);
 }
 
 }  // namespace

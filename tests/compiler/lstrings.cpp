@@ -82,6 +82,12 @@ TEST_F(lstrings_test, exact_files_and_indexes_kept_across_runs) {
                       "(CHARACTER *) \"hello\",\n" + "(CHARACTER *) \"a \\\"q\\\"\\012\",\n" +
                       "(CHARACTER *) \"x\\000y\",\n" + "(CHARACTER *) 0\n};\n" + separator);
     expect_compiles(dir + "/els.c");
+    // The macros as the class files use them.
+    write_file(dir + "/uses_els.c",
+               "#include \"eiffel.h\"\n#include \"els.h\"\nOBJREF f (void) { return ELS" + s(z) +
+                       "; }\nCHARACTER *g (void) { return ELSP" + s(h) + "; }\n");
+    expect_compiles(dir + "/uses_els.c");
+    fs::remove(dir + "/uses_els.c");
 
     // A second run with the same literals rewrites neither file.
     long h_date = mtime_ns(dir + "/els.h"), c_date = mtime_ns(dir + "/els.c");

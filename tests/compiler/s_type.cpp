@@ -23,7 +23,7 @@ std::string shape(const s_type *t) {
         for (auto &a : g->actual_generics) s += shape(a.get()) + ",";
         s += "]";
     } else if (auto b = dynamic_cast<const s_b_type *>(t)) {
-        s += "/" + std::to_string(b->dim);
+        s += "/" + std::to_string(b->dim) + ":" + std::to_string(b->size);
     } else if (auto f = dynamic_cast<const s_g_type *>(t)) {
         s += "#" + std::to_string(f->generic_index) + "->" + shape(f->constraint.get());
     } else if (auto a = dynamic_cast<const s_a_type *>(t)) {
@@ -60,6 +60,9 @@ TEST_F(type_nodes, same_compares_every_kind_by_its_own_fields) {
             {bits(8), bits(8), true},
             {bits(8), bits(16), false},
             {bits(-9000), bits(-9000), true},
+            {bits(-9000, 32), bits(-9000, 32), true},
+            {bits(-9000, 32), bits(-9000, 16), false},  // the constant's value changed
+            {bits(-9000, 32), bits(32), false},
             {bits(8), nc("bit_n"), false},
             {formal("g", 0), formal("h", 0), true},  // the position counts, not the name
             {formal("g", 0), formal("g", 1), false},
@@ -247,6 +250,9 @@ TEST_F(type_nodes, conformance_over_every_kind_of_type) {
             {bits(8), bits(16), true},
             {bits(16), bits(8), false},
             {bits(8), bits(8), true},
+            {bits(-9000, 8), bits(16), true},
+            {bits(-9000, 32), bits(16), false},
+            {bits(16), bits(-9000, 32), true},
             {bits(8), nc("bit_n"), true},
             {bits(8), nc("any"), true},
             {bits(8), nc("general"), false},
@@ -332,6 +338,7 @@ TEST_F(type_nodes, type_texts_name_base_classes_expansions_formals_and_sizes) {
             {like("current"), "like current"},
             {like("_i+"), "like _i+"},
             {bits(32), "BIT 32"},
+            {bits(-9000, 16), "BIT 16"},
             {pointer(), "pointer"},
             {manifest({basic("integer")}), "array"},
             {std::const_pointer_cast<s_type>(s_t_type::any_type()), "any"},
@@ -362,6 +369,7 @@ TEST_F(type_nodes, stored_nodes_reload_equal_in_a_new_process_with_sharing_kept)
                   gc("hash_table", {shared, gc("list", {formal("g", 0, shared)})}, true),
                   bits(16),
                   bits(-9000),
+                  bits(-9000, 32),
                   formal("h", 1),
                   like("current"),
                   pointer(),

@@ -28,9 +28,11 @@ struct types {
         g->actual_generics = std::move(actuals);
         return g;
     }
-    static ref<s_type> bits(int dim) {
+    // BIT dim; a named size (dim < 0) resolved to size when size is not 0.
+    static ref<s_type> bits(int dim, int size = 0) {
         auto b = make_type<s_b_type>(cls("bit_n"));
         b->dim = dim;
+        b->size = size;
         return b;
     }
     static ref<s_type> formal(const char *name, int index, ref<s_type> constraint = nullptr) {

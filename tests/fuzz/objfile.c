@@ -1,6 +1,6 @@
 /* Fuzz target of the object-file reader: any bytes as an object file. Connecting, reading
-   every record and retrieving every graph must end normally or in an exception, never read
-   or write outside a buffer. */
+   every record, retrieving every graph and copying the file compactly must end normally or
+   in an exception, never read or write outside a buffer. */
 #include "library_classes.h"
 
 static int started;
@@ -42,6 +42,15 @@ static void get_all(INTEGER h) {
     for (INTEGER key = 0; key <= last; key++) RST3_get(h, key);
 }
 
+static void compact_all(INTEGER h) {
+    FILE *f = fopen("fuzz_copy.db", "wb");
+    fclose(f);
+    INTEGER copy = RTFM_open("fuzz_copy.db", "rw", 1);
+    RTFM_connect_object_file(copy);
+    RST3_live_bytes(h);
+    RST3_copy_compact(h, copy);
+}
+
 static void close_all(INTEGER h) {
     (void)h;
     RTFM_close_all();
@@ -55,6 +64,7 @@ int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     INTEGER h = RTFM_open("fuzz.db", "r", 0);
     guarded(read_all, h);
     if (RTFM_object_header(h) != NULL) guarded(get_all, h);
+    if (RTFM_object_header(h) != NULL) guarded(compact_all, h);
     guarded(close_all, h);
     return 0;
 }

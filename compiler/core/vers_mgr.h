@@ -1,0 +1,81 @@
+// The versions database: for every feature seed the links from the feature in a parent to
+// the feature in each heir, and derived from them per seed either the single version every
+// descendant uses (a static call) or a versions set (a call through a selector).
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "manager.h"
+#include "one2many.h"
+#include "s_ref.h"
+#include "versions.h"
+
+class vers_mgr : public manager {
+public:
+    using set_table = std::map<int32_t, std::shared_ptr<versions>>;
+
+    // Routine seed to its applicable version, where all descendants use one version that is
+    // not the seed's own implementation.
+    std::map<int32_t, int32_t> app_version;
+    set_table attr_select;  // attribute seed to its versions set
+    // Links (parent seed, heir seed): the heir inherits the feature unchanged, redeclares it, selects it.
+    std::shared_ptr<one2many> has_version;
+    std::shared_ptr<one2many> is_redef_by;
+    std::shared_ptr<one2many> is_select_by;
+    std::set<int32_t> is_unique;  // routine seeds whose descendants all use one version
+    // Pass 2 flattened a class since reselect last completed: the derived tables may be stale.
+    bool reselect_pending = false;
+    set_table rout_select;  // routine seed to its versions set
+    // Seeds visited while a versions set is collected; none outside a collection.
+    std::optional<std::set<int32_t>> temp_worklist;
+
+    void make(const std::string &path);
+    // Flushes the relations' pages, then stores the manager.
+    void store(const std::string &path);
+
+    // ====== Links, recorded by pass 2 ======
+    void add_redefinition(int32_t heir, int32_t parent) { is_redef_by->put(parent, heir); }
+    void add_version(int32_t heir, int32_t parent) { has_version->put(parent, heir); }
+    void add_select(int32_t heir, int32_t parent) { is_select_by->put(parent, heir); }
+    // The links from the seed's parents (the class is flattened again, the feature is gone).
+    void forget_seed(int32_t seed);
+    // A class that left the system: its links and every table entry of its seeds.
+    void forget_class(int32_t cls);
+    void set_reselect_pending() { reselect_pending = true; }
+
+    // ====== Versions ======
+    int32_t app_version_of(int32_t seed) const { return lookup_version(app_version, seed); }
+    // The table's entry; else the implementation the seed's class runs; else the seed itself.
+    int32_t lookup_version(const std::map<int32_t, int32_t> &table, int32_t seed) const;
+    // True when calls of the routine can be bound statically; else its set is in rout_select.
+    bool update_routine(int32_t seed);
+    // True when the attribute can be reached directly; else its set is in attr_select.
+    bool update_attribute(int32_t seed);
+    // The seed's set, routine sets first; null when it has none.
+    std::shared_ptr<versions> selection_of(int32_t seed) const;
+    void set_selection_type(int32_t seed, ref<s_type> type);
+    // Every set of a seed of the class: routine sets, then attribute sets, each by seed.
+    std::vector<std::shared_ptr<versions>> selections_of_class(int32_t cls) const;
+    // The routines written in their own class whose assertions the feature inherits, ascending;
+    // none when the feature redeclares nothing.
+    std::optional<std::vector<int32_t>> redefinitions_of(int32_t cls, int32_t name) const;
+    // After pass 2: rebuilds every derived entry and turns changed versions into reasons.
+    void reselect();
+
+    const char *class_name() const override { return "vers_mgr"; }
+    void write(record_writer &w) const override;
+    void read(record_reader &r) override;
+
+private:
+    void collect_versions(int32_t seed, versions &set);
+    // A new set of the seed with every version its descendants use.
+    std::shared_ptr<versions> collected(int32_t seed);
+    // The selector dependencies of the class's attribute sets, from the sets it has now.
+    void renew_sel_from_class(int32_t cls);
+    void collect_redefined(int32_t seed, std::set<int32_t> &found) const;
+};
