@@ -2,11 +2,14 @@
 
 #include "edbase.h"
 #include "flags.h"
+#include "i_class.h"
 #include "lstrings.h"
 #include "messages.h"
+#include "optimiz.h"
 #include "printer.h"
 #include "str_mgr.h"
 #include "sigdb.h"
+#include "symtab.h"
 
 ::flags &globals::flags() {
     static ::flags *object = nullptr;
@@ -25,6 +28,21 @@
 
 ::printer &globals::printer() {
     static ::printer *object = nullptr;
+    return once(object);
+}
+
+::i_class &globals::i_class() {
+    static ::i_class *object = nullptr;
+    return once(object);
+}
+
+::optimiz &globals::optimiz() {
+    static ::optimiz *object = nullptr;
+    return once(object);
+}
+
+::symtab &globals::symtab() {
+    static ::symtab *object = nullptr;
     return once(object);
 }
 

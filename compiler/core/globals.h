@@ -5,11 +5,14 @@
 #include "mgrs.h"
 
 class flags;
+class i_class;
 class messages;
 class npass1;
+class optimiz;
 class printer;
 class lstrings;
 class sigdb;
+class symtab;
 class syntax;
 class short_db;
 class universe;
@@ -30,6 +33,12 @@ public:
     static ::universe &universe();
     // The writer of the generated C files.
     static ::printer &printer();
+    // The pass-3 state of the class being translated; i_class::make starts each class.
+    static ::i_class &i_class();
+    // The constant-folding driver of pass 3.
+    static ::optimiz &optimiz();
+    // Bare: pass 3 starts each class and routine in it.
+    static ::symtab &symtab();
     // Loads the stored table at its first use, after edbase::open set the paths.
     static ::lstrings &lstrings();
 

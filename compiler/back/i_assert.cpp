@@ -1,0 +1,52 @@
+#include "i_assert.h"
+
+#include "globals.h"
+#include "printer.h"
+#include "str_mgr.h"
+
+const char *exception_object() { return globals::printer().is_basic_class() ? "VOIDREF" : "_a0"; }
+
+std::string i_assert::tag_text() const {
+    return label == 0 ? "" : globals::str_mgr().string_of(label).value_or("");
+}
+
+void i_assert::print_check(int indent, std::string_view code_name, bool raise_flag) const {
+    printer &p = globals::printer();
+    p.indent(indent);
+    p.put_string("if (");
+    p.set_tempvar(0);
+    code->print(0);
+    p.set_tempvar(0);
+    p.put_line(")");
+    p.indent(indent);
+    p.put_line("{");
+    if (raise_flag) {
+        // A caller that asks only for a test: the routine undoes its two increments.
+        p.indent(indent + 3);
+        p.put_line("if (!raise)");
+        p.indent(indent + 3);
+        p.put_line("{");
+        for (const char *s : {"--EFrec;", "--RTMM_stop;", "return 0;"}) {
+            p.indent(indent + 6);
+            p.put_line(s);
+        }
+        p.indent(indent + 3);
+        p.put_line("}");
+    }
+    p.indent(indent + 3);
+    if (code_name == "CLASS_INVARIANT") {
+        p.put_string("RTC4_raise ((CHARACTER *) _rn, (CHARACTER *) \"");
+    } else {
+        p.put_string("RTC4_raise ((CHARACTER *) \"");
+        p.put_qualified_name(p.cname(), p.fname());
+        p.put_string("\", (CHARACTER *) \"");
+    }
+    p.put_string(tag_text());
+    p.put_string("\", ");
+    p.put_string(code_name);
+    p.put_string(", ");
+    p.put_string(exception_object());
+    p.put_line(");");
+    p.indent(indent);
+    p.put_line("}");
+}

@@ -1,0 +1,65 @@
+// The pass-3 state of the class being translated: while its routines are
+// translated, the translators and nodes report here everything its C file must
+// declare (headers, descriptors, selectors, routines of other classes, once
+// slots, inspect tables, debug keys).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "i_declf.h"
+#include "i_declv.h"
+#include "i_table.h"
+
+class i_dvar;
+class i_call;
+class i_var;
+
+class i_class {
+public:
+    // Class codes whose descriptors are declared extern; starts with the parents.
+    std::set<int32_t> classdescs;
+    // Class code of the class being translated.
+    int32_t classname = 0;
+    // String codes of the debug keys, each once, in order of first use.
+    std::vector<int32_t> debug_keys;
+    // Routines of other classes and external C functions called by name.
+    std::vector<i_declf> ext_functs;
+    // Routine selectors called.
+    std::vector<i_declf> funct_sel;
+    // Class codes whose headers are included.
+    std::set<int32_t> includes;
+    int32_t once_count = 0;
+    // Once slots per kind: 1 INTEGER, 2 CHARACTER, 3 BOOLEAN, 4 REAL, 5 reference, 6 POINTER.
+    std::array<int32_t, 11> once_vars{};
+    std::set<int32_t> parents;
+    // The class's own routines.
+    std::vector<i_declf> publ_functs;
+    // Inspect tables; table t prints as TAB<t>.
+    std::vector<i_table> tables;
+    // Attribute selectors used.
+    std::vector<i_declv> var_sel;
+
+    // Starts class c: every list afresh, the parents declared.
+    void make(int32_t c);
+
+    void add_include(int32_t c);
+    void add_classdesc(int32_t c);
+    void add_var_sel(const i_var &attribute);
+    void add_funct_sel(const i_call &call, std::vector<int32_t> arguments);
+    void add_ext_funct(const i_declf &d);
+    void add_publ_funct(const i_declf &d);
+    // The external C function of that name is of language "C".
+    void mark_c_routine(int32_t name);
+    // A new once slot for a result of type t (a class code, 0 for none): slot * 16 + kind.
+    int32_t new_once_slot(int32_t t);
+    // Appends the table; returns its number.
+    int32_t add_table(i_table t);
+    void add_debug_key(int32_t k);
+
+    // The kind of the C place of a value of class code c.
+    static int32_t kind_of(int32_t c);
+};

@@ -1,0 +1,264 @@
+#include "symtab.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "class_mgr.h"
+#include "err_hdl.h"
+#include "globals.h"
+#include "heap_sort.h"
+#include "i_class.h"
+#include "i_declf.h"
+#include "printer.h"
+#include "str_mgr.h"
+#include "type_mgr.h"
+
+namespace {
+
+std::string name_text(int32_t code) { return globals::str_mgr().string_of(code).value_or(""); }
+
+// A declared type that is not valid for its class (actual generics against their
+// constraints) is reported with the entity's name and line.
+void check_declaration(const s_type &t, int32_t line, int32_t name) {
+    if (!globals::type_mgr().valid_declaration(&t))
+        globals::err_hdl().vtug_vtcg_invalid_declaration(line, name, name_text);
+}
+
+// The class code of a declared type: of the constraint for a formal generic, 0
+// when it has none.
+int32_t class_code_of(const s_type &t) {
+    if (auto g = dynamic_cast<const s_g_type *>(&t))
+        return g->constraint ? g->constraint->identifier % 8192 : 0;
+    return t.identifier % 8192;
+}
+
+}  // namespace
+
+void symtab::start_class(int32_t c) {
+    classname = c;
+    classtype = globals::class_mgr().classtype(c);
+    inside_precond = false;
+    check_cr = false;
+    locals.clear();
+    arguments.clear();
+    indices.clear();
+    anchor_index.clear();
+}
+
+void symtab::set_routine(int32_t name, bool rescue, bool external, ref<s_type> result,
+                         ref_list<s_entity> formals, bool once) {
+    featurename = name;
+    has_rescue = rescue;
+    is_ext_proc = external;
+    is_leaf = !external;
+    inside_loop = 0;
+    qualified_call = true;
+    result_anchor = current_anchor = -1;
+    type = std::move(result);
+    arguments = std::move(formals);
+    tempvars = argtemp = maxtemp = 0;
+    ints = bools = chars = reals = ptrs = objs = 0;
+    exp_objs.clear();
+    once_index = once ? globals::i_class().new_once_slot(type ? type->identifier % 8192 : 0) : -1;
+    // A once function's Result lives in its once slot, not in a C local.
+    if (type && !once) note_temp_type(type, 0);
+    if (type) check_declaration(*type, 0, featurename);
+    for (const auto &a : arguments) {
+        if (int32_t c = class_code_of(*a->type)) globals::i_class().add_classdesc(c);
+        if (dynamic_cast<const s_s_type *>(a->type.get()) == nullptr) argtemp++;
+        check_declaration(*a->type, a->line_number, a->identifier);
+    }
+}
+
+void symtab::set_locals(ref_list<s_entity> list) {
+    locals = std::move(list);
+    if (locals.empty()) return;
+    heap_sort(locals,
+              [](const ref<s_entity> &a, const ref<s_entity> &b) { return a->identifier > b->identifier; });
+    for (size_t k = 1; k <= locals.size(); k++) {
+        const ref<s_entity> &local = locals[k - 1];
+        globals::err_hdl().set_linenr(local->line_number);
+        check_declaration(*local->type, local->line_number, local->identifier);
+        note_temp_type(local->type, static_cast<int32_t>(k));
+    }
+}
+
+void symtab::note_temp_type(const ref<s_type> &t, int32_t k) {
+    int32_t c = t->identifier % 8192;
+    int32_t *counter = &objs;
+    int32_t kind = object_kind;
+    if (c == globals::integer_class_code()) counter = &ints, kind = integer_kind;
+    if (c == globals::character_class_code()) counter = &chars, kind = character_kind;
+    if (c == globals::boolean_class_code()) counter = &bools, kind = boolean_kind;
+    if (c == globals::real_class_code()) counter = &reals, kind = real_kind;
+    if (c == globals::pointer_class_code()) counter = &ptrs, kind = pointer_kind;
+    int32_t slot = (*counter)++;
+    if (kind == object_kind) {
+        class_mgr &classes = globals::class_mgr();
+        if (globals::type_mgr().is_expanded(t.get())) {
+            if (classes.deferred_status(c) || !classes.expandable(c))
+                globals::err_hdl().vtec_invalid_expanded_type();
+            auto bits = dynamic_cast<const s_b_type *>(t.get());
+            exp_objs.push_back(bits != nullptr ? bits->dim * 8192 + c : c);
+            classes.add_cr_supplier(classname, c);
+            globals::i_class().add_classdesc(c);
+        } else {
+            exp_objs.push_back(0);
+        }
+    }
+    if (indices.size() <= static_cast<size_t>(k)) indices.resize(k + 1);
+    indices[k] = slot * 16 + kind;
+}
+
+void symtab::check_locals() {
+    err_hdl &errors = globals::err_hdl();
+    class_mgr &classes = globals::class_mgr();
+    for (size_t i = 0; i < arguments.size(); i++)
+        for (size_t j = 0; j < i; j++)
+            if (arguments[j]->identifier == arguments[i]->identifier)
+                errors.vreg_duplicate_name(name_text(arguments[i]->identifier), arguments[i]->line_number);
+    for (const auto &a : arguments) {
+        errors.set_linenr(a->line_number);
+        size_t pos = local_position(a->identifier);
+        if (pos < locals.size() && locals[pos]->identifier == a->identifier) {
+            errors.set_linenr(locals[pos]->line_number);
+            errors.vrle2_local_is_argument(name_text(a->identifier));
+        }
+        if (classes.has_feature(classname, a->identifier))
+            errors.vrfa_argument_is_feature(name_text(a->identifier));
+    }
+    for (const auto &l : locals)
+        if (classes.has_feature(classname, l->identifier)) {
+            errors.set_linenr(l->line_number);
+            errors.vrle1_local_is_feature(name_text(l->identifier));
+        }
+    for (size_t i = 1; i < locals.size(); i++)
+        if (locals[i - 1]->identifier == locals[i]->identifier)
+            errors.vreg_duplicate_name(name_text(locals[i]->identifier), locals[i]->line_number);
+}
+
+// ====== Look-ups ======
+
+int32_t symtab::local_position(int32_t name) const {
+    if (locals.empty()) return 0;
+    size_t lo = 0, hi = locals.size() - 1;
+    while (lo != hi) {
+        size_t mid = (lo + hi) / 2;
+        if (locals[mid]->identifier >= name)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return static_cast<int32_t>(lo);
+}
+
+ref<s_type> symtab::local_type(int32_t name) {
+    if (name == globals::result_code()) {
+        last_index = once_index != -1 ? -once_index : indices.at(0);
+        return type;
+    }
+    size_t pos = local_position(name);
+    if (pos < locals.size() && locals[pos]->identifier == name) {
+        last_index = indices.at(pos + 1);
+        return locals[pos]->type;
+    }
+    return nullptr;
+}
+
+ref<s_type> symtab::argument_type(int32_t name) {
+    if (name == globals::current_code()) {
+        last_index = current_place;
+        return classtype;
+    }
+    for (size_t i = 0; i < arguments.size(); i++)
+        if (arguments[i]->identifier == name) {
+            last_index = argument_place(static_cast<int32_t>(i));
+            return arguments[i]->type;
+        }
+    return nullptr;
+}
+
+void symtab::new_temp() {
+    tempvars++;
+    maxtemp = std::max(maxtemp, tempvars);
+}
+
+void symtab::add_anchor(int32_t i) {
+    if (anchor_index.size() <= static_cast<size_t>(i)) anchor_index.resize(i + 1, -1);
+    anchor_index[i] = current_anchor;
+}
+
+// ====== Selector caching ======
+
+void symtab::start_selector_tables() {
+    attribute_uses.clear();
+    prolog.clear();
+    attribute_alias.clear();
+    inside_loop = 0;
+}
+
+// A use inside a loop weighs as much as ten outside.
+void symtab::note_selector_use(int32_t key, const std::string &text) {
+    add_selector_weight(key, inside_loop > 0 ? 10 : 1);
+    prolog[key] = text;
+}
+
+void symtab::add_selector_weight(int32_t key, int32_t weight) { attribute_uses[key] += weight; }
+
+void symtab::assign_selector_locals() {
+    attribute_alias.clear();
+    int32_t counter = 0;
+    for (const auto &[key, weight] : attribute_uses)
+        if (weight > 1) attribute_alias[key] = (key < 0 ? "_fpt" : "_vpt") + std::to_string(counter++);
+}
+
+const std::string *symtab::alias_of(int32_t key) const {
+    auto it = attribute_alias.find(key);
+    return it == attribute_alias.end() ? nullptr : &it->second;
+}
+
+// A cached routine pointer is declared with the full parameter list of the routine
+// its selector returns, taken from the selector's declaration in the class's list.
+void symtab::print_selector_declarations(printer &p) const {
+    const i_class &cls = globals::i_class();
+    for (const auto &[key, name] : attribute_alias) {
+        const std::string &text = prolog.at(key);
+        p.put_string("    ");
+        if (key < 0) {
+            auto d = std::find_if(cls.funct_sel.begin(), cls.funct_sel.end(), [&](const i_declf &e) {
+                return " = FE" + std::to_string(int64_t{e.featurename} * 8192 + e.classname) + "(_a0);" ==
+                        text;
+            });
+            p.put_ctype(d != cls.funct_sel.end() ? d->type : 0, false);
+            p.put_string(" (*");
+            p.put_string(name);
+            p.put_string(" )(");
+            if (d != cls.funct_sel.end()) {
+                p.put_string("RTF *");
+                if (d->arguments)
+                    for (int32_t t : *d->arguments) {
+                        p.put_string(", ");
+                        p.put_ctype(t, false);
+                    }
+            }
+            p.put_line(");");
+        } else {
+            auto v = std::find_if(cls.var_sel.begin(), cls.var_sel.end(), [&](const i_declv &e) {
+                return " = VE" + std::to_string(int64_t{e.featurename} * 8192 + e.classname) + "(_a0);" ==
+                        text;
+            });
+            p.put_ctype(v != cls.var_sel.end() ? v->type : 0, false);
+            p.put_string(" *");
+            p.put_string(name);
+            p.put_line(";");
+        }
+    }
+}
+
+void symtab::print_selector_prolog(printer &p) const {
+    for (const auto &[key, name] : attribute_alias) {
+        p.put_string("    ");
+        p.put_string(name);
+        p.put_line(prolog.at(key));
+    }
+}
