@@ -284,6 +284,17 @@ TEST_F(versions_db, a_dropped_class_leaves_no_seed_behind_and_is_never_made_agai
     EXPECT_NE(listed.find("  a.f\n"), std::string::npos) << listed;
 }
 
+// B inherits f unchanged from A, C redeclares it: its inherited assertions are A's, where f was written.
+TEST_F(versions_db, a_redeclaration_inherits_the_assertions_of_the_routine_first_written) {
+    feature(a, "f", routine, seed("f", a));
+    feature(b, "f", routine, seed("f", a));
+    feature(c, "f", routine, seed("f", c));
+    v().add_version(seed("f", b), seed("f", a));
+    v().add_redefinition(seed("f", c), seed("f", b));
+    EXPECT_EQ(v().redefinitions_of(c, str("f")), (std::vector<int32_t>{seed("f", a)}));
+    EXPECT_EQ(v().redefinitions_of(b, str("f")), std::nullopt);
+}
+
 TEST_F(versions_db, the_stored_manager_reloads_with_its_links_sets_and_pending_reselection) {
     redeclared_in_c();
     v().add_select(seed("f", d), seed("f", b));
