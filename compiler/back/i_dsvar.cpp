@@ -23,13 +23,7 @@ bool i_dsvar::is_on_argument() const {
 void i_dsvar::print(int indent) const {
     printer &p = globals::printer();
     p.indent(indent);
-    const std::string *alias = globals::symtab().alias_of(featurename);
-    if (alias != nullptr && is_current_entity(entity.get())) {
-        p.put_string("(*");
-        p.put_string(*alias);
-        p.put_string(")");
-        return;
-    }
+    if (print_alias(entity.get())) return;
     std::string name = globals::str_mgr().string_of(featurename).value_or("");
     p.put_string("EA");
     p.put_integer(classname);

@@ -42,12 +42,7 @@ void i_return::print(int indent) const {
             p.put_line(");");
         }
         if (!p.empty_inv() && !p.is_leaf() && !p.is_external()) {
-            p.put_line("    if (EFclass && RTF_inv && !EFrec)");
-            p.put_string("        EI");
-            p.put_string(globals::str_mgr().string_of(p.cname()).value_or(""));
-            p.put_string(" (_a0, \"");
-            p.put_qualified_name(p.cname(), p.fname());
-            p.put_line("\");");
+            print_exit_invariant_check();
         }
     }
     if (!globals::env().optimize && !retried) {
@@ -82,4 +77,14 @@ void i_return::print(int indent) const {
     p.put_string("return ");
     if (value) value->print(0);
     p.put_line(";");
+}
+
+void print_exit_invariant_check() {
+    printer &p = globals::printer();
+    p.put_line("    if (EFclass && RTF_inv && !EFrec)");
+    p.put_string("        EI");
+    p.put_string(globals::str_mgr().string_of(p.cname()).value_or(""));
+    p.put_string(" (_a0, \"");
+    p.put_qualified_name(p.cname(), p.fname());
+    p.put_line("\");");
 }

@@ -17,3 +17,5 @@ public:
 
 // "_a0" to "_a" n - 1, separated by ", ".
 void print_argument_names(int32_t first, int32_t last);
+// The class invariant's check on exit of the routine being printed.
+void print_exit_invariant_check();

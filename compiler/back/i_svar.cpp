@@ -14,13 +14,7 @@ bool i_svar::same(const i_var &other) const {
 void i_svar::print(int indent) const {
     printer &p = globals::printer();
     p.indent(indent);
-    const std::string *alias = globals::symtab().alias_of(featurename);
-    if (alias != nullptr && is_current_entity(entity.get())) {
-        p.put_string("(*");
-        p.put_string(*alias);
-        p.put_string(")");
-        return;
-    }
+    if (print_alias(entity.get())) return;
     p.put_string("*V");
     p.put_feature_name(classname, featurename);
     p.put_string("(");

@@ -20,4 +20,9 @@ public:
     virtual bool same(const i_var &other) const;
     // The pair of arguments that the trace call on return gives for the result.
     virtual void trace_print() const {}
+
+protected:
+    // An attribute of Current whose address the routine caches prints as "(*alias)";
+    // answers whether it did.
+    bool print_alias(const i_code *entity) const;
 };

@@ -46,12 +46,7 @@ void i_xcall::print(int indent) const {
             p.put_line(");");
         }
         if (!p.empty_inv()) {
-            p.put_line("    if (EFclass && RTF_inv && !EFrec)");
-            p.put_string("        EI");
-            p.put_string(globals::str_mgr().string_of(p.cname()).value_or(""));
-            p.put_string(" (_a0, \"");
-            p.put_qualified_name(p.cname(), p.fname());
-            p.put_line("\");");
+            print_exit_invariant_check();
         }
     }
     if (!globals::env().optimize) {

@@ -8,6 +8,7 @@
 #include "comp_mgr.h"
 #include "mgrs.h"
 #include "ulc_env.h"
+#include "vers_mgr.h"
 
 static persistent_class<call_mgr> registered("call_mgr",
                                              "caller calls changed from_sel interface loaded "
@@ -58,9 +59,12 @@ bool call_mgr::is_selector_reachable(int32_t cls, int32_t name) const {
 }
 
 void call_mgr::compute_reachable(int32_t cls, int32_t name) {
+    // Where every descendant runs one version of the root procedure, that version is the root.
+    int32_t root = seed_of(cls, name);
+    if (int32_t version = mgrs::vers_mgr().app_version_of(root)) root = version;
     std::set<int32_t> new_reach;
     changed = false;
-    mark(seed_of(cls, name), new_reach);
+    mark(root, new_reach);
     for (int32_t seed : interface) mark(seed, new_reach);
     std::vector<int32_t> differing;
     std::set_symmetric_difference(new_reach.begin(), new_reach.end(), reachable.begin(), reachable.end(),

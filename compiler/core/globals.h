@@ -7,11 +7,14 @@
 class flags;
 class i_class;
 class messages;
+class npass1;
 class optimiz;
 class printer;
 class lstrings;
 class sigdb;
 class symtab;
+class syntax;
+class short_db;
 class universe;
 
 class globals : public mgrs {
@@ -22,6 +25,10 @@ public:
     static ::messages &messages();
     // Opens the signature store of the group directory at its first use.
     static ::sigdb &sigdb();
+    static ::npass1 &npass1();
+    // The syntax-tree and short-form stores of the group directory, opened at their first use.
+    static ::syntax &syntax();
+    static ::short_db &short_db();
     // Bare: pass 0 fills it (defined in universe.cpp, beside its class).
     static ::universe &universe();
     // The writer of the generated C files.

@@ -1,8 +1,12 @@
 // Replication of a declaration over the names it declares.
 #include "s_feat.h"
 
+#include "class_mgr.h"
+#include "dep_mgr.h"
 #include "heap_sort.h"
+#include "npass1.h"
 #include "nm_names.h"
+#include "sh_fdesc.h"
 #include "prs_entries.h"
 
 void s_feat_replicate(const s_feat &node, const ref_list<s_fname> &names, ref_list<s_feat> &list) {
@@ -34,4 +38,47 @@ void s_entity_replicate(const s_entity &node, const std::vector<int> &names, ref
     heap_sort(sorted);
     for (size_t i = 1; i < sorted.size(); i++)
         if (sorted[i] == sorted[i - 1]) c_name_error(205, sorted[i], 204, node.line_number);
+}
+
+bool s_entity::same(const s_entity *other) const {
+    return other && identifier == other->identifier && same_type(type, other->type);
+}
+
+// ====== Sameness with the stored declaration ======
+
+void s_feat::report_changed() const {
+    int32_t cls = globals::npass1().crnt_class;
+    mgrs::dep_mgr().signature_changed(cls, feature_name->identifier);
+    mgrs::class_mgr().mark_changed(cls);
+}
+
+bool s_feat::same(const s_feat &stored) const {
+    if (same_type(type, stored.type)) return true;
+    report_changed();
+    return false;
+}
+
+bool s_attr::same(const s_feat &stored) const {
+    return s_feat::same(stored) && dynamic_cast<const s_attr *>(&stored);
+}
+
+bool s_const::same(const s_feat &stored) const {
+    auto c = dynamic_cast<const s_const *>(&stored);
+    return s_feat::same(stored) && c && c->value == value;
+}
+
+// Only the argument types count: renaming an argument changes no client.
+static bool same_argument_types(const ref_list<s_entity> &a, const ref_list<s_entity> &b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); i++)
+        if (!same_type(a[i]->type, b[i]->type)) return false;
+    return true;
+}
+
+bool s_rout::same(const s_feat &stored) const {
+    auto r = dynamic_cast<const s_rout *>(&stored);
+    bool arguments = r ? same_argument_types(formal_args, r->formal_args) : formal_args.empty();
+    if (!arguments) report_changed();
+    bool result = s_feat::same(stored);
+    return arguments && result;
 }

@@ -17,6 +17,9 @@ struct s_type : persistent, std::enable_shared_from_this<s_type> {
 
     // The two declarations are the same.
     virtual bool same(const s_type *other) const;
+    // Registers the classes the type names with pass 1 and, in a feature's signature, marks
+    // the signature as holding a formal generic, an anchor or a named BIT size.
+    virtual void pass1(bool in_signature) const;
     // The type with every formal generic replaced by the actual at its position; Void when a
     // formal has no actual there, so that the caller reports the invalid declaration.
     virtual ref<s_type> substitute_generics(const ref_list<s_type> &actuals);
@@ -73,6 +76,7 @@ struct s_gctype : s_c_type {
     ref_list<s_type> actual_generics;  // empty stands for Void
 
     bool same(const s_type *other) const override;
+    void pass1(bool in_signature) const override;
     ref<s_type> substitute_generics(const ref_list<s_type> &actuals) override;
     ref<s_type> duplicate() const override;
     bool same_classtype(const s_type *other) const override;
@@ -116,6 +120,7 @@ struct s_b_type : s_c_type {
     int bits() const { return dim >= 0 ? dim : size; }
 
     bool same(const s_type *other) const override;
+    void pass1(bool in_signature) const override;
     std::string type_str() const override;
     bool conforms(const s_type *other) const override;
     bool is_bits() const override { return dim < 0; }
@@ -132,6 +137,7 @@ struct s_g_type : s_type {
     int generic_index = 0;  // position in the class header's formal generic list, from 0
 
     bool same(const s_type *other) const override;
+    void pass1(bool in_signature) const override;
     ref<s_type> substitute_generics(const ref_list<s_type> &actuals) override;
     ref<s_type> duplicate() const override;
     std::string type_str() const override;
@@ -152,6 +158,7 @@ struct s_a_type : s_type {
     int anchor = 0;  // name code of the anchor; the code of "current" for like Current
 
     bool same(const s_type *other) const override;
+    void pass1(bool in_signature) const override;
     std::string type_str() const override;
     bool conforms(const s_type *other) const override;
     bool is_anchored() const override { return true; }
@@ -166,6 +173,7 @@ struct s_a_type : s_type {
 // POINTER.
 struct s_p_type : s_type {
     bool same(const s_type *other) const override;
+    void pass1(bool) const override {}
     bool same_classtype(const s_type *other) const override { return same(other); }
     bool conforms(const s_type *other) const override;
     bool valid_declaration_of(const s_type *) const override { return true; }

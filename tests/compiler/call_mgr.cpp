@@ -12,6 +12,7 @@
 #include "mgrs.h"
 #include "page_mgr.h"
 #include "ulc_env.h"
+#include "vers_mgr.h"
 #include "runtime_environment.h"
 
 namespace {
@@ -24,6 +25,9 @@ int32_t seed(int32_t cls, int32_t name) { return call_mgr::seed_of(cls, name); }
 void fresh_store() {
     for (auto p : {call_path, state_path, page_path}) unlink(p);
     mgrs::edbase().comp_path = "call_reasons.db";
+    mgrs::edbase().vers_path = "call_versions.db";
+    mgrs::edbase().class_path = "call_classes.db";
+    mgrs::edbase().str_path = "call_names.db";
     mgrs::edbase().page_path1 = state_path;
     mgrs::edbase().page_path2 = page_path;
     mgrs::page_mgr().make(state_path, page_path);
@@ -85,6 +89,19 @@ TEST(call_mgr, reachable_set_follows_calls_and_versions_and_its_changes_mark_cla
     EXPECT_EQ(recompiled(c), std::set<int32_t>{});
     EXPECT_TRUE(c.changed);
     EXPECT_TRUE(c.reachable.count(-seed(4, x)));
+}
+
+TEST(call_mgr, the_root_is_the_one_version_every_descendant_runs) {
+    fresh_store();
+    call_mgr c;
+    c.make(call_path);
+    record(c);
+    c.set_caller(6, make);
+    c.add_call(7, h);
+    mgrs::vers_mgr().app_version[seed(1, make)] = seed(6, make);
+    c.compute_reachable(1, make);
+    mgrs::vers_mgr().app_version.clear();
+    EXPECT_EQ(c.reachable, (std::set<int32_t>{seed(6, make), seed(7, h)}));
 }
 
 TEST(call_mgr, forgotten_features_and_removed_classes_leave_the_graph) {

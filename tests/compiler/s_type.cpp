@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "err_hdl.h"
+#include "flags.h"
 #include "object_file.h"
 #include "type_fixture.h"
 
@@ -344,6 +345,23 @@ TEST_F(type_nodes, type_texts_name_base_classes_expansions_formals_and_sizes) {
             {std::const_pointer_cast<s_type>(s_t_type::any_type()), "any"},
     };
     for (auto &r : rows) EXPECT_EQ(r.type->type_str(), r.text) << shape(r.type.get());
+}
+
+// The supplier side of pass1 goes to npass1's worklist, which only a run of pass 1 makes: the
+// whole-run tests of pass 1 show it. Here the signature marks, which a feature's flags take.
+TEST_F(type_nodes, pass1_marks_formal_and_anchored_signatures_only_inside_a_signature) {
+    ::flags &f = globals::flags();
+    f.reset();
+    formal("g", 0)->pass1(false);
+    like("a")->pass1(false);
+    pointer()->pass1(true);
+    EXPECT_FALSE(f.generic_signature || f.anchored_signature || f.bits_signature);
+    formal("g", 0)->pass1(true);
+    EXPECT_TRUE(f.generic_signature);
+    EXPECT_FALSE(f.anchored_signature);
+    like("a")->pass1(true);
+    EXPECT_TRUE(f.anchored_signature);
+    EXPECT_FALSE(f.bits_signature);
 }
 
 // A record holding a list of types, as signatures and short forms hold them.

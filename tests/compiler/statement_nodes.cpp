@@ -16,6 +16,7 @@
 #include "i_dsvar.h"
 #include "i_debug.h"
 #include "i_estmnt.h"
+#include "inl_mgr.h"
 #include "i_loop.h"
 #include "i_multi.h"
 #include "i_null.h"
@@ -215,6 +216,32 @@ TEST_F(statement_nodes, calls_as_instructions_and_simple_setters) {
             compound({{std::make_shared<i_assign>(field, entity("n", integer(), 1), false, false), 0}});
     EXPECT_FALSE(not_setter->is_a_simple_assignment());
     EXPECT_TRUE(compound({})->is_a_simple_assignment());
+}
+
+// In finish mode a setter also builds its inline macro: the same macro as the
+// setter's parts given to the macro manager one by one.
+TEST_F(statement_nodes, a_setter_builds_its_inline_macro_in_finish_mode) {
+    int32_t c = cls("thing"), seed_code = c + 8192 * name("set_count");
+    auto field = std::make_shared<i_dsvar>(current(c), c, name("count"), integer());
+    i_assign setter(field, entity("v", integer(), 27), false, false);
+    auto header = [](const inl_mgr &m) { return text_of([&] { m.write_header(globals::printer()); }); };
+    inl_mgr &shared = globals::inl_mgr();
+    shared.start_macro(seed_code);
+    shared.macro_arguments(2);
+    globals::env().finish_mode = true;
+    EXPECT_EQ(text_of([&] { setter.print(4); }), "    EA" + std::to_string(c) + "(_a0)->Ecount = _a1;\n");
+    shared.end_macro();
+
+    inl_mgr expected;
+    expected.start_macro(seed_code);
+    expected.macro_arguments(2);
+    expected.put_arg_attribute(c, 0, "count");
+    expected.put_assign();
+    expected.put_argument(1);
+    expected.put_end_statement();
+    expected.end_macro();
+    EXPECT_NE(header(expected).find("count"), std::string::npos);
+    EXPECT_EQ(header(shared), header(expected));
 }
 
 }  // namespace

@@ -1,0 +1,44 @@
+// Pass 1: finds every class the program needs, from the root, the basic and the interface
+// classes along parents and suppliers; parses again the classes whose text changed, stores
+// their trees and short forms, records them in the class database, and orders the classes by depth.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "globals.h"
+
+struct s_class;
+
+class npass1 : public globals {
+public:
+    void make() {}
+
+    // Queues the class unless it was queued before in this run.
+    void add_to_worklist(int32_t cls);
+    // A parent or supplier named by the class text being compiled: queued and recorded.
+    void add_parent(int32_t cls);
+    void add_supplier(int32_t cls);
+    void add_basic_classes();
+    // Queues the suppliers, then the parents, recorded for a class that is not parsed again.
+    void add_stored_suppliers(int32_t cls);
+    void read_and_parse(s_class &tree, int32_t cls, int32_t base, const std::string &root_creation);
+    void parse(s_class &tree, int32_t cls, std::string_view text, int32_t base,
+               const std::string &root_creation);
+    void progress(int32_t cls);
+    void report(int parsed, int visited);
+
+    // The class whose text is being compiled.
+    int32_t crnt_class = 0;
+
+private:
+    // First in, first out; each class code once per run.
+    struct worklist {
+        std::deque<int32_t> queue;
+        std::set<int32_t> queued;
+    };
+    std::unique_ptr<worklist> work;
+};
