@@ -21,6 +21,11 @@ bool conforms(const ref<s_type> &a, const ref<s_type> &b) {
 
 }  // namespace
 
+::checker &globals::checker() {
+    static ::checker *object = nullptr;
+    return once(object);
+}
+
 void checker::check_redeclaration(fl_fdesc &f, fl_fdesc &p, flat_if &flat) {
     ::err_hdl &errors = mgrs::err_hdl();
     std::string name = name_text(f.final_name);

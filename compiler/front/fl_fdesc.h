@@ -45,6 +45,9 @@ struct fl_fdesc : sh_fdesc {
     void substitute_constants(flat_if &flat);
     void rename_anchors(const ref_list<s_pair> &pairs);
     static ref<s_type> renamed_anchor(const ref<s_type> &type, const ref_list<s_pair> &pairs);
+    // The signature as a client sees it through type, a class type of class: actual generics
+    // substituted and anchors resolved, each anchor noted in the pass-3 symbol table.
+    void adapt_to_type(const ref<s_type> &type, int cls);
     // The redeclaration and join rules against the precursor and the joined features.
     void check(flat_if &flat);
     // Every type of the signature is a valid declaration in the flat form.

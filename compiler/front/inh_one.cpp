@@ -15,6 +15,11 @@ std::string name_text(int code) { return mgrs::str_mgr().string_of(code).value_o
 
 }  // namespace
 
+::inh_one &globals::inh_one() {
+    static ::inh_one *object = nullptr;
+    return once(object);
+}
+
 bool inh_one::is_infix_name(int name) { return name_text(name).starts_with("_i"); }
 bool inh_one::is_prefix_name(int name) { return name_text(name).starts_with("_p"); }
 

@@ -14,6 +14,11 @@ std::string name_text(int code) { return mgrs::str_mgr().string_of(code).value_o
 
 }  // namespace
 
+::merger &globals::merger() {
+    static ::merger *object = nullptr;
+    return once(object);
+}
+
 ref<flat_if> merger::merge(int cls, const short_if *short_form, const std::vector<ref<flat_if>> &flats) {
     flat = std::make_shared<flat_if>();
     flat->make();

@@ -19,6 +19,11 @@
 #include "str_mgr.h"
 #include "vers_mgr.h"
 
+::npass2 &globals::npass2() {
+    static ::npass2 *object = nullptr;
+    return once(object);
+}
+
 // The exception code of the interrupt signal, which the run-time library records.
 static constexpr int interrupt_code = 10037;
 
