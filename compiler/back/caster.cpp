@@ -5,7 +5,8 @@
 #include "i_type.h"
 #include "type_mgr.h"
 
-i_result caster::cast(const ref<s_type> &source, const ref<s_type> &target, i_result value, bool expand) const {
+i_result caster::cast(const ref<s_type> &source, const ref<s_type> &target, i_result value,
+                      bool expand) const {
     type_mgr &types = globals::type_mgr();
     if (!source || !target) return value;
     if (!types.is_expanded(source.get()) && !types.is_expanded(target.get())) return value;

@@ -41,7 +41,8 @@ ref<i_code> cg_asgn::translate(const s_assign &st, bool reverse) const {
     return make_assignment(c.code, target, runtime);
 }
 
-ref<i_code> cg_asgn::make_assignment(const ref<i_code> &source, const ref<i_var> &target, bool runtime) const {
+ref<i_code> cg_asgn::make_assignment(const ref<i_code> &source, const ref<i_var> &target,
+                                     bool runtime) const {
     if (auto op = std::dynamic_pointer_cast<i_bin_op>(source)) {
         if (i_code::same_variable(op->operand1.get(), target.get()))
             return translate_compound(op, target, op->operand2, true, runtime);

@@ -11,6 +11,6 @@ public:
     ref<i_code> translate(const s_assign &st, bool reverse) const;
     ref<i_code> make_assignment(const ref<i_code> &source, const ref<i_var> &target, bool runtime) const;
     // source is target op other (target_was_left) or other op target.
-    ref<i_code> translate_compound(const ref<i_bin_op> &source, const ref<i_var> &target, const ref<i_code> &other,
-                                   bool target_was_left, bool runtime) const;
+    ref<i_code> translate_compound(const ref<i_bin_op> &source, const ref<i_var> &target,
+                                   const ref<i_code> &other, bool target_was_left, bool runtime) const;
 };

@@ -21,7 +21,8 @@ ref<i_code> cg_cond::translate(const s_cond &st) const {
     }
     globals::symtab().reset_tempvars();
     i_result r = globals::cg_expr().translate(*condition);
-    if (!r.type || r.type->identifier != globals::boolean_class_code()) globals::err_hdl().condition_not_boolean();
+    if (!r.type || r.type->identifier != globals::boolean_class_code())
+        globals::err_hdl().condition_not_boolean();
     ref<i_code> code = globals::optimiz().optimize(r.code);
     ref<i_code> then_code = first ? globals::cg_slist().translate(*first) : nullptr;
     ref<i_code> else_code = second ? globals::cg_slist().translate(*second) : nullptr;

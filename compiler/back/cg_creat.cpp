@@ -52,7 +52,8 @@ ref<i_code> cg_creat::translate(const s_create &st) const {
     } else {
         auto call = std::dynamic_pointer_cast<s_d_expr>(st.initcall);
         if (!call) errors.vgcc4_no_creation_procs(text_of(base));
-        if (!classes.is_creation_proc(c, call->feature_part) && !classes.is_creation_proc(base, call->feature_part))
+        if (!classes.is_creation_proc(c, call->feature_part) &&
+            !classes.is_creation_proc(base, call->feature_part))
             errors.vgcc6_not_creation_proc(text_of(call->feature_part));
         table.reset_tempvars();
         table.set_check_cr(true);

@@ -110,7 +110,8 @@ i_result cg_expr::translate_identifier(int32_t n) {
         if (!fd) globals::err_hdl().vuex_unknown_feature(text_of(c), text_of(n));
         check_argument_count(n, fd->formal_args, 0);
         if (fd->is_routine())
-            r = translate_routine_call(c, n, *fd, current_entity(), {}, globals::type_mgr().is_expanded(st.classtype.get()));
+            r = translate_routine_call(c, n, *fd, current_entity(), {},
+                                       globals::type_mgr().is_expanded(st.classtype.get()));
         else if (fd->is_constant())
             r = translate_constant_feature(c, n, *fd);
         else
@@ -163,7 +164,8 @@ i_result cg_expr::translate_routine_call(int32_t c, int32_t f, const fl_fdesc &f
     err_hdl &errors = globals::err_hdl();
     i_class &cls = globals::i_class();
     std::vector<int32_t> argument_types{i_type::make(target.type.get()).ctype};
-    for (const auto &formal : fd.formal_args) argument_types.push_back(i_type::make(formal->type.get()).ctype);
+    for (const auto &formal : fd.formal_args)
+        argument_types.push_back(i_type::make(formal->type.get()).ctype);
     auto count = static_cast<int32_t>(actuals.size());
     bool builtin = globals::testspec().is_builtin_operator(c, f, count);
     std::vector<ref<i_code>> arguments{target.code};
@@ -179,8 +181,9 @@ i_result cg_expr::translate_routine_call(int32_t c, int32_t f, const fl_fdesc &f
     }
     for (size_t i = 0; i < actuals.size() && i < fd.formal_args.size(); i++) {
         int32_t k = i < st.anchor_index.size() ? st.anchor_index[i] : -1;
-        const s_type *expected = k >= 0 && static_cast<size_t>(k) < actuals.size() ? actuals[k].type.get()
-                                                                                    : fd.formal_args[i]->type.get();
+        const s_type *expected = k >= 0 && static_cast<size_t>(k) < actuals.size()
+                ? actuals[k].type.get()
+                : fd.formal_args[i]->type.get();
         if (!types.conforms(actuals[i].type.get(), expected))
             errors.vuar2_wrong_argument_type(text_of(f), static_cast<int>(i + 1));
     }
@@ -247,7 +250,8 @@ i_result cg_expr::translate_attribute(int32_t c, int32_t f, const fl_fdesc &fd, 
 
 i_result cg_expr::translate_constant_feature(int32_t c, int32_t f, const fl_fdesc &fd) {
     globals::dep_mgr().add_const_dep(c, f);
-    return {std::make_shared<i_const>(globals::class_mgr().value_of(c, f), i_type::make(fd.type.get())), fd.type};
+    return {std::make_shared<i_const>(globals::class_mgr().value_of(c, f), i_type::make(fd.type.get())),
+            fd.type};
 }
 
 int32_t cg_expr::check_argument_count(int32_t f, const ref_list<s_entity> &formals, int32_t actuals) {

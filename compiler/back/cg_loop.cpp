@@ -17,10 +17,12 @@ ref<i_code> cg_loop::translate(const s_loop &st) const {
     condition->make_not(st.until_condition);
     globals::symtab().reset_tempvars();
     i_result r = globals::cg_expr().translate(*condition);
-    if (!r.type || r.type->identifier != globals::boolean_class_code()) globals::err_hdl().condition_not_boolean();
+    if (!r.type || r.type->identifier != globals::boolean_class_code())
+        globals::err_hdl().condition_not_boolean();
     ref<i_code> code = globals::optimiz().optimize(r.code);
     ref<i_code> body = st.loop_body ? globals::cg_slist().translate(*st.loop_body) : nullptr;
-    ref<i_assert> variant = st.loop_variant ? globals::cg_assrt().translate_variant(*st.loop_variant) : nullptr;
+    ref<i_assert> variant =
+            st.loop_variant ? globals::cg_assrt().translate_variant(*st.loop_variant) : nullptr;
     return std::make_shared<i_loop>(from_code, code, body, variant,
                                     globals::cg_alist().translate(st.loop_invariant));
 }

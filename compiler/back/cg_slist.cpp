@@ -103,7 +103,9 @@ ref<i_code> cg_slist::translate_reverse_assignment(const s_rassgn &st) const {
     return globals::cg_asgn().translate(st, true);
 }
 ref<i_code> cg_slist::translate_loop(const s_loop &st) const { return globals::cg_loop().translate(st); }
-ref<i_code> cg_slist::translate_creation(const s_create &st) const { return globals::cg_creat().translate(st); }
+ref<i_code> cg_slist::translate_creation(const s_create &st) const {
+    return globals::cg_creat().translate(st);
+}
 ref<i_code> cg_slist::translate_inspect(const s_multi &st) const { return globals::cg_multi().translate(st); }
 ref<i_code> cg_slist::translate_retry(const s_retry &st) const { return globals::cg_retry().translate(st); }
 ref<i_code> cg_slist::translate_debug(const s_debug &st) const { return globals::cg_debug().translate(st); }

@@ -19,7 +19,8 @@ i_result equality::translate(const s_d_expr &e) const {
     if (!left.type) errors.equality_side_untyped();
     i_result right = e.actual_args.empty() ? i_result{} : globals::cg_expr().translate(*e.actual_args[0]);
     if (!right.type) errors.equality_side_untyped();
-    if (!types.conforms(left.type.get(), right.type.get()) && !types.conforms(right.type.get(), left.type.get()))
+    if (!types.conforms(left.type.get(), right.type.get()) &&
+        !types.conforms(right.type.get(), left.type.get()))
         errors.vweq_type_mismatch();
     const s_type *l = left.type.get(), *r = right.type.get();
     bool is_equality = e.feature_part == globals::infix_eq_code();
@@ -30,6 +31,7 @@ i_result equality::translate(const s_d_expr &e) const {
         return {std::make_shared<i_expeq>(left.code, right.code, is_equality), i_bin_op::boolean_type()};
     }
     auto call = std::make_shared<i_dcall>(globals::general_class_code(), e.feature_part,
-                                          std::vector<ref<i_code>>{left.code, right.code}, i_bin_op::boolean_itype());
+                                          std::vector<ref<i_code>>{left.code, right.code},
+                                          i_bin_op::boolean_itype());
     return {call->simplify(left.code), i_bin_op::boolean_type()};
 }

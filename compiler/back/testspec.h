@@ -6,9 +6,8 @@
 
 class testspec {
 public:
-    // The call of feature f of class c with count operands (the target included
-    // for a prefix operator, the target and one argument for an infix one) is
-    // printed as a C operator.
+    // The call of feature f of class c with count actual arguments is printed as a
+    // C operator.
     bool is_builtin_operator(int32_t c, int32_t f, int32_t count) const;
     // INTEGER, CHARACTER, BOOLEAN, REAL and the storage-area classes.
     bool is_inline_class(int32_t c) const;

@@ -9,12 +9,15 @@
 #include <map>
 #include <optional>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "c_links.h"
+#include "call_mgr.h"
 #include "cg_slist.h"
 #include "class_mgr.h"
+#include "dep_mgr.h"
 #include "edbase.h"
 #include "err_hdl.h"
 #include "flags.h"
@@ -32,12 +35,17 @@
 #include "signatur.h"
 #include "str_mgr.h"
 #include "symtab.h"
+#include "vers_mgr.h"
 #include "ulc_env.h"
 #include "ulc_exception.h"
 
-// Every class name is known; no text is ever read through it.
-struct any_class_universe : c_universe {
-    std::optional<std::string> path_of_c_entry(std::string_view n) override { return std::string(n) + ".e"; }
+// The classes defined so far; no text is ever read through it.
+struct defined_classes : c_universe {
+    std::set<std::string, std::less<>> names;
+    std::optional<std::string> path_of_c_entry(std::string_view n) override {
+        if (names.count(n) == 0) return std::nullopt;
+        return std::string(n) + ".e";
+    }
     std::optional<std::string> alias_of_c_entry(std::string_view, std::string_view n) override {
         return std::string(n);
     }
@@ -61,8 +69,7 @@ protected:
         mgrs::edbase().open("prog.p", "prog.pdb");
         globals::messages().make();
         nm_init(globals::str_mgr());
-        static any_class_universe universe;
-        c_set_universe(universe);
+        c_set_universe(universe());
         c_set_err_hdl(globals::err_hdl());
         define_kernel();
     }
@@ -82,6 +89,7 @@ protected:
     static s_class &define(const std::string &class_name, const std::string &text,
                            std::vector<std::string> parents = {}) {
         int32_t c = cls(class_name);
+        universe().names.insert(class_name);
         auto tree = std::make_shared<s_class>();
         c_parse_class(c, *tree, text, c, "");
         trees()[c] = tree;
@@ -102,7 +110,12 @@ protected:
             parent_types.push_back(make_type<s_nctype>(cls(p)));
         }
         classes.set_parent_types(c, parent_types);
-        for (const auto &f : tree->features) record_feature(c, *f);
+        for (const auto &f : tree->features) record_feature(c, *f, c);
+        // Every class has the features of GENERAL, as it inherits them.
+        int32_t general = cls("general");
+        if (c != general)
+            for (const auto &f : trees().at(general)->features)
+                if (!classes.has_feature(c, f->feature_name->identifier)) record_feature(c, *f, general);
         return *tree;
     }
 
@@ -117,6 +130,8 @@ protected:
         ::testing::internal::CaptureStderr();
         try {
             symtab &table = globals::symtab();
+            globals::dep_mgr().set_crnt_class(c);
+            globals::call_mgr().set_caller(c, name(routine));
             table.start_class(c);
             globals::i_class().make(c);
             table.start_routine(name(routine), r->rescue_clause != nullptr, false);
@@ -136,26 +151,43 @@ protected:
         return t;
     }
 
-    // The code of each report: "CODE line", "line" for a report without a code.
+    // The code of each report: "CODE line", "line" for a report without a code, "warning line".
     static std::vector<std::string> reports(const std::string &text) {
         std::vector<std::string> found;
-        std::regex header(R"((Validity error|Error) in line (\d+)( \(([^)]*)\))? :)");
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), header); it != std::sregex_iterator(); ++it)
-            found.push_back(((*it)[4].matched ? (*it)[4].str() + " " : "") + (*it)[2].str());
+        std::regex header(R"((Validity error|Error|Warning) in line (\d+)( \(([^)]*)\))? :)");
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), header); it != std::sregex_iterator();
+             ++it) {
+            std::string code = (*it)[1] == "Warning" ? "warning" : (*it)[4].str();
+            found.push_back((code.empty() ? "" : code + " ") + (*it)[2].str());
+        }
         return found;
     }
 
+    // The routine of the heir redeclares the one of the parent: calls of it are dynamically bound.
+    static void redeclare(const std::string &parent, const std::string &heir, const std::string &feature) {
+        globals::vers_mgr().add_redefinition(sh_fdesc::seed_of(cls(heir), name(feature)),
+                                             sh_fdesc::seed_of(cls(parent), name(feature)));
+    }
+    static std::string seed(const std::string &c, const std::string &f) {
+        return std::to_string(sh_fdesc::seed_of(cls(c), name(f)));
+    }
+
 private:
+    static defined_classes &universe() {
+        static defined_classes u;
+        return u;
+    }
     static std::map<int32_t, ref<s_class>> &trees() {
         static std::map<int32_t, ref<s_class>> t;
         return t;
     }
 
-    static void record_feature(int32_t c, const s_feat &f) {
+    // The feature of class origin, recorded in class c.
+    static void record_feature(int32_t c, const s_feat &f, int32_t origin) {
         flags &fl = globals::flags();
         fl.reset();
         int32_t n = f.feature_name->identifier;
-        fl.set_name(n, c);
+        fl.set_name(n, origin);
         fl.set_line_number(f.line_number);
         fl.set_exported_to(f.exported_to);
         fl.set_obsolete_msg(f.obsolete_msg);
@@ -173,6 +205,7 @@ private:
             fl.set_attribute();
         }
         globals::class_mgr().put_feature(c, fl);
+        if (origin != c) return;
         signatur sig;
         sig.make(f.type, args);
         globals::sigdb().put(sig, sh_fdesc::seed_of(c, n));
