@@ -22,6 +22,7 @@
 #include "i_svar.h"
 #include "i_t_code.h"
 #include "i_void.h"
+#include "printer.h"
 #include "str_mgr.h"
 #include "symtab.h"
 #include "testspec.h"
@@ -33,18 +34,6 @@ namespace {
 std::string text_of(int32_t code) { return globals::str_mgr().string_of(code).value_or(""); }
 
 int32_t seed_of(int32_t c, int32_t f) { return dep_mgr::seed_of(c, f); }
-
-bool is_array_class(int32_t c) {
-    return c == globals::array_class_code() || c == globals::i_array_class_code() ||
-            c == globals::c_array_class_code() || c == globals::b_array_class_code() ||
-            c == globals::r_array_class_code();
-}
-
-bool is_area_class(int32_t c) {
-    return c == globals::zor_spec_class_code() || c == globals::i_zor_spec_class_code() ||
-            c == globals::c_zor_spec_class_code() || c == globals::b_zor_spec_class_code() ||
-            c == globals::r_zor_spec_class_code();
-}
 
 // Keeps the depth of nested qualified calls right whichever way a call's translation ends.
 struct nested_call {
@@ -275,8 +264,8 @@ bool cg_expr::bind_feature(int32_t c, int32_t f) {
     }
     true_class = seed % 8192;
     true_feature = seed / 8192;
-    if (is_array_class(c) || is_area_class(c)) globals::i_class().add_include(c);
-    if (is_array_class(true_class)) globals::i_class().add_include(true_class);
+    if (printer::is_array_class(c) || printer::is_area_class(c)) globals::i_class().add_include(c);
+    if (printer::is_array_class(true_class)) globals::i_class().add_include(true_class);
     return dynamic;
 }
 

@@ -49,15 +49,6 @@ protected:
         last = c;
         return translate(c, "f");
     }
-    // The procedure p of a new class with the locals and the instructions, which start on line 7.
-    static translation body(const std::string &locals, const std::string &instructions) {
-        std::string c = "client" + std::to_string(++count);
-        define(c,
-               "class " + c + " feature\nn: INTEGER\np is\nlocal\n" + locals + "\ndo\n" + instructions +
-                       "\nend\nend");
-        last = c;
-        return translate(c, "p");
-    }
     static std::vector<int32_t> image(one2many &relation, int32_t x) { return relation.image_of(x); }
     static int32_t seed_code(const std::string &c, const std::string &f) {
         return sh_fdesc::seed_of(cls(c), name(f));
@@ -85,9 +76,6 @@ protected:
         }
         return out;
     }
-
-    static inline int count = 0;
-    static inline std::string last;
 };
 
 TEST_F(expression_translator, each_construct_becomes_its_node) {

@@ -29,14 +29,6 @@ protected:
             end)");
     }
 
-    // The procedure p of a new class with the locals and the instructions, which start on line 7.
-    static translation body(const std::string &locals, const std::string &instructions) {
-        std::string c = "client" + std::to_string(++count);
-        define(c,
-               "class " + c + " feature\nn: INTEGER\np is\nlocal\n" + locals + "\ndo\n" + instructions +
-                       "\nend\nend");
-        return translate(c, "p");
-    }
     // The printed statements without line marks and without the indentation of the body.
     static std::string statements(const translation &t) {
         std::string out;
@@ -51,8 +43,6 @@ protected:
         }
         return out;
     }
-
-    static inline int count = 0;
 };
 
 TEST_F(instruction_translators, each_instruction_becomes_its_node) {

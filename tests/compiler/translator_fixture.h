@@ -151,6 +151,16 @@ protected:
         return t;
     }
 
+    // The procedure p of a new class with the locals and the instructions, which start on line 7.
+    static translation body(const std::string &locals, const std::string &instructions) {
+        std::string c = "client" + std::to_string(++count);
+        define(c,
+               "class " + c + " feature\nn: INTEGER\np is\nlocal\n" + locals + "\ndo\n" + instructions +
+                       "\nend\nend");
+        last = c;
+        return translate(c, "p");
+    }
+
     // The code of each report: "CODE line", "line" for a report without a code, "warning line".
     static std::vector<std::string> reports(const std::string &text) {
         std::vector<std::string> found;
@@ -171,6 +181,10 @@ protected:
     static std::string seed(const std::string &c, const std::string &f) {
         return std::to_string(sh_fdesc::seed_of(cls(c), name(f)));
     }
+
+    // Numbers the classes that each test defines; the last one defined.
+    static inline int count = 0;
+    static inline std::string last;
 
 private:
     static defined_classes &universe() {
