@@ -1,6 +1,7 @@
-// Passes 0 and 1 on a generated system of 200 classes (parents, generic classes and their
-// expansions, clients of the class library): lines parsed per second on a full run, and the
-// time of a rerun without change as a fraction of the full run.
+// Passes 0 and 1 on a generated system of 200 classes and about 24,000 lines (parents, generic
+// classes and their expansions, clients of the class library): lines parsed per second on a full
+// run (the library texts and the expansions' texts count too), and the time of a rerun without
+// change as a fraction of the full run.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -32,16 +33,18 @@ std::string class_text(int i) {
     t << "class " << name << (generic ? " [T]" : "") << "\n";
     if (!generic) t << "inherit\n    " << (i % 10 == 1 ? "COMPARABLE" : "K" + std::to_string(i - 1)) << "\n";
     t << "creation\n    make\nfeature\n";
-    t << "    count" << i << ": INTEGER\n    name" << i << ": STRING\n";
+    t << "    count" << i << ": INTEGER\n    name" << i << ": STRING\n    ratio" << i << ": REAL\n";
+    t << "    letter" << i << ": CHARACTER\n    done" << i << ": BOOLEAN\n    limit" << i
+      << ": INTEGER is 100\n";
     t << "    items" << i << ": LIST [INTEGER]\n    table" << i << ": HASH_TABLE [STRING, STRING]\n";
     if (generic)
         t << "    item: T\n";
     else
-        t << "    box" << i << ": G" << (i / 10) * 10 << " [INTEGER]\n    refs" << i << ": G" << (i / 10) * 10
-          << " [STRING]\n";
+        t << "    box" << i << ": G" << (i / 10 + 1) * 10 << " [INTEGER]\n    refs" << i << ": G"
+          << (i / 10 + 1) * 10 << " [STRING]\n";
     t << "    make is\n        do\n            !!items" << i << ".make\n            count" << i
       << " := 0\n        end\n";
-    for (int r = 0; r < 10; r++) {
+    for (int r = 0; r < 4; r++) {
         t << "    r" << i << "_" << r << " (a, b: INTEGER; s: STRING): INTEGER is\n";
         t << "        require\n            a >= 0\n        local\n            j, k: INTEGER\n            io: "
              "BASIC_IO\n";
@@ -62,9 +65,9 @@ std::string class_text(int i) {
     return t.str();
 }
 
-std::string root_text() {
+std::string main_text() {
     std::ostringstream t;
-    t << "class ROOT\ncreation\n    make\nfeature\n";
+    t << "class MAIN\ncreation\n    make\nfeature\n";
     for (int i = 1; i <= class_count; i++)
         if (i % 10 != 0) t << "    k" << i << ": K" << i << "\n";
     t << "    make is\n        local\n            io: BASIC_IO\n        do\n            !!io.make\n";
@@ -81,9 +84,9 @@ struct system_dir {
             std::string name = i % 10 == 0 ? "g" + std::to_string(i) : "k" + std::to_string(i);
             std::ofstream(dir / "src" / (name + ".e")) << class_text(i);
         }
-        std::ofstream(dir / "src/root.e") << root_text();
-        std::ofstream(dir / "root.pdl")
-                << "program root root root : \"make\" cluster \"$KESTAVIN/library/kernel\" end "
+        std::ofstream(dir / "src/main.e") << main_text();
+        std::ofstream(dir / "bench.pdl")
+                << "program bench root main : \"make\" cluster \"$KESTAVIN/library/kernel\" end "
                    "\"$KESTAVIN/library/containers\" end \"src\" end end\n";
         for (auto cluster : {dir / "src", fs::path(KESTAVIN_DIR) / "library/kernel",
                              fs::path(KESTAVIN_DIR) / "library/containers"})
@@ -94,21 +97,20 @@ struct system_dir {
     }
     ~system_dir() { fs::remove_all(dir); }
 
-    // Runs ulc on the system; answers its standard output.
-    std::string run() {
+    // Runs ulc on the system; answers its standard output, and its exit status in status.
+    std::string run(int &status) {
         std::string out = (dir / "run.out").string();
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         std::string ulc = std::string(KESTAVIN_DIR) + "bin/ulc";
-        char *argv[] = {ulc.data(), const_cast<char *>("-c"), const_cast<char *>("root"), nullptr};
+        char *argv[] = {ulc.data(), const_cast<char *>("-c"), const_cast<char *>("bench"), nullptr};
         setenv("KESTAVIN", KESTAVIN_DIR, 1);
         fs::path home = fs::current_path();
         fs::current_path(dir);
         pid_t pid;
         posix_spawn(&pid, ulc.c_str(), &actions, nullptr, argv, environ);
-        int status;
         waitpid(pid, &status, 0);
         fs::current_path(home);
         posix_spawn_file_actions_destroy(&actions);
@@ -116,8 +118,8 @@ struct system_dir {
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     void clear_database() {
-        fs::remove_all(dir / "root.p");
-        fs::remove_all(dir / "root.pdb");
+        fs::remove_all(dir / "bench.p");
+        fs::remove_all(dir / "bench.pdb");
     }
     // The lines of every class text the run parsed (an expansion parses its base class's text).
     size_t lines_parsed(const std::string &out) {
@@ -144,9 +146,16 @@ void pass1_full_and_rerun(benchmark::State &state) {
     for (auto _ : state) {
         system.clear_database();
         std::string out;
-        double f = seconds_of([&] { out = system.run(); });
+        int status = 0, rerun_status = 0;
+        double f = seconds_of([&] { out = system.run(status); });
         lines = system.lines_parsed(out);
-        double r = seconds_of([&] { system.run(); });
+        double r = seconds_of([&] { system.run(rerun_status); });
+        if (status != 0 || rerun_status != 0) {
+            std::ifstream err(system.dir / "ulc.err");
+            state.SkipWithError(
+                    ("ulc failed:\n" + std::string(std::istreambuf_iterator<char>(err), {})).c_str());
+            return;
+        }
         state.SetIterationTime(f);
         full += f;
         rerun += r;
