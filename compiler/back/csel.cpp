@@ -4,6 +4,7 @@
 // a result; a class that has no version raises 10034 instead of falling off the end.
 #include "csel.h"
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -178,34 +179,43 @@ void csel::write_function_selector(const versions &set) {
     p.put_line("    if (!cnr)");
     write_void_test(set.selector_for);
 
-    auto put_return = [&](int32_t seed) {
-        p.put_string("        return (lcnr = cnr, lres = ");
+    write_dispatch(set, "lcnr = cnr, lres = ", [&](int32_t, int32_t seed) {
         p.put_feature_name(class_of(seed), name_of(seed));
+    });
+}
+
+// The range test, the cases, the default or the raise for a class without a version; each
+// answer printed after the record text.
+void csel::write_dispatch(const versions &set, const std::string &record,
+                          const std::function<void(int32_t cls, int32_t seed)> &answer) {
+    printer &p = *out;
+    cases c = cases_of(set);
+    auto put_return = [&](const char *indent, int32_t cls, int32_t seed) {
+        p.put_string(std::string(indent) + "return (" + record);
+        answer(cls, seed);
         p.put_line(");");
     };
-    cases c = cases_of(set);
-    if (set.default_version != 0 && c.count() >= 2) {
+    int32_t fallback = set.default_version;
+    if (fallback != 0 && c.count() >= 2) {
         p.put_line("    if ((cnr < " + std::to_string(c.min_class) + ") || (cnr > " +
                    std::to_string(c.max_class) + "))");
-        put_return(set.default_version);
+        put_return("        ", class_of(fallback), fallback);
     }
     for (size_t i = 0; i < c.count(); i++) {
         if (i > 0) p.put_line("    else");
         p.put_line("    if (cnr == " + std::to_string(c.entries[i].first) + ")");
-        put_return(c.entries[i].second);
+        put_return("        ", c.entries[i].first, c.entries[i].second);
     }
-    if (set.default_version != 0) {
+    if (fallback != 0) {
         p.new_line();
-        p.put_string("    return (lcnr = cnr, lres = ");
-        p.put_feature_name(class_of(set.default_version), name_of(set.default_version));
-        p.put_line(");");
+        put_return("    ", class_of(fallback), fallback);
     } else {
         if (c.count() > 0) p.new_line();
         write_unknown_class(set.selector_for);
     }
     p.put_line("}");
     p.put_separator();
-    if (set.default_version == 0 && c.count() == 0) globals::comp_mgr().add_not_implemented(set.selector_for);
+    if (fallback == 0 && c.count() == 0) globals::comp_mgr().add_not_implemented(set.selector_for);
 }
 
 void csel::write_unknown_class(int32_t seed) {
@@ -243,34 +253,10 @@ void csel::write_attribute_selector(const versions &set) {
     }
     write_void_test(set.selector_for);
 
-    auto put_address = [&](int32_t cls, int32_t seed) {
-        p.put_string("&(EA" + std::to_string(cls) + "(Current)->E");
-        p.put_string(globals::str_mgr().string_of(name_of(seed)).value_or(""));
-        p.put_line("));");
-    };
-    auto put_return = [&](int32_t cls, int32_t seed) {
-        p.put_string("        return (lobj = Current, lcnr = cnr, lres = ");
-        put_address(cls, seed);
-    };
-    if (set.default_version != 0 && c.count() >= 2) {
-        p.put_line("    if ((cnr < " + std::to_string(c.min_class) + ") || (cnr > " +
-                   std::to_string(c.max_class) + "))");
-        put_return(class_of(set.default_version), set.default_version);
-    }
-    for (size_t i = 0; i < c.count(); i++) {
-        if (i > 0) p.put_line("    else");
-        p.put_line("    if (cnr == " + std::to_string(c.entries[i].first) + ")");
-        put_return(c.entries[i].first, c.entries[i].second);
-    }
-    if (set.default_version != 0) {
-        p.new_line();
-        p.put_string(c.count() > 0 ? "    return (lobj = Current, lcnr = cnr, lres = " : "    return (");
-        put_address(class_of(set.default_version), set.default_version);
-    } else {
-        if (c.count() > 0) p.new_line();
-        write_unknown_class(set.selector_for);
-    }
-    p.put_line("}");
-    p.put_separator();
-    if (set.default_version == 0 && c.count() == 0) globals::comp_mgr().add_not_implemented(set.selector_for);
+    write_dispatch(set, c.count() > 0 ? "lobj = Current, lcnr = cnr, lres = " : "",
+                   [&](int32_t cls, int32_t seed) {
+                       p.put_string("&(EA" + std::to_string(cls) + "(Current)->E");
+                       p.put_string(globals::str_mgr().string_of(name_of(seed)).value_or(""));
+                       p.put_string(")");
+                   });
 }

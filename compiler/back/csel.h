@@ -3,6 +3,7 @@
 // function of a routine, VE<seed> the address of an attribute.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +40,8 @@ private:
     // The ANSI parameter list shared by the set's routines, from their prototypes; none when
     // no routine of the set has one.
     std::optional<std::string> parameters_of(const versions &set) const;
+    void write_dispatch(const versions &set, const std::string &record,
+                        const std::function<void(int32_t cls, int32_t seed)> &answer);
     void write_void_test(int32_t seed);
     void write_unknown_class(int32_t seed);
     void write_parameters();
