@@ -1,0 +1,4 @@
+class A [G -> COMPARABLE]
+feature
+  item: G
+end
