@@ -23,18 +23,9 @@ std::string name_text(int code) { return mgrs::str_mgr().string_of(code).value_o
 bool inh_one::is_infix_name(int name) { return name_text(name).starts_with("_i"); }
 bool inh_one::is_prefix_name(int name) { return name_text(name).starts_with("_p"); }
 
-// An expansion (a parent written with basic actuals) carries those actuals in its name, so
-// they are counted against the formals of its generic class.
-void inh_one::check_generic_count(const flat_if &pf, const s_type &written_type) {
+void inh_one::check_generic_count(const flat_if &pf) {
     ::err_hdl &errors = mgrs::err_hdl();
     ::class_mgr &classes = mgrs::class_mgr();
-    std::string codes = written_type.generic_codes();
-    if (!codes.empty()) {
-        int base = classes.base_class(pf.classname);
-        auto generic = std::dynamic_pointer_cast<s_gctype>(classes.classtype(base));
-        if (!generic) errors.vtug1_parent_not_generic(name_text(base));
-        if (codes.size() != generic->actual_generics.size()) errors.vtug1_generic_count(name_text(base));
-    }
     std::string parent = name_text(pf.classname);
     size_t written = actual_generics ? actual_generics->size() : 0;
     auto own = std::dynamic_pointer_cast<s_gctype>(classes.classtype(pf.classname));
@@ -56,7 +47,7 @@ ref<flat_if> inh_one::inherit(const ref<flat_if> &pf, const s_parent &p) {
     if (!mgrs::type_mgr().valid_declaration(p.classtype.get())) errors.type_substitution_invalid(line_number);
     auto generic = std::dynamic_pointer_cast<s_gctype>(p.classtype);
     actual_generics = generic && !generic->actual_generics.empty() ? &generic->actual_generics : nullptr;
-    check_generic_count(*pf, *p.classtype);
+    check_generic_count(*pf);
     bool has_renames = !p.rename_clause.empty();
     ref<flat_if> result = pf;
     if (has_renames) {

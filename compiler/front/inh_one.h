@@ -19,7 +19,7 @@ public:
     static bool is_prefix_name(int name);
 
 private:
-    void check_generic_count(const flat_if &pf, const s_type &written_type);
+    void check_generic_count(const flat_if &pf);
     bool rename(fl_fdesc &g);
     void undefine(flat_if &result);
     void redefine(flat_if &result);

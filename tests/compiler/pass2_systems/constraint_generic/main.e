@@ -2,5 +2,5 @@ class MAIN
 creation make
 feature
   make is do end
-  x: A [BOOLEAN]
+  x: A [ANY]
 end

@@ -1,4 +1,4 @@
-class A [G -> COMPARABLE]
+class A [G -> STRING]
 feature
   item: G
 end

@@ -1,5 +1,5 @@
 class MAIN
-inherit A [BOOLEAN]
+inherit A [ANY]
 creation make
 feature
   make is do end

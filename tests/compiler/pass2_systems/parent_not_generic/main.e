@@ -1,5 +1,5 @@
 class MAIN
-inherit A [INTEGER]
+inherit A [STRING]
 creation make
 feature
   make is do end

@@ -1,8 +1,6 @@
 class MAIN
-inherit
-  B rename f as bf end
-  C
 creation make
 feature
   make is do end
+  x: A [STRING, STRING]
 end

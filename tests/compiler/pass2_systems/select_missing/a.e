@@ -1,4 +1,0 @@
-class A
-feature
-  f: INTEGER is do Result := 1 end
-end

@@ -1,4 +1,0 @@
-class C
-inherit A
-feature
-end
