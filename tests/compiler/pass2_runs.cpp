@@ -32,18 +32,6 @@ void use_system(const std::string &folder) {
     write_file("prog.pdl", prog_pdl);
 }
 
-// The classes a run flattened, in the order of its console lines.
-std::vector<std::string> flattened(const std::string &out) {
-    std::vector<std::string> classes;
-    std::string prefix = "Pass 2 on class ";
-    for (size_t at = out.find(prefix); at != std::string::npos; at = out.find(prefix, at + 1)) {
-        size_t end = out.find(' ', at + prefix.size());
-        classes.push_back(out.substr(at + prefix.size(), end - at - prefix.size()));
-        EXPECT_EQ(out.substr(end, 17), "                \r");
-    }
-    return classes;
-}
-
 // The summary line of pass 2 as "n/m".
 std::string pass2_summary(const std::string &out) {
     size_t at = out.find("Pass 2 : ");

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "runtime_environment.h"
 
 namespace {
@@ -57,6 +59,18 @@ run_result run_ulc(const std::vector<std::string> &args) {
     int input;
     pid_t pid = start_ulc(args, input);
     return finish(pid, input);
+}
+
+// The classes a run flattened, in the order of its console lines.
+std::vector<std::string> flattened(const std::string &out) {
+    std::vector<std::string> classes;
+    std::string prefix = "Pass 2 on class ";
+    for (size_t at = out.find(prefix); at != std::string::npos; at = out.find(prefix, at + 1)) {
+        size_t end = out.find(' ', at + prefix.size());
+        classes.push_back(out.substr(at + prefix.size(), end - at - prefix.size()));
+        EXPECT_EQ(out.substr(end, 17), "                \r");
+    }
+    return classes;
 }
 
 }  // namespace

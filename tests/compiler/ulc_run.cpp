@@ -262,17 +262,6 @@ pass1_lines pass1_of(const std::string &out) {
     return lines;
 }
 
-// The classes a run flattened, in the order of its console lines.
-std::vector<std::string> flattened(const std::string &out) {
-    std::vector<std::string> classes;
-    std::string prefix = "Pass 2 on class ";
-    for (size_t at = out.find(prefix); at != std::string::npos; at = out.find(prefix, at + 1)) {
-        size_t end = out.find(' ', at + prefix.size());
-        classes.push_back(out.substr(at + prefix.size(), end - at - prefix.size()));
-    }
-    return classes;
-}
-
 std::string summary(int parsed, int visited) {
     return "Pass 1 : " + std::to_string(parsed) + "/" + std::to_string(visited) +
             " Classes recompiled.            \n";
