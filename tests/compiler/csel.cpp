@@ -14,6 +14,7 @@
 #include "edbase.h"
 #include "fdesc.h"
 #include "gcc_check.h"
+#include "pass3_fixture.h"
 #include "globals.h"
 #include "messages.h"
 #include "page_mgr.h"
@@ -28,14 +29,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string separator = "/*------------------------------------------------------------------*/\n";
-
-int32_t cls(const std::string &name) { return mgrs::str_mgr().class_code(name); }
-int32_t str(const std::string &text) { return mgrs::str_mgr().string_code(text); }
-int32_t seed(const std::string &name, int32_t c) { return str(name) * fdesc::seed_factor + c; }
-std::string e(const std::string &name, int32_t c) { return "E" + std::to_string(seed(name, c)); }
-std::string n(int32_t c) { return std::to_string(c); }
-
 ref<s_type> type_of(int32_t code) {
     auto t = std::make_shared<s_nctype>();
     t->identifier = code;
@@ -45,32 +38,7 @@ ref<s_type> type_of(int32_t code) {
 class selector_file : public ::testing::Test {
 protected:
     void SetUp() override {
-        static int run = 0;
-        std::string tag = std::to_string(++run);
-        edbase &db = mgrs::edbase();
-        db.str_path = "names" + tag + ".db";
-        db.comp_path = "reasons" + tag + ".db";
-        db.class_path = "classes" + tag + ".db";
-        db.call_path = "calls" + tag + ".db";
-        db.pro_path = "protos" + tag + ".db";
-        db.page_path1 = "pages_state" + tag + ".db";
-        db.page_path2 = "pages" + tag + ".db";
-        globals::messages().make();
-        mgrs::page_mgr().make(db.page_path1, db.page_path2);
-        mgrs::class_mgr() = class_mgr();
-        mgrs::class_mgr().make(db.class_path);
-        mgrs::comp_mgr() = comp_mgr();
-        mgrs::comp_mgr().make(db.comp_path);
-        mgrs::call_mgr().make(db.call_path);
-        mgrs::pro_mgr() = pro_mgr();
-        mgrs::pro_mgr().make(db.pro_path);
-        ulc_env &env = mgrs::env();
-        env.optimize = false;
-        env.make_ansi = true;
-        env.cluster_name = "prog.p";
-        fs::remove_all("prog.p");
-        fs::create_directory("prog.p");
-        fs::copy_file(KESTAVIN_DIR "run3/eiffel.h", "prog.p/eiffel.h");
+        fresh_pass3_state();
         for (const char *name : {"f", "g", "x", "y", "k"}) str(name);
         a = cls("a"), b = cls("b"), c = cls("c"), d = cls("d");
         for (int32_t k : {a, b, c, d}) mgrs::class_mgr().desc(k).base_class = k;
