@@ -1,7 +1,7 @@
-// Passes 0 to 2 on a generated system of 200 classes and about 24,000 lines (parents, generic classes and their
-// expansions, clients of the class library): lines per second on a full run, and the time of a
-// rerun without change as a fraction of the full run; each both in wall-clock and CPU time,
-// since the machine may be shared.
+// Passes 0 to 2 on a generated system of 200 classes and about 24,000 lines (parents, generic
+// classes and their expansions, clients of the class library): lines per second on a full run,
+// and the time of a rerun without change as a fraction of the full run; each both in wall-clock
+// and CPU time, since the machine may be shared.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
