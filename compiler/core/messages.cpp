@@ -174,6 +174,7 @@ constexpr entry table[] = {
         {405,
          "Implementation constraint : \nManifest arrays may only be used in assignments and as routine "
          "arguments."},
+        {406, "Implementation constraint : \nA postcondition clause using \"old\" is not compiled."},
 };
 
 }  // namespace

@@ -79,6 +79,8 @@ ref<s_stlist> prs_compound();
 // Guards one level of nested expressions, types or instructions. Class texts are
 // outside input: without a bound, a text of many "(" would overflow the stack.
 constexpr int prs_max_nesting = 200;
+// The warning that a postcondition clause using "old" is left out.
+constexpr int old_clause_left_out = 406;
 // Each "elseif" nests a conditional in the tree, which later passes walk recursively.
 constexpr int prs_max_elseif = 4000;
 struct prs_nesting {

@@ -299,7 +299,11 @@ ref_list<s_label> prs_assertion() {
     while (!ends_assertion()) {
         ctx.old_mark = false;
         ref<s_label> clause = prs_assertion_clause();
-        if (!ctx.old_mark) list.push_back(clause);
+        // A clause that saves no value at entry cannot be tested: it is left out, and said so.
+        if (ctx.old_mark)
+            c_warning(old_clause_left_out, clause->line_number);
+        else
+            list.push_back(clause);
     }
     ctx.old_mark = false;
     return list;

@@ -2,6 +2,8 @@
 // its class. Current is the source type, other the target.
 #include "class_mgr.h"
 #include "err_hdl.h"
+#include "globals.h"
+#include "i_class.h"
 #include "mgrs.h"
 #include "s_type.h"
 #include "type_mgr.h"
@@ -149,5 +151,7 @@ bool s_t_type::conforms(const s_type *other) const {
         return false;
     }
     target_type = other->shared_from_this();
+    // The C file of the class being translated declares the descriptor the array is made from.
+    globals::i_class().add_classdesc(cls % 8192);
     return true;
 }

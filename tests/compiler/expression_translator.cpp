@@ -3,6 +3,7 @@
 // each construct records.
 #include <algorithm>
 
+#include "cg_alist.h"
 #include "translator_fixture.h"
 
 namespace {
@@ -202,6 +203,32 @@ TEST_F(expression_translator, an_unqualified_call_sees_what_a_qualified_one_does
         end)");
     EXPECT_TRUE(translate(c, "p").reports.empty());
     EXPECT_EQ(translate(c, "q").reports, std::vector<std::string>{"VUEX 3"});
+}
+
+// A feature called in a precondition must be exported to every client of the routine, NONE
+// excepted, while the export check of the rule is on.
+TEST_F(expression_translator, a_precondition_calls_only_what_the_clients_of_the_routine_see) {
+    define("guarded", R"(class GUARDED feature {ACCOUNT, NONE}
+        p (x: ACCOUNT) is require x.kind > 0; secret > 0 do end
+        q (x: ACCOUNT) is require x.kind > 0 do end
+        feature {NONE}
+        secret: INTEGER is do end
+        end)");
+    auto check = [](const char *routine) {
+        translate("guarded", routine);
+        symtab &table = globals::symtab();
+        table.set_inside_precond(true);
+        ::testing::internal::CaptureStderr();
+        try {
+            globals::cg_alist().translate(routine_of("guarded", routine)->preconditions);
+        } catch (const ulc_exception &) {}
+        table.set_inside_precond(false);
+        return reports(::testing::internal::GetCapturedStderr());
+    };
+    EXPECT_TRUE(check("p").empty());
+    globals::env().check_vape = true;
+    EXPECT_EQ(check("p"), std::vector<std::string>{"VAPE 2"});
+    EXPECT_TRUE(check("q").empty());
 }
 
 TEST_F(expression_translator, an_obsolete_feature_gives_a_warning_and_is_called) {

@@ -170,8 +170,11 @@ TEST(parser_routines, bodies_and_assertions) {
     EXPECT_TRUE(f->require_else);
     EXPECT_TRUE(f->ensure_then);
     EXPECT_EQ(print(f->preconditions), "[Nr. 1: (a._i>(0)); pos: (b._i>(0)); Nr. 2: (c._i/=(void))]");
-    // The clause that uses "old" is left out.
+    // The clause that uses "old" is left out, with a warning on its line.
     EXPECT_EQ(print(f->postconditions), "[t: (result._i>(0))]");
+    ASSERT_EQ(env.errors.reports.size(), 1u);
+    EXPECT_EQ(env.errors.reports[0].k1, 406);
+    EXPECT_EQ(env.errors.reports[0].line, 3);
     ASSERT_EQ(f->formal_args.size(), 3u);
     EXPECT_EQ(print(f->formal_args[2]->type.get()), "x");
     EXPECT_EQ(print(f->type.get()), "basic integer");

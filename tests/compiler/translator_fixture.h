@@ -119,13 +119,19 @@ protected:
         return *tree;
     }
 
+    // The routine of that name in the class defined last under the name.
+    static const s_e_rout *routine_of(const std::string &class_name, const std::string &routine) {
+        const s_e_rout *r = nullptr;
+        for (const auto &f : trees().at(cls(class_name))->features)
+            if (f->feature_name->identifier == name(routine)) r = dynamic_cast<const s_e_rout *>(f.get());
+        EXPECT_NE(r, nullptr) << routine;
+        return r;
+    }
+
     // Translates the body of the routine of the class as pass 3 does.
     static translation translate(const std::string &class_name, const std::string &routine) {
         int32_t c = cls(class_name);
-        const s_e_rout *r = nullptr;
-        for (const auto &f : trees().at(c)->features)
-            if (f->feature_name->identifier == name(routine)) r = dynamic_cast<const s_e_rout *>(f.get());
-        EXPECT_NE(r, nullptr) << routine;
+        const s_e_rout *r = routine_of(class_name, routine);
         translation t;
         ::testing::internal::CaptureStderr();
         try {
@@ -137,7 +143,8 @@ protected:
             table.start_routine(name(routine), r->rescue_clause != nullptr, false);
             table.set_locals(r->locals);
             table.check_locals();
-            ref<i_clist> body = globals::cg_slist().translate(*r->body);
+            ref<i_clist> body =
+                    r->body ? globals::cg_slist().translate(*r->body) : std::make_shared<i_clist>();
             printer &p = globals::printer();
             p.open("body.c", ".");
             p.set_name_of_temp("_o");
