@@ -34,7 +34,7 @@ protected:
         std::string out;
         size_t start = 0;
         while (start < t.code.size()) {
-            size_t end = t.code.find('\n', start);
+            size_t end = std::min(t.code.find('\n', start), t.code.size());
             std::string line = t.code.substr(start, end - start);
             start = end + 1;
             if (line.find("ESLINE(") != std::string::npos) continue;
@@ -204,6 +204,28 @@ TEST_F(instruction_translators, inspect_tables_hold_one_row_per_choice) {
     EXPECT_EQ(rows(tables[0]), (std::vector<std::array<int32_t, 3>>{{1, 1, 1}, {3, 3, 2}, {5, 7, 3}}));
     EXPECT_EQ(rows(tables[1]), (std::vector<std::array<int32_t, 3>>{{'a', 'z', 1}}));
     EXPECT_TRUE(body("i: INTEGER", "inspect i when 1..2 then when 3..4 then end").reports.empty());
+}
+
+// Anchored locals resolve to their anchor's type; one that names nothing, or whose type is
+// expanded (a basic type included), is reported before the body is translated.
+TEST_F(instruction_translators, anchored_locals_take_the_type_of_their_anchor) {
+    std::string c = "client" + std::to_string(++count);
+    define(c, "class " + c + R"( feature
+        size: INTEGER
+        where: CIRCLE
+        spot: expanded PLAIN
+        p (a: STRING) is local s: like a; x: like where; me: like Current
+            do s := a; x := where; me := Current end
+        q is local i: like nothing do end
+        r is local e: like spot do end
+        t is local i: like size do end
+        end)");
+    translation t = translate(c, "p");
+    EXPECT_TRUE(t.reports.empty());
+    EXPECT_EQ(statements(t), "_o [0] = _a1;\n_o [1] = *VE" + seed(c, "where") + "(_a0);\n_o [2] = _a0;\n");
+    EXPECT_EQ(translate(c, "q").reports, std::vector<std::string>{"VTAT-1 7"});
+    EXPECT_EQ(translate(c, "r").reports, std::vector<std::string>{"VTAT-1 8"});
+    EXPECT_EQ(translate(c, "t").reports, std::vector<std::string>{"VTAT-1 9"});
 }
 
 TEST_F(instruction_translators, assertion_lists_test_each_clause_and_drop_tags_alone) {
