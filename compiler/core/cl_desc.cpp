@@ -9,7 +9,9 @@
 #include "comp_mgr.h"
 #include "dep_mgr.h"
 #include "err_hdl.h"
+#include "fl_fdesc.h"
 #include "flags.h"
+#include "flat_if.h"
 #include "mgrs.h"
 #include "rt_bridge.h"
 #include "s_class.h"
@@ -142,6 +144,7 @@ void cl_desc::put_feature(const ::flags &f) {
         return;
     }
     const fdesc &old = *it->second;
+    fresh->keep_flat_parts(old);
     if (old.compare(*fresh) == 0) return;
     changed = true;
     has_flat = false;
@@ -169,6 +172,49 @@ void cl_desc::start_pass2() {
     for (const auto &[n, f] : const_list->features) feat_list.emplace(n, f);
     expandable_before_pass2 = expandable;
     expandable = creation_procs.size() < 2;
+}
+
+void cl_desc::put_flat_feature(fl_fdesc &fl) {
+    ::err_hdl &errors = mgrs::err_hdl();
+    int32_t f = fl.flags, n = fl.final_name;
+    auto text = [n] { return mgrs::str_mgr().string_of(n).value_or(""); };
+    if ((f & fl_fdesc::written_here) && (f & fdesc::routine_bit) && !(f & fdesc::deferred_bit))
+        insert(own_routines, n);
+    if (is_creation_proc(n)) {
+        if (f & fdesc::once_bit) errors.vgcc6_once_creation_proc(text());
+        fl.load_signature();
+        if (fl.type) errors.vgcc6_function_creation_proc(text());
+        if (!fl.formal_args.empty()) {
+            if (expandable) mgrs::comp_mgr().mark_creation_clients(name);
+            expandable = false;
+        }
+    }
+    if (expanded_status && !expandable) errors.vgcp4_expanded_creation_args(text());
+    auto fresh = std::make_shared<fdesc>();
+    fresh->make_from_fl_fdesc(fl);
+    insert(*new_feat_list, n);
+    if (fl.new_signature) {
+        mgrs::dep_mgr().signature_changed(name, n);
+        changed = true;
+    }
+    auto it = feat_list.find(n);
+    if (it == feat_list.end()) {
+        changed = true;
+        feat_list.emplace(n, classes().intern_fdesc(fresh));
+        return;
+    }
+    const fdesc &old = *it->second;
+    if (old.compare(*fresh) == 0) return;
+    changed = true;
+    ::dep_mgr &deps = mgrs::dep_mgr();
+    if (old.flags != fresh->flags) deps.feature_flags_changed(name, n, old.flags, fresh->flags);
+    if (old.export_list != fresh->export_list) deps.export_changed(name, n);
+    if (old.value != fresh->value) deps.constant_changed(name, n);
+    if (old.last_redefinition != fresh->last_redefinition || old.origin_and_seed != fresh->origin_and_seed) {
+        deps.version_changed(name, n);
+        deps.touch_seed(old.last_redefinition);
+    }
+    it->second = classes().intern_fdesc(fresh);
 }
 
 void cl_desc::end_pass2() {
@@ -266,6 +312,42 @@ void cl_desc::add_effective_heirs(const code_list &list) {
 
 // ====== Features ======
 
+ref<flat_if> cl_desc::flat_form() const {
+    if (!has_flat) return nullptr;
+    auto flat = std::make_shared<flat_if>();
+    flat->make();
+    flat->set_classname(name);
+    flat->set_classtype(classtype);
+    auto put = [&](int32_t n, const fdesc &d) {
+        auto f = std::make_shared<fl_fdesc>();
+        f->make_from_fdesc(name, n, d);
+        flat->put(f);
+    };
+    for (const auto &[n, d] : feat_list) put(n, *d);
+    for (const auto &[n, d] : const_list->features) put(n, *d);
+    return flat;
+}
+
+ref_list<fl_fdesc> cl_desc::attributes() const {
+    ref_list<fl_fdesc> list;
+    if (!has_flat) return list;
+    for (const auto &[n, d] : feat_list) {
+        if (!(d->flags & fdesc::attribute_bit)) continue;
+        auto f = std::make_shared<fl_fdesc>();
+        f->make_from_fdesc(name, n, *d);
+        list.push_back(f);
+    }
+    return list;
+}
+
+ref<fl_fdesc> cl_desc::feature_for_client(int32_t client, int32_t feature) const {
+    auto d = fdesc_of(feature);
+    if (!d || !passes_export_test(client, *d->export_list)) return nullptr;
+    auto f = std::make_shared<fl_fdesc>();
+    f->make_from_fdesc(name, feature, *d);
+    return f;
+}
+
 std::shared_ptr<fdesc> cl_desc::fdesc_of(int32_t feature) const {
     auto it = feat_list.find(feature);
     if (it != feat_list.end()) return it->second;
@@ -317,9 +399,12 @@ bool cl_desc::is_creation_proc(int32_t feature) const { return creation_entry(fe
 // The export test: the client itself or its base class inherits from a listed class.
 bool cl_desc::is_creation_proc_for(int32_t client, int32_t feature) const {
     auto e = creation_entry(feature);
-    if (!e) return false;
+    return e && passes_export_test(client, **e);
+}
+
+bool cl_desc::passes_export_test(int32_t client, const explist &exports) {
     if (client == 0 || client == mgrs::general_class_code()) return true;
-    return (*e)->has_client(classes().base_class(client)) || (*e)->has_client(client);
+    return exports.has_client(classes().base_class(client)) || exports.has_client(client);
 }
 
 // ====== Stored form ======

@@ -17,6 +17,8 @@ class conlist;
 class explist;
 class fdesc;
 class flags;
+struct fl_fdesc;
+struct flat_if;
 struct s_crlist;
 struct s_type;
 
@@ -104,6 +106,9 @@ public:
     // The constants join feat_list, and expandable is computed afresh from the creation
     // clauses: the flat features then clear it for a creation procedure with arguments.
     void start_pass2();
+    // One feature of the new flat form: checked as a creation procedure, stored, and its
+    // changes reported.
+    void put_flat_feature(fl_fdesc &fl);
     // The flat form replaces the stored features; features gone are removed.
     void end_pass2();
     void remove_feature(int32_t feature);
@@ -117,6 +122,12 @@ public:
     void add_effective_heirs(const code_list &list);
 
     // ====== Features ======
+    // The stored flat form, rebuilt; Void until the class has a usable one.
+    ref<flat_if> flat_form() const;
+    // A flat feature for each attribute, ascending by name; none without a usable flat form.
+    ref_list<fl_fdesc> attributes() const;
+    // The stored feature as a flat feature; Void when absent or not exported to the client.
+    ref<fl_fdesc> feature_for_client(int32_t client, int32_t feature) const;
     // From feat_list, else from const_list; null when the class has no such feature.
     std::shared_ptr<fdesc> fdesc_of(int32_t feature) const;
     int32_t flags_of(int32_t feature) const;  // 0 when absent
@@ -142,6 +153,8 @@ private:
     static void insert(code_list &list, int32_t code);
     static void erase(code_list &list, int32_t code);
     const std::shared_ptr<explist> *creation_entry(int32_t feature) const;
+    // Client 0 and GENERAL pass; else the client or its base class must be a listed client.
+    static bool passes_export_test(int32_t client, const explist &exports);
     // The value of expandable when pass 2 started, reported against at its end.
     bool expandable_before_pass2 = false;
 };

@@ -8,6 +8,8 @@
 #include "comp_mgr.h"
 #include "dep_mgr.h"
 #include "err_hdl.h"
+#include "fl_fdesc.h"
+#include "flat_if.h"
 #include "mgrs.h"
 #include "str_mgr.h"
 #include "vers_mgr.h"
@@ -278,4 +280,11 @@ void class_mgr::read(record_reader &r) {
     read_refs(r, explists);
     for (auto &bucket : fdescs) read_refs(r, bucket);
     loaded = r.boolean();
+}
+
+ref<fl_fdesc> class_mgr::feature_of_type(int32_t client, const ref<s_type> &type, int32_t cls,
+                                         int32_t feature) {
+    ref<fl_fdesc> f = desc(cls).feature_for_client(client, feature);
+    if (f && f->sig_index != 0 && type) f->adapt_to_type(type, cls);
+    return f;
 }

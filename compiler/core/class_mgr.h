@@ -79,6 +79,7 @@ public:
     void ensure_parent_any(int32_t cls) { desc(cls).ensure_parent_any(); }
     void start_pass2(int32_t cls) { desc(cls).start_pass2(); }
     void end_pass2(int32_t cls) { desc(cls).end_pass2(); }
+    void put_flat_feature(int32_t cls, fl_fdesc &fl) { desc(cls).put_flat_feature(fl); }
 
     // ====== Queries delegated to the class's descriptor ======
     int32_t flags_of(int32_t cls, int32_t feature) { return desc(cls).flags_of(feature); }
@@ -99,6 +100,12 @@ public:
     }
     bool has_creation_procs(int32_t cls) { return desc(cls).has_creation_procs(); }
     const code_list &own_routines(int32_t cls) { return desc(cls).own_routines; }
+    ref<flat_if> flat_form(int32_t cls) { return desc(cls).flat_form(); }
+    ref_list<fl_fdesc> attributes(int32_t cls) { return desc(cls).attributes(); }
+    // The feature as the client sees it through type, a class type of cls: actual generics
+    // and anchors of its signature resolved for that type (when it has a stored signature
+    // and type is not Void); Void when absent or not exported to the client.
+    ref<fl_fdesc> feature_of_type(int32_t client, const ref<s_type> &type, int32_t cls, int32_t feature);
     bool is_once(int32_t cls, int32_t feature) { return flags_of(cls, feature) & fdesc::once_bit; }
     bool is_deferred_feature(int32_t cls, int32_t feature) {
         return flags_of(cls, feature) & fdesc::deferred_bit;

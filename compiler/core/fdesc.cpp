@@ -2,6 +2,7 @@
 #include "fdesc.h"
 
 #include "class_mgr.h"
+#include "fl_fdesc.h"
 #include "flags.h"
 #include "mgrs.h"
 
@@ -25,6 +26,33 @@ void fdesc::make_from_flags(const ::flags &f) {
     obsolete_msg = f.obsolete_msg;
     value = f.value;
     export_list = mgrs::class_mgr().intern_explist(f.exported_to);
+}
+
+void fdesc::make_from_fl_fdesc(const fl_fdesc &fl) {
+    ::class_mgr &classes = mgrs::class_mgr();
+    const int32_t kinds = generic_bit | anchored_bit | bits_bit;
+    origin_and_seed = fl.origin_and_seed;
+    signature = fl.sig_index;
+    last_redefinition = fl.last_redefinition;
+    if (!fl.exported_to && fl.inherited_exports)
+        export_list = fl.inherited_exports;
+    else
+        export_list = classes.intern_explist(fl.exported_to.value_or(std::vector<int32_t>{}));
+    flags = (fl.flags & ~kinds) | (fl.sig_info & kinds);
+    flags &= ~(fl_fdesc::written_here | fl_fdesc::signature_loaded);
+    auto text_of = [&](int32_t seed) -> std::shared_ptr<fdesc> {
+        cl_desc *d = classes.known(seed % seed_factor);
+        return d ? d->fdesc_of(seed / seed_factor) : nullptr;
+    };
+    if (flags & constant_bit)
+        if (auto origin = text_of(origin_and_seed)) value = origin->value;
+    if (auto version = text_of(last_redefinition)) obsolete_msg = version->obsolete_msg;
+}
+
+void fdesc::keep_flat_parts(const fdesc &stored) {
+    const int32_t flat_bits = bits_bit | attribute_redeclaring_routine_bit;
+    origin_and_seed = stored.origin_and_seed;
+    flags = (flags & ~flat_bits) | (stored.flags & flat_bits);
 }
 
 // The obsolete message takes part: a change of it alone is a change of the feature, and

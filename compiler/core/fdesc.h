@@ -9,6 +9,7 @@
 
 class explist;
 class flags;
+struct fl_fdesc;
 
 class fdesc : public persistent {
 public:
@@ -39,6 +40,14 @@ public:
 
     // A feature of a class text just parsed: its own seed everywhere, the export list interned.
     void make_from_flags(const ::flags &f);
+    // A feature of a flat form: its seeds and signature index, the export list it ends up
+    // with, the signature bits as substitution left them, and the value and obsolete message
+    // of the class whose text it is.
+    void make_from_fl_fdesc(const fl_fdesc &fl);
+    // Before a pass-1 descriptor is compared with the stored one: the parts that only pass 2
+    // decides (the seed of a redeclaration's origin, a resolved BIT size, an attribute
+    // redeclaring a routine) are taken from the stored descriptor.
+    void keep_flat_parts(const fdesc &stored);
 
     // Field by field: signature, flags, origin_and_seed, last_redefinition, value,
     // obsolete_msg, then the export lists by their order. The answer's sign alone counts.

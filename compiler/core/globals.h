@@ -4,14 +4,19 @@
 
 #include "mgrs.h"
 
+class checker;
 class flags;
 class i_class;
+class inh_one;
+class merger;
 class messages;
 class npass1;
+class npass2;
 class optimiz;
 class printer;
 class lstrings;
 class sigdb;
+struct signatur;
 class symtab;
 class syntax;
 class short_db;
@@ -26,6 +31,13 @@ public:
     // Opens the signature store of the group directory at its first use.
     static ::sigdb &sigdb();
     static ::npass1 &npass1();
+    // Pass 2 and its parts: the parent clause being applied, the merger, the redeclaration
+    // rules, and the work signature that a flat feature's signature is compared in.
+    static ::npass2 &npass2();
+    static ::inh_one &inh_one();
+    static ::merger &merger();
+    static ::checker &checker();
+    static ::signatur &signatur();
     // The syntax-tree and short-form stores of the group directory, opened at their first use.
     static ::syntax &syntax();
     static ::short_db &short_db();

@@ -8,6 +8,9 @@
 #include "s_ref.h"
 
 // A shallow copy of the node, of its own class.
+struct flat_if;
+struct s_entity;
+
 #define S_TYPE_CLONE(T)                                                                                      \
     ref<s_type> clone() const override { return std::make_shared<T>(*this); }
 
@@ -25,6 +28,13 @@ struct s_type : persistent, std::enable_shared_from_this<s_type> {
     virtual ref<s_type> substitute_generics(const ref_list<s_type> &actuals);
     // A copy that can be changed without changing a shared node.
     virtual ref<s_type> duplicate() const;
+    // The anchors resolved in a class's flat form (pass 2); Void when one is invalid.
+    virtual ref<s_type> substitute2_anchors(flat_if &flat, const ref_list<s_entity> &args);
+    // The anchors resolved for a client that sees the feature through type, a class type of
+    // class, or in pass 3; Void when one is invalid.
+    virtual ref<s_type> substitute_anchors(const ref<s_type> &type, int cls, const ref_list<s_entity> &args);
+    // The BIT sizes named by constants resolved in the flat form; a bad constant is reported.
+    virtual ref<s_type> substitute_constants(flat_if &flat, const ref_list<s_entity> &args);
     // The same class type, expandedness ignored.
     virtual bool same_classtype(const s_type *other) const;
     // The type's text in messages.
@@ -79,6 +89,9 @@ struct s_gctype : s_c_type {
     void pass1(bool in_signature) const override;
     ref<s_type> substitute_generics(const ref_list<s_type> &actuals) override;
     ref<s_type> duplicate() const override;
+    ref<s_type> substitute2_anchors(flat_if &flat, const ref_list<s_entity> &args) override;
+    ref<s_type> substitute_anchors(const ref<s_type> &type, int cls, const ref_list<s_entity> &args) override;
+    ref<s_type> substitute_constants(flat_if &flat, const ref_list<s_entity> &args) override;
     bool same_classtype(const s_type *other) const override;
     std::string type_str() const override;
     bool conforms(const s_type *other) const override;
@@ -123,6 +136,8 @@ struct s_b_type : s_c_type {
     void pass1(bool in_signature) const override;
     std::string type_str() const override;
     bool conforms(const s_type *other) const override;
+    // A copy whose size is the named constant's value; the declared form is kept.
+    ref<s_type> substitute_constants(flat_if &flat, const ref_list<s_entity> &args) override;
     bool is_bits() const override { return dim < 0; }
 
     S_TYPE_CLONE(s_b_type)
@@ -159,6 +174,8 @@ struct s_a_type : s_type {
 
     bool same(const s_type *other) const override;
     void pass1(bool in_signature) const override;
+    ref<s_type> substitute2_anchors(flat_if &flat, const ref_list<s_entity> &args) override;
+    ref<s_type> substitute_anchors(const ref<s_type> &type, int cls, const ref_list<s_entity> &args) override;
     std::string type_str() const override;
     bool conforms(const s_type *other) const override;
     bool is_anchored() const override { return true; }

@@ -58,7 +58,7 @@ bool short_if::same_as_stored(const short_if *stored) {
 }
 
 void short_if::store_signatures() {
-    signatur sig;
+    ::signatur sig;
     for (auto &d : features) {
         d->put_sig_index(sh_fdesc::seed_of(classtype->identifier, d->final_name));
         sig.make(d->type, d->formal_args);

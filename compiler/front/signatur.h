@@ -11,6 +11,10 @@ struct signatur : persistent {
         type = result;
         arguments = args;
     }
+    // This object, or the same result type (both Void, or same) and pairwise the same arguments.
+    bool same(const signatur &other) const;
+    // A copy whose types and arguments can be changed without changing this one.
+    ref<signatur> duplicate() const;
 
     template <class S, class IO> static void fields(S &s, IO &io) {
         io("arguments", s.arguments);

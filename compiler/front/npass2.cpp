@@ -1,0 +1,92 @@
+// The pass-2 driver: the classes in depth order, each with reason 2 flattened, the interrupt
+// polled after each; the versions are reselected whenever a flattening has not been followed
+// by a completed reselection, also one of an earlier run that failed or was interrupted.
+#include "npass2.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "class_mgr.h"
+#include "comp_mgr.h"
+#include "err_hdl.h"
+#include "flat_if.h"
+#include "inh_one.h"
+#include "merger.h"
+#include "mgrs.h"
+#include "rt_bridge.h"
+#include "short_db.h"
+#include "short_if.h"
+#include "str_mgr.h"
+#include "vers_mgr.h"
+
+::npass2 &globals::npass2() {
+    static ::npass2 *object = nullptr;
+    return once(object);
+}
+
+// The exception code of the interrupt signal, which the run-time library records.
+static constexpr int interrupt_code = 10037;
+
+void npass2::execute() {
+    ::class_mgr &classes = mgrs::class_mgr();
+    ::comp_mgr &reasons = mgrs::comp_mgr();
+    ::err_hdl &errors = mgrs::err_hdl();
+    key_priority_queue queue = classes.sorted_classes();
+    int total = static_cast<int>(queue.count()) - 1;
+    int count = 0;
+    bool interrupted = false;
+    while (!queue.empty()) {
+        int cls = queue.item();
+        queue.remove();
+        if (cls != mgrs::none_class_code()) {
+            errors.set_path(classes.path_string(cls));
+            errors.set_linenr(0);
+            if (reasons.has_reason(cls, 2)) {
+                count++;
+                pass2_on_class(cls);
+            }
+            reasons.clear_reason(cls, 2);
+        }
+        if (rt_bridge::last_signal() == interrupt_code) {
+            interrupted = true;
+            break;
+        }
+    }
+    if (interrupted) rt_bridge::raise("Pass 2", "aborted by user", 1);
+    print_summary(count, total);
+    if (mgrs::vers_mgr().reselect_pending) {
+        classes.update_invariance();
+        mgrs::vers_mgr().reselect();
+    }
+}
+
+void npass2::pass2_on_class(int cls) {
+    ::class_mgr &classes = mgrs::class_mgr();
+    mgrs::vers_mgr().set_reselect_pending();
+    classes.start_pass2(cls);
+    print_progress(cls);
+    ref<short_if> short_form = short_db().retrieve(cls);
+    if (!short_form) mgrs::err_hdl().internal_error_pass2();
+    std::vector<ref<flat_if>> flats;
+    for (const auto &p : short_form->parents) {
+        ref<flat_if> pf = classes.flat_form(p->classtype->identifier);
+        if (!pf) mgrs::err_hdl().internal_error_pass2();
+        flats.push_back(globals::inh_one().inherit(pf, *p));
+    }
+    ref<flat_if> flat = globals::merger().merge(cls, short_form.get(), flats);
+    flat->set_classname(cls);
+    flat->substitute_constants();
+    flat->store();
+    classes.end_pass2(cls);
+}
+
+void npass2::print_progress(int cls) {
+    std::string name = mgrs::str_mgr().string_of(mgrs::class_mgr().base_class(cls)).value_or("");
+    std::printf("Pass 2 on class %s                \r", name.c_str());
+    std::fflush(stdout);
+}
+
+void npass2::print_summary(int count, int total) {
+    std::printf("Pass 2 : %d/%d Classes recompiled.            \n", count, total);
+    std::fflush(stdout);
+}

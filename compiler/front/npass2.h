@@ -1,0 +1,14 @@
+// Pass 2: the flat form of every class whose interface or ancestry changed, ancestors first,
+// then the invariance of layouts and the reselection of feature versions.
+#pragma once
+#include "globals.h"
+
+class npass2 : public globals {
+public:
+    void execute();
+    void pass2_on_class(int cls);
+
+private:
+    void print_progress(int cls);
+    void print_summary(int count, int total);
+};
