@@ -204,12 +204,7 @@ void i_rout::print_header() {
         p.put_line(")");
         p.new_line();
         p.put_line("RTF           *_cf;");
-        for (size_t i = 0; i < args.size(); i++) {
-            p.put_ctype(args[i], true);
-            p.put_string("_a");
-            p.put_integer(static_cast<long>(i));
-            p.put_line(";");
-        }
+        print_argument_declarations();
     }
     p.new_line();
     p.put_line("{");
@@ -448,6 +443,16 @@ void i_rout::print_entry_checks() {
     }
 }
 
+void i_rout::print_argument_declarations() const {
+    printer &p = globals::printer();
+    for (int32_t i = 0; i < arg_count(); i++) {
+        p.put_ctype((*declaration.arguments)[i], true);
+        p.put_string("_a");
+        p.put_integer(i);
+        p.put_line(";");
+    }
+}
+
 void i_rout::print_arguments_list() const {
     printer &p = globals::printer();
     for (int32_t i = 0; i < arg_count(); i++) {
@@ -524,12 +529,7 @@ void i_rout::print_wrapper() {
         }
         p.put_line(")");
         p.new_line();
-        for (size_t i = 0; i < args.size(); i++) {
-            p.put_ctype(args[i], true);
-            p.put_string("_a");
-            p.put_integer(static_cast<long>(i));
-            p.put_line(";");
-        }
+        print_argument_declarations();
     }
     p.new_line();
     p.put_line("{");

@@ -84,6 +84,8 @@ private:
     void print_rescue();
     void print_removed_routine();
     void print_wrapper();
+    // The K&R declaration line of each argument.
+    void print_argument_declarations() const;
     // "_a0" to the last argument, each followed by ", ".
     void print_arguments_list() const;
 };

@@ -12,38 +12,21 @@
 
 namespace {
 
-// The result parameter of a postcondition routine, by the second character of the
-// result's name; a reference result is passed by address.
-const char *result_parameter(const std::string &resultname) {
-    switch (resultname.size() > 1 ? resultname[1] : 'o') {
-        case 'i': return "INTEGER _i0";
-        case 'c': return "CHARACTER _c0";
-        case 'b': return "BOOLEAN _b0";
-        case 'r': return "REAL _r0";
-        case 'p': return "POINTER _p0";
-        default: return "OBJREF  *_o";
-    }
-}
+// The result of a postcondition routine by the second character of the result's name
+// (a reference result is passed by address): the ANSI parameter, the K&R declaration
+// and the name passed on to an inherited version.
+struct result_form {
+    const char *parameter, *declaration, *argument;
+};
 
-const char *result_declaration(const std::string &resultname) {
+result_form result_form_of(const std::string &resultname) {
     switch (resultname.size() > 1 ? resultname[1] : 'o') {
-        case 'i': return "INTEGER   _i0;";
-        case 'c': return "CHARACTER _c0;";
-        case 'b': return "BOOLEAN   _b0;";
-        case 'r': return "REAL      _r0;";
-        case 'p': return "POINTER   _p0;";
-        default: return "OBJREF    *_o;";
-    }
-}
-
-const char *result_argument(const std::string &resultname) {
-    switch (resultname.size() > 1 ? resultname[1] : 'o') {
-        case 'i': return "_i0";
-        case 'c': return "_c0";
-        case 'b': return "_b0";
-        case 'r': return "_r0";
-        case 'p': return "_p0";
-        default: return "_o";
+        case 'i': return {"INTEGER _i0", "INTEGER   _i0;", "_i0"};
+        case 'c': return {"CHARACTER _c0", "CHARACTER _c0;", "_c0"};
+        case 'b': return {"BOOLEAN _b0", "BOOLEAN   _b0;", "_b0"};
+        case 'r': return {"REAL _r0", "REAL      _r0;", "_r0"};
+        case 'p': return {"POINTER _p0", "POINTER   _p0;", "_p0"};
+        default: return {"OBJREF  *_o", "OBJREF    *_o;", "_o"};
     }
 }
 
@@ -64,17 +47,6 @@ void print_exit() {
     printer &p = globals::printer();
     p.put_line("    --EFrec;");
     p.put_line("    --RTMM_stop;");
-}
-
-// The K&R declaration lines of the arguments.
-void print_argument_declarations(const std::vector<int32_t> &args) {
-    printer &p = globals::printer();
-    for (size_t i = 0; i < args.size(); i++) {
-        p.put_ctype(args[i], true);
-        p.put_string("_a");
-        p.put_integer(static_cast<long>(i));
-        p.put_line(";");
-    }
 }
 
 }  // namespace
@@ -99,7 +71,7 @@ void i_rout::print_precondition_routine() {
     } else {
         p.put_line("raise)");
         p.new_line();
-        print_argument_declarations(args);
+        print_argument_declarations();
         p.put_line("BOOLEAN   raise;");
     }
     p.new_line();
@@ -145,14 +117,14 @@ void i_rout::print_postcondition_routine() {
         if (i + 1 < args.size() || result) p.put_string(", ");
     }
     if (globals::env().make_ansi) {
-        if (result) p.put_string(result_parameter(resultname));
+        if (result) p.put_string(result_form_of(resultname).parameter);
         p.put_line(")");
     } else {
         if (result) p.put_string(resultname);
         p.put_line(")");
         p.new_line();
-        print_argument_declarations(args);
-        if (result) p.put_line(result_declaration(resultname));
+        print_argument_declarations();
+        if (result) p.put_line(result_form_of(resultname).declaration);
     }
     p.new_line();
     p.put_line("{");
@@ -168,7 +140,7 @@ void i_rout::print_postcondition_routine() {
             p.put_integer(static_cast<long>(i));
             if (i + 1 < args.size() || result) p.put_string(", ");
         }
-        if (result) p.put_string(result_argument(resultname));
+        if (result) p.put_string(result_form_of(resultname).argument);
         p.put_line(");");
     }
     for (const auto &clause : postcondition) clause->print_check(4, "POSTCONDITION", false);
