@@ -11,11 +11,14 @@
 #include "inl_mgr.h"
 #include "lstrings.h"
 #include "messages.h"
+#include "npass1.h"
 #include "printer.h"
 #include "prs_entries.h"
 #include "record_codec.h"
 #include "rt_bridge.h"
+#include "short_db.h"
 #include "sigdb.h"
+#include "syntax.h"
 #include "ulc_env.h"
 #include "ulc_exception.h"
 #include "universe.h"
@@ -51,6 +54,13 @@ static void warn_if_damaged(const std::exception_ptr &failure) {
     } catch (...) {}
 }
 
+// The syntax-tree, short-form and signature stores, closed at the end of every run that opened the database.
+static void close_stores() {
+    globals::syntax().close();
+    globals::short_db().close();
+    globals::sigdb().close();
+}
+
 static void put(const char *text) {
     std::fputs(text, stdout);
     std::fflush(stdout);
@@ -71,13 +81,16 @@ void ulc::make(const std::vector<std::string> &arguments) {
         epdl().make(env.pdl_file, globals::universe());
         set_c_error_handler(mgrs::err_hdl());
         set_c_universe(globals::universe());
+        mgrs::err_hdl().set_pass(1);
+        poll_interrupt();
+        globals::npass1().execute();
         run_build = env.do_cc;
         // Pass 3 comes here: it registers the literals, prototypes and inline macros written below.
         writing = true;
         if (env.finish_mode) write_inline_header();
         copy_runtime_header();
         globals::lstrings().store(mgrs::edbase().lstr_path, env.cluster_name);
-        globals::sigdb().close();
+        close_stores();
         mgrs::edbase().close();
         mgrs::err_hdl().close();
         writing = false;
@@ -96,7 +109,7 @@ void ulc::make(const std::vector<std::string> &arguments) {
         }
         if (database_open && (interrupted || reported(failure))) {
             globals::lstrings().store(mgrs::edbase().lstr_path, mgrs::env().cluster_name);
-            globals::sigdb().close();
+            close_stores();
             mgrs::edbase().close();
         } else if (database_open) {
             warn_if_damaged(failure);

@@ -313,6 +313,7 @@ extern void        RST3_put_record (INTEGER handle, INTEGER key, const unsigned 
 extern BOOLEAN     RST3_open_record (RST3_reader *r, INTEGER handle, INTEGER key);
 extern void        RST3_read (RST3_reader *r, void *bytes, INTEGER n);
 extern INTEGER     RST3_read_integer (RST3_reader *r);
+extern const INTEGER *RST3_keys (INTEGER handle, INTEGER *count);
 
 /* ====== Object store: graphs of objects under keys, and the file classes' externals ====== */
 extern void    RST3_put (INTEGER handle, OBJREF object, INTEGER key);

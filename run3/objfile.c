@@ -797,6 +797,19 @@ static void gather (INTEGER handle, RST3_control *c, INTEGER offset, int depth, 
     }
 }
 
+static void gather_all (INTEGER handle, RST3_control *c, entries *e) {
+    e->count = e->nodes = 0;
+    if (c->root != 0) gather (handle, c, c->root, 0, e);
+}
+
+/* The keys that hold a record, ascending, in a buffer that the next call overwrites. */
+const INTEGER *RST3_keys (INTEGER handle, INTEGER *count) {
+    static entries e;
+    gather_all (handle, control_of (handle), &e);
+    *count = e.count;
+    return e.key;
+}
+
 static INTEGER table_pages (INTEGER handle, RST3_control *c, const INTEGER heads[BUCKETS]) {
     INTEGER pages = 0;
     for (int b = 0; b < BUCKETS; b++) {
@@ -820,8 +833,7 @@ INTEGER RST3_live_bytes (INTEGER handle) {
     static entries e;
     RST3_control  *c = control_of (handle);
     int64_t        live = NEW_END;
-    e.count = e.nodes = 0;
-    if (c->root != 0) gather (handle, c, c->root, 0, &e);
+    gather_all (handle, c, &e);
     live += (int64_t) BLOCK * (e.nodes + table_pages (handle, c, c->name_heads) +
                                table_pages (handle, c, c->id_heads));
     for (INTEGER i = 0; i < e.count; i++) {
@@ -843,8 +855,7 @@ void RST3_copy_compact (INTEGER from, INTEGER to) {
         if (RST3_class_id (to, name, RST3_class_layout (from, id)) != id)
             RT_raise_c ("file.put", "Internal error @RST3_copy_compact", 10019, VOIDREF);
     }
-    e.count = e.nodes = 0;
-    if (c->root != 0) gather (from, c, c->root, 0, &e);
+    gather_all (from, c, &e);
     for (INTEGER i = 0; i < e.count; i++) {
         INTEGER size = stored_size (from, e.value[i]);
         int64_t source = e.value[i] < 0 ? -(int64_t) e.value[i] : e.value[i];

@@ -43,9 +43,11 @@ std::shared_ptr<persistent> object_file::decode(const std::vector<uint8_t> &reco
     }
 }
 
+std::vector<int32_t> object_file::keys() { return rt_bridge::object_file_keys(handle); }
+
 // Every record is read back whole: its check value, its classes in the class table, their layouts.
 void object_file::check() {
-    for (int32_t key = 1, last = rt_bridge::object_file_count(handle); key <= last; key++) item(key);
+    for (int32_t key : keys()) item(key);
 }
 
 // Compaction only saves space: a part of the file that no reader needs but that the walk finds

@@ -24,6 +24,8 @@ public:
     // The bytes under key; empty when the key holds none.
     std::vector<uint8_t> bytes(int32_t key);
     std::shared_ptr<persistent> decode(const std::vector<uint8_t> &bytes);
+    // The keys that hold a record, ascending.
+    std::vector<int32_t> keys();
     // Reads every record back: raises for a damaged file.
     void check();
     // A file written through this object whose dead bytes (records left behind when they moved

@@ -221,10 +221,14 @@ std::vector<uint8_t> rt_bridge::object_file_get(int32_t handle, int32_t key) {
     return record;
 }
 
-int32_t rt_bridge::object_file_count(int32_t handle) {
-    INTEGER n = 0;
-    rescued([&] { n = RTFM_size(handle); });
-    return n;
+std::vector<int32_t> rt_bridge::object_file_keys(int32_t handle) {
+    std::vector<int32_t> keys;
+    rescued([&] {
+        INTEGER n = 0;
+        const INTEGER *k = RST3_keys(handle, &n);
+        keys.assign(k, k + n);
+    });
+    return keys;
 }
 
 int32_t rt_bridge::object_file_class_id(int32_t handle, const std::string &name, const std::string &layout) {

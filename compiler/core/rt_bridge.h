@@ -102,8 +102,8 @@ public:
     static void object_file_put(int32_t handle, int32_t key, const std::vector<uint8_t> &record);
     // The record under the key with its head; empty when the key has none.
     static std::vector<uint8_t> object_file_get(int32_t handle, int32_t key);
-    // The largest key ever stored.
-    static int32_t object_file_count(int32_t handle);
+    // The keys that hold a record, ascending.
+    static std::vector<int32_t> object_file_keys(int32_t handle);
     static int32_t object_file_class_id(int32_t handle, const std::string &name, const std::string &layout);
     // The stored name and layout of a class id.
     static std::pair<std::string, std::string> object_file_class(int32_t handle, int32_t id);

@@ -1,14 +1,19 @@
 // Pass 1 and the parse of one class text.
 #include "npass1.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "class_mgr.h"
+#include "comp_mgr.h"
 #include "err_hdl.h"
 #include "prs_entries.h"
 #include "rt_bridge.h"
 #include "s_class.h"
+#include "short_db.h"
+#include "short_if.h"
 #include "str_mgr.h"
+#include "syntax.h"
 #include "ulc_exception.h"
 #include "universe.h"
 
@@ -19,7 +24,13 @@
     return once(object, &::npass1::make);
 }
 
+static constexpr int interrupt_code = 10037;
+
 static std::string name_of(int32_t code) { return mgrs::str_mgr().string_of(code).value_or(""); }
+
+static bool contains(const std::vector<std::string> &names, const std::string &name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
 
 void npass1::add_to_worklist(int32_t cls) {
     if (work->queued.insert(cls).second) work->queue.push_back(cls);
@@ -47,6 +58,84 @@ void npass1::add_stored_suppliers(int32_t cls) {
     for (int32_t s : suppliers) add_to_worklist(s);
     auto parents = mgrs::class_mgr().parents(cls);
     for (int32_t p : parents) add_to_worklist(p);
+}
+
+void npass1::execute() {
+    ::class_mgr &classes = mgrs::class_mgr();
+    ::comp_mgr &reasons = mgrs::comp_mgr();
+    ::universe &u = globals::universe();
+    work = std::make_unique<worklist>();
+    classes.clear_used_all();
+    add_basic_classes();
+    for (const std::string &name : {u.root, std::string("zor_spec")})
+        if (!contains(u.interfaces, name)) u.interfaces.push_back(name);
+    for (const std::string &name : u.interfaces) add_to_worklist(str_mgr().class_code(name));
+
+    const int32_t pointer = mgrs::pointer_class_code(), none = mgrs::none_class_code();
+    int parsed = 0, visited = 0;
+    bool interrupted = false;
+    while (!work->queue.empty()) {
+        int32_t k = work->queue.front();
+        if (k == pointer) {
+            work->queue.pop_front();
+            continue;
+        }
+        crnt_class = k;
+        classes.enter_class(k);
+        work->queue.pop_front();
+        std::string base = name_of(classes.base_class(k));
+        classes.set_interface_status(k, contains(u.interfaces, base));
+        classes.set_hfile_status(k, contains(u.hfiles, base));
+        std::optional<std::string> path = u.path_of(base);
+        if (!path) {
+            // No class text names the missing class here: the last file read would mislead.
+            err_hdl().set_path("");
+            err_hdl().semantic_name_error(199, base, 179, 0, std::nullopt);
+        }
+        classes.set_path(k, str_mgr().string_code(*path));
+        if (reasons.has_reason(k, 1)) {
+            if (k != none) parsed++;
+            compile_class(k);
+        } else {
+            add_stored_suppliers(k);
+        }
+        visited++;
+        reasons.clear_reason(k, 1);
+        if (rt_bridge::last_signal() == interrupt_code) {
+            interrupted = true;
+            break;
+        }
+    }
+    if (interrupted) rt_bridge::raise("Pass 1", "aborted by user", 1);
+    report(parsed, visited - 1);
+    work.reset();
+    classes.top_sort();
+}
+
+void npass1::compile_class(int32_t k) {
+    ::class_mgr &classes = mgrs::class_mgr();
+    classes.reset_class(k);
+    progress(k);
+    auto tree = std::make_shared<s_class>();
+    read_and_parse(*tree, k, classes.base_class(k), globals::universe().root_creation);
+    classes.set_expanded_status(k, tree->expanded_type);
+    classes.set_deferred_status(k, tree->deferred_class);
+    classes.set_obsolete_msg(k, tree->obsolete_msg);
+    ref<short_if> form = tree->make_short();
+    ref_list<s_type> parent_types;
+    for (auto &p : form->parents) parent_types.push_back(p->classtype);
+    classes.set_parent_types(k, parent_types);
+    ref<short_if> old_form = globals::short_db().retrieve(k);
+    classes.set_classtype(k, form->classtype);
+    ref<s_class> old_tree = globals::syntax().retrieve(k);
+    tree->merge_old(old_tree.get());
+    globals::syntax().store(*tree, k);
+    if (!form->same_as_stored(old_form.get())) {
+        globals::short_db().store(*form, k);
+        mgrs::comp_mgr().set_reason(k, 2);
+    }
+    mgrs::comp_mgr().set_reason(k, 3);
+    classes.ensure_parent_any(k);
 }
 
 void npass1::read_and_parse(s_class &tree, int32_t k, int32_t base, const std::string &root_creation) {

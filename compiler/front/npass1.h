@@ -16,6 +16,7 @@ struct s_class;
 class npass1 : public globals {
 public:
     void make() {}
+    void execute();
 
     // Queues the class unless it was queued before in this run.
     void add_to_worklist(int32_t cls);
@@ -25,6 +26,7 @@ public:
     void add_basic_classes();
     // Queues the suppliers, then the parents, recorded for a class that is not parsed again.
     void add_stored_suppliers(int32_t cls);
+    void compile_class(int32_t cls);
     void read_and_parse(s_class &tree, int32_t cls, int32_t base, const std::string &root_creation);
     void parse(s_class &tree, int32_t cls, std::string_view text, int32_t base,
                const std::string &root_creation);

@@ -1,7 +1,11 @@
 // The class node's routines that the parser uses.
 #include "s_class.h"
 
+#include "class_mgr.h"
+#include "flags.h"
 #include "heap_sort.h"
+#include "npass1.h"
+#include "short_if.h"
 
 int s_class::generic_index(int name) const {
     for (size_t i = 0; i < formal_generics.size(); i++)
@@ -38,6 +42,36 @@ bool s_parent::same(const s_parent *other) const {
 }
 
 // ====== Pass 1 ======
+
+void s_class::pass1_suppliers() const {
+    for (auto &t : cr_suppliers) t->pass1(false);
+}
+
+ref<short_if> s_class::make_short() const {
+    ::class_mgr &classes = mgrs::class_mgr();
+    ::flags &f = globals::flags();
+    auto form = std::make_shared<short_if>();
+    form->make(identifier, inheritance, formal_generics);
+    classes.set_creation_procs(identifier, creation_procs);
+    pass1_suppliers();
+    for (auto &feature : features) {
+        f.reset();
+        ref<sh_fdesc> d = feature->make_short();
+        f.set_name(d->final_name, identifier);
+        if (f.generic_signature) d->set_generic_flag();
+        if (f.anchored_signature) d->set_anchored_flag();
+        if (f.bits_signature) d->set_bits_flag();
+        classes.put_feature(identifier, f);
+        d->set_flags(classes.flags_of(identifier, d->final_name));
+        form->put_feature(d);
+    }
+    for (auto &p : inheritance) {
+        globals::npass1().add_parent(p->classtype->identifier);
+        p->classtype->pass1(false);
+    }
+    for (auto &g : formal_generics) g->constraint->pass1(false);
+    return form;
+}
 
 void s_class::merge_old(const s_class *stored) {
     heap_sort(features, [](const ref<s_feat> &a, const ref<s_feat> &b) {

@@ -9,6 +9,8 @@
 #include "s_stmnt.h"
 #include "s_type.h"
 
+struct short_if;
+
 struct s_forgen : persistent {
     ref<s_type> constraint;  // GENERAL when the text gives none
     int identifier = 0;
@@ -97,6 +99,10 @@ struct s_class : persistent {
     const ref<s_type> &generic_constraint(int i) const { return formal_generics[i]->constraint; }
     // Adds a creation type unless an equal one is there.
     void add_supplier(const ref<s_type> &type);
+    // Registers every creation type with pass 1.
+    void pass1_suppliers() const;
+    // The short form, with every feature, parent and type registered with pass 1 and the class database.
+    ref<short_if> make_short() const;
     // Sorts the features by name and compares each with its stored declaration of the same name.
     void merge_old(const s_class *stored);
 

@@ -3,6 +3,7 @@
 
 #include "class_mgr.h"
 #include "dep_mgr.h"
+#include "flags.h"
 #include "heap_sort.h"
 #include "npass1.h"
 #include "nm_names.h"
@@ -81,4 +82,67 @@ bool s_rout::same(const s_feat &stored) const {
     if (!arguments) report_changed();
     bool result = s_feat::same(stored);
     return arguments && result;
+}
+
+// ====== Short forms ======
+
+ref<sh_fdesc> s_feat::make_short() const {
+    ::flags &f = globals::flags();
+    if (type) type->pass1(true);
+    auto d = std::make_shared<sh_fdesc>();
+    d->make(*feature_name, type);
+    if (feature_name->is_frozen) f.set_frozen();
+    f.set_line_number(line_number);
+    f.set_obsolete_msg(obsolete_msg);
+    f.set_exported_to(exported_to);
+    return d;
+}
+
+ref<sh_fdesc> s_attr::make_short() const {
+    auto d = s_feat::make_short();
+    globals::flags().set_attribute();
+    return d;
+}
+
+ref<sh_fdesc> s_const::make_short() const {
+    auto d = s_feat::make_short();
+    globals::flags().set_constant();
+    globals::flags().set_value(value);
+    return d;
+}
+
+ref<sh_fdesc> s_rout::make_short() const {
+    auto d = s_feat::make_short();
+    ::flags &f = globals::flags();
+    f.set_routine();
+    if (!preconditions.empty() && !require_else) f.set_simple_require();
+    if (!postconditions.empty() && !ensure_then) f.set_simple_ensure();
+    for (auto &a : formal_args)
+        if (a->type) a->type->pass1(true);
+    d->set_formal_args(formal_args);
+    return d;
+}
+
+ref<sh_fdesc> s_d_rout::make_short() const {
+    auto d = s_rout::make_short();
+    globals::flags().set_deferred();
+    return d;
+}
+
+ref<sh_fdesc> s_e_rout::make_short() const {
+    auto d = s_rout::make_short();
+    for (auto &l : locals) l->type->pass1(false);
+    return d;
+}
+
+ref<sh_fdesc> s_o_rout::make_short() const {
+    auto d = s_e_rout::make_short();
+    globals::flags().set_once();
+    return d;
+}
+
+ref<sh_fdesc> s_x_rout::make_short() const {
+    auto d = s_e_rout::make_short();
+    globals::flags().set_external();
+    return d;
 }

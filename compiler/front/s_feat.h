@@ -7,6 +7,8 @@
 #include "s_stmnt.h"
 #include "s_type.h"
 
+struct sh_fdesc;
+
 struct s_fname : persistent {
     int identifier = 0;  // operator features carry their "_p"/"_i" names
     bool is_frozen = false;
@@ -45,6 +47,9 @@ struct s_feat : persistent {
     // Compares the declaration with its stored twin of the same name; a changed signature is
     // reported to the dependency manager and marks the class being compiled changed.
     virtual bool same(const s_feat &stored) const;
+    // The feature's short-form record; registers its types with pass 1 and fills the shared
+    // flags builder, which the class then hands to the class database.
+    virtual ref<sh_fdesc> make_short() const;
 
 protected:
     void report_changed() const;
@@ -56,6 +61,7 @@ protected:
 struct s_attr : s_feat {
     S_FEAT_CLONE(s_attr)
     bool same(const s_feat &stored) const override;
+    ref<sh_fdesc> make_short() const override;
     template <class S, class IO> static void fields(S &s, IO &io) {
         io("exported_to", s.exported_to);
         io("feature_name", s.feature_name);
@@ -70,6 +76,7 @@ struct s_const : s_feat {
     int value = 0;  // string code of the constant's text, or the unique value
     S_FEAT_CLONE(s_const)
     bool same(const s_feat &stored) const override;
+    ref<sh_fdesc> make_short() const override;
     template <class S, class IO> static void fields(S &s, IO &io) {
         s_attr::fields(s, io);
         io("value", s.value);
@@ -84,16 +91,19 @@ struct s_rout : s_feat {
     ref_list<s_label> preconditions;
     bool require_else = false;
     bool same(const s_feat &stored) const override;
+    ref<sh_fdesc> make_short() const override;
 };
 
 struct s_e_rout : s_rout {
     ref<s_stlist> body;
     ref_list<s_entity> locals;
     ref<s_stlist> rescue_clause;
+    ref<sh_fdesc> make_short() const override;
 };
 
 struct s_d_rout : s_rout {
     S_FEAT_CLONE(s_d_rout)
+    ref<sh_fdesc> make_short() const override;
     template <class S, class IO> static void fields(S &s, IO &io) {
         io("ensure_then", s.ensure_then);
         io("exported_to", s.exported_to);
@@ -136,6 +146,7 @@ struct s_n_rout : s_e_rout {
 };
 struct s_o_rout : s_e_rout {
     S_FEAT_CLONE(s_o_rout)
+    ref<sh_fdesc> make_short() const override;
     template <class S, class IO> static void fields(S &s, IO &io) { s_e_rout_fields<false>(s, io); }
     S_PERSISTENT(s_o_rout)
 };
@@ -143,6 +154,7 @@ struct s_x_rout : s_e_rout {
     int aliasname = 0;  // 0 when none
     int langname = 0;
     S_FEAT_CLONE(s_x_rout)
+    ref<sh_fdesc> make_short() const override;
     template <class S, class IO> static void fields(S &s, IO &io) { s_e_rout_fields<true>(s, io); }
     S_PERSISTENT(s_x_rout)
 };

@@ -1,19 +1,26 @@
 // Whole runs of the ulc binary: the markers it leaves, the closing messages and exit status,
-// an interrupt during a run, and runs killed at random points followed by a normal run.
+// an interrupt during a run, runs killed at random points followed by a normal run, and pass 1
+// over a program that uses the class library.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <random>
 #include <thread>
 
+#include "comp_mgr.h"
+#include "object_file.h"
 #include "runtime_environment.h"
+#include "str_mgr.h"
 
 namespace fs = std::filesystem;
 
@@ -80,9 +87,10 @@ protected:
     void SetUp() override {
         for (auto p : {"prog.p", "prog.op", "prog.pdb", "prog.pdl", "ulcb.inp", "ulc.err"}) fs::remove_all(p);
         fs::create_directories("src");
-        write_file("src/any.e", "");
-        write_file("src/prog.e", "");
-        write_file("prog.pdl", "program prog root prog : \"make\" cluster \"src\" end end -- program prog\n");
+        write_file("src/prog.e", "class PROG\ncreation make\nfeature\n    make is do end\nend\n");
+        write_file("prog.pdl",
+                   "program prog root prog : \"make\" cluster \"$KESTAVIN/library/kernel\" end "
+                   "\"src\" end end -- program prog\n");
     }
 };
 
@@ -128,21 +136,22 @@ TEST_F(ulc_runs, bad_or_missing_marker_clears_that_directory) {
     write_file("prog.p/edb12_6.db", "stale");
     write_file("prog.p/dbase.ver", std::string("\x01\x00\x00\x00\x00\x00\x00\x00", 8));
     EXPECT_EQ(run_ulc({"prog"}).status, 0);
-    EXPECT_FALSE(fs::exists("prog.p/edb12_6.db"));
+    EXPECT_NE(file_text("prog.p/edb12_6.db"), "stale");
     EXPECT_EQ(marker("prog.p/dbase.ver"), 13000u);
     write_file("prog.p/edb12_6.db", "stale");
     fs::remove("prog.p/dbase.ver");
     EXPECT_EQ(run_ulc({"prog"}).status, 0);
-    EXPECT_FALSE(fs::exists("prog.p/edb12_6.db"));
+    EXPECT_NE(file_text("prog.p/edb12_6.db"), "stale");
 }
 
 // Pass 0 reads the description into the universe; its first fault ends the run, and the
 // database is saved with both markers, trusted by the next run.
 TEST_F(ulc_runs, pass_0_lists_the_clusters_and_stops_at_a_fault) {
     run_result r = run_ulc({"prog"});
-    EXPECT_EQ(
-            r.out,
-            "Pass 0 on cluster src                      \rPass 0 done (1 clusters read).               \n\n");
+    EXPECT_TRUE(
+            r.out.starts_with("Pass 0 on cluster kernel                      \rPass 0 on cluster src      "
+                              "                \rPass 0 done (2 clusters read).               \n\n"))
+            << r.out;
     write_file("prog.pdl", "program prog root prog : \"make\" cluster \"src\" end \"none\" end end");
     r = run_ulc({"prog"});
     EXPECT_EQ(r.status, 255);
@@ -185,7 +194,9 @@ TEST_F(ulc_runs, write_failure_panics_and_saves_nothing) {
 // on, notices it once the database is open, and ends as aborted with the database saved.
 TEST_F(ulc_runs, interrupt_gives_the_aborted_message_and_a_trusted_database) {
     fs::remove("prog.pdl");
-    write_file("main.e", "");  // the root class, in the cluster "." of the description's template
+    write_file(
+            "main.e",
+            "class MAIN creation make feature make is do end end\n");  // the root class, in the cluster "." of the description's template
     int input;
     pid_t pid = start_ulc({"prog"}, input);
     for (int i = 0; i < 500 && file_text("run.out").find("root class") == std::string::npos; i++)
@@ -230,6 +241,321 @@ TEST_F(ulc_runs, killed_runs_then_a_normal_run) {
         EXPECT_EQ(marker("prog.p/dbase.ver"), 13000u);
         EXPECT_EQ(file_text("ulcb.inp"), "N\nprog\n");
         EXPECT_EQ(file_text("prog.p/eiffel.h"), file_text(std::string(KESTAVIN_DIR) + "run3/eiffel.h"));
+    }
+}
+
+// {====== Pass 1: a program that uses the class library ======}
+
+// The records of one database directory, each decoded and encoded again with a class table of
+// its own: equal graphs give equal bytes, whatever the order in which the files were written.
+std::map<std::string, std::vector<std::vector<uint8_t>>> stored_state(const std::string &dir) {
+    std::map<std::string, std::pair<int32_t, std::string>> ids;
+    class_table canonical{[&](const std::string &name, const std::string &layout) {
+                              return ids.try_emplace(name, static_cast<int32_t>(ids.size() + 2), layout)
+                                      .first->second.first;
+                          },
+                          [](int32_t) { return std::make_pair(std::string(), std::string()); }};
+    std::map<std::string, std::vector<std::vector<uint8_t>>> state;
+    for (auto &entry : fs::directory_iterator(dir)) {
+        if (entry.path().extension() != ".db") continue;
+        object_file f(entry.path().string());
+        auto &records = state[entry.path().filename().string()];
+        for (int32_t key : f.keys()) records.push_back(record_writer(canonical).encode(*f.item(key)));
+        f.close();
+    }
+    return state;
+}
+
+// The stored reasons of a class, read from the database files as the last run left them.
+int32_t reasons_of(const std::string &name) {
+    object_file names("prog.pdb/edb12_1.db");
+    auto codes = std::dynamic_pointer_cast<str_mgr>(names.item(1));
+    names.close();
+    object_file comp("prog.p/edb12_6.db");
+    auto reasons = std::dynamic_pointer_cast<comp_mgr>(comp.item(1));
+    comp.close();
+    return reasons ? reasons->reasons_of(codes->class_code(name)) : 0;
+}
+
+// Stands for passes 2 and 3, which are not part of the compiler yet: the reasons they own are cleared.
+void clear_reasons() {
+    object_file comp("prog.p/edb12_6.db");
+    auto reasons = std::dynamic_pointer_cast<comp_mgr>(comp.item(1));
+    comp.close();
+    for (int32_t cls = 1; cls <= str_mgr::max_class_code; cls++)
+        for (int r = 2; r <= 7; r++) reasons->clear_reason(cls, r);
+    reasons->loaded = true;
+    reasons->save("prog.p/edb12_6.db");
+}
+
+// The classes a run parsed, in the order of its console lines, and its summary line.
+struct pass1_lines {
+    std::vector<std::string> parsed;
+    std::string summary;
+};
+
+pass1_lines pass1_of(const std::string &out) {
+    pass1_lines lines;
+    std::string prefix = "Pass 1 on class ";
+    for (size_t at = out.find(prefix); at != std::string::npos; at = out.find(prefix, at + 1)) {
+        size_t end = out.find(' ', at + prefix.size());
+        lines.parsed.push_back(out.substr(at + prefix.size(), end - at - prefix.size()));
+        EXPECT_EQ(out.substr(end, 17), "                \r");
+    }
+    size_t summary = out.find("Pass 1 : ");
+    if (summary != std::string::npos)
+        lines.summary = out.substr(summary, out.find('\n', summary) + 1 - summary);
+    return lines;
+}
+
+std::string summary(int parsed, int visited) {
+    return "Pass 1 : " + std::to_string(parsed) + "/" + std::to_string(visited) +
+            " Classes recompiled.            \n";
+}
+
+const char *prog_text = R"(class PROG
+creation make
+feature
+    make is
+        local
+            io: BASIC_IO
+            numbers: LIST [INTEGER]
+            names: HASH_TABLE [STRING, STRING]
+            c: C
+        do
+            !!io.make
+            io.put_string ("hi%N")
+            !!c
+        end
+end
+)";
+
+const char *a_text = R"(class A
+feature
+    value: INTEGER
+    set (v: INTEGER) is do value := v end
+end
+)";
+
+const char *b_text = R"(class B
+inherit A
+creation make
+feature
+    make is do set (1) end
+    twice: INTEGER is do Result := value * 2 end
+end
+)";
+
+const char *c_text = "class C\nfeature\n    b: B\nend\n";
+
+class pass1_runs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (auto p : {"prog.p", "prog.op", "prog.pdb", "prog.pdl", "ulcb.inp", "ulc.err", "src"})
+            fs::remove_all(p);
+        fs::create_directories("src");
+        write_file("src/prog.e", prog_text);
+        write_file("src/a.e", a_text);
+        write_file("src/b.e", b_text);
+        write_file("src/c.e", c_text);
+        write_file("prog.pdl",
+                   "program prog root prog : \"make\" cluster \"$KESTAVIN/library/kernel\" end "
+                   "\"$KESTAVIN/library/containers\" end \"src\" end end -- program prog\n");
+    }
+    // A first run from an empty database: every class reached is parsed once.
+    pass1_lines clean_run() {
+        run_result r = run_ulc({"prog"});
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        pass1_lines lines = pass1_of(r.out);
+        visited = std::stoi(lines.summary.substr(lines.summary.find('/') + 1));
+        return lines;
+    }
+    // A run that parses no class.
+    void expect_no_change() {
+        run_result r = run_ulc({"prog"});
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        EXPECT_EQ(pass1_of(r.out).parsed.size(), 0u) << r.out;
+        EXPECT_EQ(pass1_of(r.out).summary, summary(0, visited));
+    }
+    int visited = 0;
+};
+
+TEST_F(pass1_runs, the_first_run_parses_each_class_once_and_a_rerun_none) {
+    pass1_lines first = clean_run();
+    auto count = [&](const char *name) { return std::count(first.parsed.begin(), first.parsed.end(), name); };
+    for (auto name : {"prog", "a", "b", "c", "any", "general", "basic_io", "hash_table", "string", "integer"})
+        EXPECT_EQ(count(name), 1) << name;
+    // An expansion shows by its base class name: LIST [INTEGER] is parsed as "_i_list".
+    EXPECT_GE(count("list"), 1);
+    EXPECT_GE(count("zor_spec"), 2);
+    EXPECT_EQ(first.summary, summary(static_cast<int>(first.parsed.size() - count("none")), visited));
+    EXPECT_GE(visited + 1, static_cast<int>(first.parsed.size()));
+    expect_no_change();
+}
+
+TEST_F(pass1_runs, editing_a_body_parses_that_class_alone_and_gives_it_reason_3) {
+    clean_run();
+    clear_reasons();
+    std::string edited = b_text;
+    edited.replace(edited.find("set (1)"), 7, "set (100)");
+    write_file("src/b.e", edited);
+    run_result r = run_ulc({"prog"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(pass1_of(r.out).parsed, std::vector<std::string>{"b"});
+    EXPECT_EQ(pass1_of(r.out).summary, summary(1, visited));
+    EXPECT_EQ(reasons_of("b"), 4);
+    for (auto name : {"a", "c", "prog", "any"}) EXPECT_EQ(reasons_of(name), 0) << name;
+    expect_no_change();
+}
+
+TEST_F(pass1_runs, editing_a_signature_gives_the_class_and_its_heirs_their_reasons) {
+    clean_run();
+    clear_reasons();
+    std::string edited = a_text;
+    edited.replace(edited.find("v: INTEGER"), 10, "v: REAL");
+    write_file("src/a.e", edited);
+    run_result r = run_ulc({"prog"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(pass1_of(r.out).parsed, std::vector<std::string>{"a"});
+    EXPECT_EQ(reasons_of("a"), 2 | 4) << "flat form and C text of the class itself";
+    EXPECT_EQ(reasons_of("b"), 2) << "the heir's flat form";
+    expect_no_change();
+}
+
+TEST_F(pass1_runs, a_class_no_longer_reached_is_dropped_with_the_reason_that_removes_its_files) {
+    clean_run();
+    clear_reasons();
+    std::string edited = prog_text;
+    edited.replace(edited.find("            c: C\n"), 17, "");
+    edited.replace(edited.find("            !!c\n"), 16, "");
+    write_file("src/prog.e", edited);
+    run_result r = run_ulc({"prog"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(pass1_of(r.out).parsed, std::vector<std::string>{"prog"});
+    // C, and B and A that only C reached, are gone.
+    EXPECT_EQ(pass1_of(r.out).summary, summary(1, visited - 3));
+    for (auto name : {"a", "b", "c"}) EXPECT_EQ(reasons_of(name), 32) << name;
+    visited -= 3;
+    expect_no_change();
+}
+
+// Faulty texts: each gives its report and exit status 255 with the database saved; once the
+// text is mended, the next run is the run of the mended system and a rerun parses nothing.
+TEST_F(pass1_runs, faulty_texts_are_reported_and_the_run_after_the_mend_is_sound) {
+    clean_run();
+    struct {
+        const char *what;
+        std::function<void()> fault;
+        std::string report;
+    } cases[] = {
+            {"a class named but absent", [] { write_file("src/c.e", "class C\nfeature\n    d: D\nend\n"); },
+             "The class \"d\" does not belong to this universe (*VTCT*)."},
+            {"an inheritance cycle", [] { write_file("src/a.e", "class A\ninherit B\nend\n"); },
+             "The inheritance graph contains a cycle :\n"},
+            {"a text that vanished", [] { fs::remove("src/c.e"); },
+             "The class \"c\" does not belong to this universe (*VLCP*)."},
+            {"a text replaced by a directory",
+             [] {
+                 fs::remove("src/c.e");
+                 fs::create_directory("src/c.e");
+             },
+             "The class \"c\" does not belong to this universe (*VLCP*)."},
+            {"a syntax error",
+             [] { write_file("src/b.e", "class B\ninherit A\nfeature\n    x is do x := end\nend\n"); },
+             "Error in line 4 :"},
+    };
+    for (auto &c : cases) {
+        c.fault();
+        run_result r = run_ulc({"prog"});
+        EXPECT_EQ(r.status, 255) << c.what;
+        EXPECT_TRUE(r.out.ends_with(failed)) << c.what << r.out;
+        EXPECT_NE(r.err.find(c.report), std::string::npos) << c.what << r.err;
+        EXPECT_NE(file_text("ulc.err").find(c.report), std::string::npos) << c.what;
+        EXPECT_EQ(marker("prog.pdb/dbase.ver"), 13000u) << c.what;
+        EXPECT_EQ(marker("prog.p/dbase.ver"), 13000u) << c.what;
+        fs::remove_all("src/c.e");
+        write_file("src/a.e", a_text);
+        write_file("src/b.e", b_text);
+        write_file("src/c.e", c_text);
+        r = run_ulc({"prog"});
+        EXPECT_EQ(r.status, 0) << c.what << r.out << r.err;
+        EXPECT_EQ(pass1_of(r.out).summary.substr(pass1_of(r.out).summary.find('/')),
+                  summary(0, visited).substr(summary(0, visited).find('/')))
+                << c.what;
+        expect_no_change();
+    }
+}
+
+// A syntax error in one class of many: the classes parsed before it are kept, the faulty one
+// is parsed again after the mend, and the system then stands as after a clean run.
+TEST_F(pass1_runs, a_syntax_error_in_the_middle_of_a_large_system) {
+    std::string uses;
+    for (int i = 1; i <= 60; i++) {
+        std::string n = std::to_string(i), next = std::to_string(i + 1);
+        write_file("src/k" + n + ".e",
+                   "class K" + n + "\ninherit A\nfeature\n    f" + n + ": " + (i < 60 ? "K" + next : "B") +
+                           "\n    g is do value := " + n + " end\nend\n");
+    }
+    std::string with_chain = prog_text;
+    with_chain.replace(with_chain.find("            c: C\n"), 0, "            k: K1\n");
+    write_file("src/prog.e", with_chain);
+    pass1_lines clean = clean_run();
+    auto clean_state = stored_state("prog.pdb");
+    std::string good = file_text("src/k30.e");
+    write_file("src/k30.e",
+               "class K30\ninherit A\nfeature\n    f30: K31\n    g is do value := := 30 end\nend\n");
+    fs::remove_all("prog.p");
+    fs::remove_all("prog.pdb");
+    run_result r = run_ulc({"prog"});
+    EXPECT_EQ(r.status, 255);
+    EXPECT_NE(r.err.find("Error in line 5 :"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("k30.e\""), std::string::npos) << r.err;
+    write_file("src/k30.e", good);
+    r = run_ulc({"prog"});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    pass1_lines mended = pass1_of(r.out);
+    EXPECT_LT(mended.parsed.size(), clean.parsed.size());
+    EXPECT_NE(std::find(mended.parsed.begin(), mended.parsed.end(), "k30"), mended.parsed.end());
+    EXPECT_EQ(mended.summary.substr(mended.summary.find('/')),
+              summary(0, visited).substr(summary(0, visited).find('/')));
+    expect_no_change();
+}
+
+// Runs killed at random points through pass 1, each followed by a normal run: that run prints
+// what a clean run or a rerun prints and leaves the stored state of a clean run.
+TEST_F(pass1_runs, killed_runs_then_a_normal_run_give_the_state_of_a_clean_run) {
+    run_result clean = run_ulc({"prog"});
+    ASSERT_EQ(clean.status, 0) << clean.err;
+    auto group = stored_state("prog.pdb"), cluster = stored_state("prog.p");
+    run_result rerun = run_ulc({"prog"});
+    auto start = std::chrono::steady_clock::now();
+    run_ulc({"prog"});
+    auto rerun_time = std::chrono::steady_clock::now() - start;
+    fs::remove_all("prog.p");
+    fs::remove_all("prog.pdb");
+    start = std::chrono::steady_clock::now();
+    run_ulc({"prog"});
+    auto full_time = std::chrono::steady_clock::now() - start;
+    std::mt19937 random(4321);
+    for (int i = 0; i < 60; i++) {
+        // Even kills come during a build from nothing, odd ones during a rerun.
+        if (i % 2 == 0) {
+            fs::remove_all("prog.p");
+            fs::remove_all("prog.pdb");
+        }
+        auto span =
+                std::chrono::duration_cast<std::chrono::microseconds>(i % 2 ? rerun_time : full_time).count();
+        int input;
+        pid_t pid = start_ulc({"prog"}, input);
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % (span + 1)));
+        kill(pid, SIGKILL);
+        finish(pid, input);
+        run_result r = run_ulc({"prog"});
+        ASSERT_EQ(r.status, 0) << i << r.out << r.err;
+        EXPECT_TRUE(r.out == clean.out || r.out == rerun.out) << i << r.out;
+        EXPECT_EQ(r.err.find("damaged"), std::string::npos) << i << r.err;
+        EXPECT_TRUE(stored_state("prog.pdb") == group) << i;
+        EXPECT_TRUE(stored_state("prog.p") == cluster) << i;
     }
 }
 

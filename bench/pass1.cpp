@@ -1,0 +1,160 @@
+// Passes 0 and 1 on a generated system of 200 classes (parents, generic classes and their
+// expansions, clients of the class library): lines parsed per second on a full run, and the
+// time of a rerun without change as a fraction of the full run.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+extern char **environ;
+
+namespace {
+
+constexpr int class_count = 200;
+
+// Class Ki: every tenth a generic class Gi [T], the others heirs of the class before them
+// (chains of ten), each with attributes, routines with loops and conditionals, and clients of
+// the library and of the generic classes with basic and reference actuals.
+std::string class_text(int i) {
+    std::ostringstream t;
+    bool generic = i % 10 == 0;
+    std::string name = generic ? "G" + std::to_string(i) : "K" + std::to_string(i);
+    t << "class " << name << (generic ? " [T]" : "") << "\n";
+    if (!generic) t << "inherit\n    " << (i % 10 == 1 ? "COMPARABLE" : "K" + std::to_string(i - 1)) << "\n";
+    t << "creation\n    make\nfeature\n";
+    t << "    count" << i << ": INTEGER\n    name" << i << ": STRING\n";
+    t << "    items" << i << ": LIST [INTEGER]\n    table" << i << ": HASH_TABLE [STRING, STRING]\n";
+    if (generic)
+        t << "    item: T\n";
+    else
+        t << "    box" << i << ": G" << (i / 10) * 10 << " [INTEGER]\n    refs" << i << ": G" << (i / 10) * 10
+          << " [STRING]\n";
+    t << "    make is\n        do\n            !!items" << i << ".make\n            count" << i
+      << " := 0\n        end\n";
+    for (int r = 0; r < 10; r++) {
+        t << "    r" << i << "_" << r << " (a, b: INTEGER; s: STRING): INTEGER is\n";
+        t << "        require\n            a >= 0\n        local\n            j, k: INTEGER\n            io: "
+             "BASIC_IO\n";
+        t << "        do\n            from\n                j := a\n            until\n                j > "
+             "b\n            loop\n";
+        t << "                if j \\\\ 2 = 0 then\n                    k := k + j * " << r << "\n";
+        t << "                elseif j \\\\ 3 = 0 then\n                    k := k - j\n                "
+             "else\n";
+        t << "                    k := k + 1\n                end\n                j := j + 1\n            "
+             "end\n";
+        t << "            Result := k + count" << i
+          << "\n        ensure\n            Result >= 0 or else a > b\n";
+        t << "        end\n";
+    }
+    if (!generic && i % 10 == 1)
+        t << "    infix \"<\" (other: like Current): BOOLEAN is do Result := count" << i << " < 0 end\n";
+    t << "end\n";
+    return t.str();
+}
+
+std::string root_text() {
+    std::ostringstream t;
+    t << "class ROOT\ncreation\n    make\nfeature\n";
+    for (int i = 1; i <= class_count; i++)
+        if (i % 10 != 0) t << "    k" << i << ": K" << i << "\n";
+    t << "    make is\n        local\n            io: BASIC_IO\n        do\n            !!io.make\n";
+    t << "            io.put_string (\"hello%N\")\n        end\nend\n";
+    return t.str();
+}
+
+struct system_dir {
+    fs::path dir = fs::temp_directory_path() / ("ulc_pass1_bench_" + std::to_string(getpid()));
+    std::map<std::string, size_t> lines;  // class name to the line count of its text
+    system_dir() {
+        fs::create_directories(dir / "src");
+        for (int i = 1; i <= class_count; i++) {
+            std::string name = i % 10 == 0 ? "g" + std::to_string(i) : "k" + std::to_string(i);
+            std::ofstream(dir / "src" / (name + ".e")) << class_text(i);
+        }
+        std::ofstream(dir / "src/root.e") << root_text();
+        std::ofstream(dir / "root.pdl")
+                << "program root root root : \"make\" cluster \"$KESTAVIN/library/kernel\" end "
+                   "\"$KESTAVIN/library/containers\" end \"src\" end end\n";
+        for (auto cluster : {dir / "src", fs::path(KESTAVIN_DIR) / "library/kernel",
+                             fs::path(KESTAVIN_DIR) / "library/containers"})
+            for (auto &e : fs::directory_iterator(cluster)) {
+                std::ifstream in(e.path());
+                lines[e.path().stem().string()] = std::count(std::istreambuf_iterator<char>(in), {}, '\n');
+            }
+    }
+    ~system_dir() { fs::remove_all(dir); }
+
+    // Runs ulc on the system; answers its standard output.
+    std::string run() {
+        std::string out = (dir / "run.out").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        std::string ulc = std::string(KESTAVIN_DIR) + "bin/ulc";
+        char *argv[] = {ulc.data(), const_cast<char *>("-c"), const_cast<char *>("root"), nullptr};
+        setenv("KESTAVIN", KESTAVIN_DIR, 1);
+        fs::path home = fs::current_path();
+        fs::current_path(dir);
+        pid_t pid;
+        posix_spawn(&pid, ulc.c_str(), &actions, nullptr, argv, environ);
+        int status;
+        waitpid(pid, &status, 0);
+        fs::current_path(home);
+        posix_spawn_file_actions_destroy(&actions);
+        std::ifstream in(out);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    void clear_database() {
+        fs::remove_all(dir / "root.p");
+        fs::remove_all(dir / "root.pdb");
+    }
+    // The lines of every class text the run parsed (an expansion parses its base class's text).
+    size_t lines_parsed(const std::string &out) {
+        size_t total = 0;
+        std::string prefix = "Pass 1 on class ";
+        for (size_t at = out.find(prefix); at != std::string::npos; at = out.find(prefix, at + 1)) {
+            size_t from = at + prefix.size();
+            total += lines[out.substr(from, out.find(' ', from) - from)];
+        }
+        return total;
+    }
+};
+
+double seconds_of(const std::function<void()> &f) {
+    auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void pass1_full_and_rerun(benchmark::State &state) {
+    system_dir system;
+    double full = 0, rerun = 0;
+    size_t lines = 0;
+    for (auto _ : state) {
+        system.clear_database();
+        std::string out;
+        double f = seconds_of([&] { out = system.run(); });
+        lines = system.lines_parsed(out);
+        double r = seconds_of([&] { system.run(); });
+        state.SetIterationTime(f);
+        full += f;
+        rerun += r;
+    }
+    state.counters["lines"] = static_cast<double>(lines);
+    state.counters["lines_per_s"] = lines * state.iterations() / full;
+    state.counters["rerun_fraction"] = rerun / full;
+}
+BENCHMARK(pass1_full_and_rerun)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace

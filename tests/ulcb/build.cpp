@@ -1,0 +1,223 @@
+// The build step run on small hand-written programs in a cluster directory of their own, as the
+// compiler leaves them: the lists, "ulcb.inp", and C files that use the run-time library.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string file_text(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void write_file(const std::string &path, const std::string &text) {
+    fs::create_directories(fs::path(path).parent_path().empty() ? "." : fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+const std::string runtime = KESTAVIN_DIR "run3/run3dbg";
+
+// A program in two class files and a main file; C2 calls the run-time library.
+const char *const c1 = "int one (void) { return 1; }\n";
+const char *const c2 = "#include \"eiffel.h\"\n"
+                       "int two (void) { char *p = (char *) OS_alloc (8); return p != 0 ? 2 : 0; }\n";
+const char *const main_c = "#include <stdio.h>\n"
+                           "int one (void); int two (void);\n"
+                           "#ifndef TEXT\n#define TEXT \"\"\n#endif\n"
+                           "int main (void) { printf (\"%d %d %s\\n\", one (), two (), TEXT); return 0; }\n";
+
+class ulcb_build : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const auto &entry : fs::directory_iterator(".")) fs::remove_all(entry.path());
+        write_file("ulcb.inp", "N\nprog\n");
+        fs::create_directory("prog.p");
+        fs::copy_file(KESTAVIN_DIR "run3/eiffel.h", "prog.p/eiffel.h", fs::copy_options::overwrite_existing);
+        write_file("prog.p/C1.c", c1);
+        write_file("prog.p/C2.c", c2);
+        write_file("prog.p/main.c", main_c);
+        write_file("prog.p/compile.dat", "N: cc\nO: -std=gnu17\nF: C1\nF: C2\nF: main\nE:\n");
+        write_file("prog.p/link.dat",
+                   "N: cc\nF: prog.p/C1\nF: prog.p/C2\nF: prog.p/main\nR: " + runtime + "\nE:\n");
+        write_file("prog.p/make.dat", "");
+    }
+
+    // Runs ulcb with the arguments; the result is its exit status, its output in out and err.
+    int ulcb(const std::string &arguments = "") {
+        int status = std::system((KESTAVIN_DIR "bin/ulcb " + arguments + " > ulcb.out 2> ulcb.err").c_str());
+        out = file_text("ulcb.out");
+        err = file_text("ulcb.err");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string run_program() {
+        std::system("./prog > prog.out 2>&1");
+        return file_text("prog.out");
+    }
+
+    std::string out, err;
+};
+
+TEST_F(ulcb_build, compiles_links_and_leaves_the_marker) {
+    write_file("prog.p/cc.suc", "");
+    ASSERT_EQ(ulcb("-j 2"), 0) << out << err;
+    EXPECT_NE(out.find("cc -std=gnu17 -c prog.p/C1.c -o prog.p/C1.o\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("cc -o prog prog.p/C1.o prog.p/C2.o prog.p/main.o " + runtime + ".a -lm\n"),
+              std::string::npos)
+            << out;
+    EXPECT_EQ(run_program(), "1 2 \n");
+    EXPECT_TRUE(fs::exists("prog.p/cc.suc"));
+    EXPECT_EQ(err, "");
+}
+
+TEST_F(ulcb_build, an_optimised_request_builds_from_the_optimised_directory) {
+    fs::rename("prog.p", "prog.op");
+    write_file("ulcb.inp", "O\r\nprog\r\n");
+    write_file("prog.op/link.dat",
+               "N: cc\nF: prog.op/C1\nF: prog.op/C2\nF: prog.op/main\nR: " KESTAVIN_DIR "run3/run3opt\nE:\n");
+    ASSERT_EQ(ulcb("-j1"), 0) << out << err;
+    EXPECT_EQ(run_program(), "1 2 \n");
+    EXPECT_TRUE(fs::exists("prog.op/cc.suc"));
+}
+
+// No shell sees a value: blanks, quotes and shell characters reach the compiler as they are.
+TEST_F(ulcb_build, every_value_is_one_argument) {
+    write_file("prog.p/compile.dat",
+               "N: cc\nO: -DTEXT=\"a b; echo $(touch pwned) 'c'\"\nF: C1\nF: C2\nF: main\nE:\n");
+    ASSERT_EQ(ulcb(), 0) << out << err;
+    EXPECT_EQ(run_program(), "1 2 a b; echo $(touch pwned) 'c'\n");
+    EXPECT_FALSE(fs::exists("pwned"));
+}
+
+// Only the listed files are compiled; the objects of the others are linked as they are.
+TEST_F(ulcb_build, an_empty_compile_list_links_the_objects_there) {
+    ASSERT_EQ(ulcb(), 0) << err;
+    write_file("prog.p/compile.dat", "N: cc\nE:\n");
+    write_file("prog.p/main.c", "this is not C\n");
+    ASSERT_EQ(ulcb(), 0) << out << err;
+    EXPECT_EQ(out.find(" -c "), std::string::npos) << out;
+    EXPECT_EQ(run_program(), "1 2 \n");
+}
+
+TEST_F(ulcb_build, a_failed_compile_stops_the_build_without_the_marker) {
+    write_file("prog.p/cc.suc", "");
+    write_file("prog.p/C2.c", "int two (void) { return }\n");
+    EXPECT_EQ(ulcb("-j 1"), 1);
+    EXPECT_NE(out.find("C2.c"), std::string::npos) << out;  // the compiler's own message
+    EXPECT_NE(err.find("ulcb: cc -std=gnu17 -c prog.p/C2.c -o prog.p/C2.o: exit status 1\n"),
+              std::string::npos)
+            << err;
+    // With one job at a time nothing starts after the failure.
+    EXPECT_EQ(out.find("main.c"), std::string::npos) << out;
+    EXPECT_FALSE(fs::exists("prog"));
+    EXPECT_FALSE(fs::exists("prog.p/cc.suc"));
+}
+
+TEST_F(ulcb_build, a_failed_link_leaves_no_marker) {
+    write_file("prog.p/link.dat", "N: cc\nF: prog.p/C1\nF: prog.p/main\nR: " + runtime + "\nE:\n");
+    EXPECT_EQ(ulcb(), 1);
+    EXPECT_NE(err.find("ulcb: cc -o prog"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists("prog.p/cc.suc"));
+}
+
+TEST_F(ulcb_build, a_program_that_cannot_be_started_is_a_failure) {
+    write_file("prog.p/compile.dat", "N: no-such-compiler-here\nF: C1\nE:\n");
+    EXPECT_EQ(ulcb(), 1);
+    EXPECT_NE(err.find("ulcb: cannot run no-such-compiler-here: No such file or directory\n"),
+              std::string::npos)
+            << err;
+    EXPECT_FALSE(fs::exists("prog.p/cc.suc"));
+}
+
+// The make lines run after the compiles and before the link, which takes what they made,
+// along with link-clause files, libraries and the program's own main object.
+TEST_F(ulcb_build, make_lines_run_before_the_link) {
+    write_file("extra.c", "int extra (void) { return 3; }\n");
+    write_file("extra.mk", "extra.o: extra.c\n\tcc -c extra.c -o extra.o -D$(WHAT)\n");
+    write_file("prog.p/make.dat", "N: make\nO: WHAT=made\nO: -s\nF: extra.mk\nE:\n");
+    write_file("prog.p/main.c",
+               "#include <stdio.h>\nint one (void); int two (void); int extra (void);\n"
+               "int main (void) { printf (\"%d%d%d\\n\", one (), two (), extra ()); return 0; }\n");
+    write_file("prog.p/link.dat",
+               "N: cc\nO: -g\nF: extra.o\nF: prog.p/C1\nF: prog.p/C2\nF: prog.p/main\nL: m\nR: " + runtime +
+                       "\nE:\n");
+    ASSERT_EQ(ulcb(), 0) << out << err;
+    EXPECT_NE(out.find("make WHAT=made -s -f extra.mk\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("cc -g -o prog extra.o prog.p/C1.o prog.p/C2.o prog.p/main.o -lm "), std::string::npos)
+            << out;
+    EXPECT_EQ(run_program(), "123\n");
+}
+
+TEST_F(ulcb_build, a_failed_make_line_stops_the_build) {
+    write_file("bad.mk", "all:\n\tfalse\n");
+    write_file("prog.p/make.dat", "N: make\nF: bad.mk\nE:\n");
+    EXPECT_EQ(ulcb(), 1);
+    EXPECT_NE(err.find("ulcb: make -f bad.mk: exit status 2\n"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists("prog"));
+}
+
+struct bad_input {
+    const char *name;
+    const char *file;
+    const char *text;
+    const char *message;
+};
+
+class ulcb_refuses : public ulcb_build, public ::testing::WithParamInterface<bad_input> {};
+
+TEST_P(ulcb_refuses, damaged_input_before_anything_runs) {
+    write_file("prog.p/cc.suc", "");
+    write_file(GetParam().file, GetParam().text);
+    EXPECT_EQ(ulcb(), 1);
+    EXPECT_EQ(err, std::string("ulcb: ") + GetParam().message + "\nulcb: build failed\n");
+    EXPECT_EQ(out, "");
+    if (std::string(GetParam().file) != "ulcb.inp") EXPECT_FALSE(fs::exists("prog.p/cc.suc"));
+}
+
+const bad_input bad_inputs[] = {
+        {"request_mode", "ulcb.inp", "X\nprog\n", "ulcb.inp: not a build request"},
+        {"request_program", "ulcb.inp", "N\n", "ulcb.inp: not a build request"},
+        {"untagged", "prog.p/compile.dat", "N: cc\nC1\nE:\n",
+         "prog.p/compile.dat, line 2: not a tagged item"},
+        {"unknown_tag", "prog.p/compile.dat", "N: cc\nX: C1\nE:\n",
+         "prog.p/compile.dat, line 2: unknown tag \"X\""},
+        {"unended", "prog.p/link.dat", "N: cc\nF: prog.p/C1\n",
+         "prog.p/link.dat, line 2: the last block has no \"E:\""},
+        {"outside", "prog.p/link.dat", "F: prog.p/C1\nE:\n",
+         "prog.p/link.dat, line 1: an item outside a block"},
+        {"two_blocks", "prog.p/compile.dat", "N: cc\nE:\nN: cc\nE:\n",
+         "prog.p/compile.dat: one block expected"},
+        {"nested", "prog.p/make.dat", "N: make\nN: make\nE:\n",
+         "prog.p/make.dat, line 2: a block without \"E:\""},
+};
+
+INSTANTIATE_TEST_SUITE_P(, ulcb_refuses, ::testing::ValuesIn(bad_inputs),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ulcb_build, a_missing_list_or_request_is_named) {
+    fs::remove("prog.p/link.dat");
+    EXPECT_EQ(ulcb(), 1);
+    EXPECT_EQ(err, "ulcb: cannot read prog.p/link.dat\nulcb: build failed\n");
+    fs::remove("ulcb.inp");
+    EXPECT_EQ(ulcb(), 1);
+    EXPECT_EQ(err, "ulcb: cannot read ulcb.inp: run the compiler first\nulcb: build failed\n");
+}
+
+TEST_F(ulcb_build, a_bad_job_count_is_a_usage_error) {
+    for (const char *arguments : {"-j 0", "-j", "-jx", "extra"}) {
+        EXPECT_EQ(ulcb(arguments), 2) << arguments;
+        EXPECT_EQ(err, "usage: ulcb [-j N]\n") << arguments;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+// The build in its three steps. "cc.suc" goes first and comes back last: a build that fails or
+// is stopped half-way leaves no marker, so the compiler's next run lists every file again.
+#include "build.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "build_error.h"
+#include "command.h"
+
+build_request read_build_request(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw build_error("cannot read " + path + ": run the compiler first");
+    std::string mode, program;
+    std::getline(in, mode);
+    std::getline(in, program);
+    for (std::string *line : {&mode, &program})
+        if (!line->empty() && line->back() == '\r') line->pop_back();
+    if ((mode != "O" && mode != "N") || program.empty()) throw build_error(path + ": not a build request");
+    return {program, program + (mode == "O" ? ".op" : ".p")};
+}
+
+static std::string in_cluster(const build_request &request, const std::string &name) {
+    return request.cluster + "/" + name;
+}
+
+static bool is_file(const std::string &path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// An object named without a suffix (the generated ones) is its ".o" file.
+static std::string object_file(const std::string &name) {
+    size_t last = name.find_last_of('/');
+    return name.find('.', last == std::string::npos ? 0 : last + 1) == std::string::npos ? name + ".o" : name;
+}
+
+// A bare library name ("m") is linked as "-lm"; a path or an option stays as written.
+static std::string library_argument(const std::string &name) {
+    return name.find_first_of("/.") == std::string::npos && name[0] != '-' ? "-l" + name : name;
+}
+
+// The run-time library is named without its suffix, as the compiler writes it.
+static std::string runtime_file(const std::string &name) { return is_file(name) ? name : name + ".a"; }
+
+static std::vector<command> compile_commands(const build_request &request, const build_list &list) {
+    std::vector<command> commands;
+    for (const std::string &file : list.files) {
+        command c{list.program};
+        c.insert(c.end(), list.options.begin(), list.options.end());
+        c.insert(c.end(), {"-c", in_cluster(request, file + ".c"), "-o", in_cluster(request, file + ".o")});
+        commands.push_back(std::move(c));
+    }
+    return commands;
+}
+
+static command make_command(const build_list &block) {
+    command c{block.program};
+    c.insert(c.end(), block.options.begin(), block.options.end());
+    for (const std::string &file : block.files) c.insert(c.end(), {"-f", file});
+    return c;
+}
+
+static command link_command(const build_request &request, const build_list &list) {
+    command c{list.program};
+    c.insert(c.end(), list.options.begin(), list.options.end());
+    c.insert(c.end(), {"-o", request.program});
+    for (const std::string &file : list.files) c.push_back(object_file(file));
+    for (const std::string &lib : list.libraries) c.push_back(library_argument(lib));
+    if (!list.runtime.empty()) c.push_back(runtime_file(list.runtime));
+    // The run-time library needs the C library's mathematics.
+    c.push_back("-lm");
+    return c;
+}
+
+static void remove_marker(const std::string &path) {
+    if (unlink(path.c_str()) != 0 && errno != ENOENT)
+        throw build_error("cannot remove " + path + ": " + std::strerror(errno));
+}
+
+static void write_marker(const std::string &path) {
+    std::ofstream out(path, std::ios::binary);
+    if (!out || !out.flush()) throw build_error("cannot write " + path);
+}
+
+void build(const build_request &request, unsigned jobs) {
+    std::string marker = in_cluster(request, "cc.suc");
+    remove_marker(marker);
+    build_list compile = read_build_list(in_cluster(request, "compile.dat"));
+    build_list link = read_build_list(in_cluster(request, "link.dat"));
+    std::vector<build_list> makes = read_build_lists(in_cluster(request, "make.dat"));
+
+    run_commands(compile_commands(request, compile), jobs);
+    for (const build_list &block : makes) run_commands({make_command(block)}, 1);
+    run_commands({link_command(request, link)}, 1);
+    write_marker(marker);
+}

@@ -1,0 +1,134 @@
+// Starting commands with posix_spawn and waiting for them, a bounded number at a time.
+#include "command.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <map>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "build_error.h"
+
+extern char **environ;
+
+std::string command_text(const command &c) {
+    std::string text;
+    for (const std::string &arg : c) {
+        if (!text.empty()) text += ' ';
+        bool plain = !arg.empty() &&
+                arg.find_first_not_of(
+                        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_./=+-:,@%") ==
+                        std::string::npos;
+        if (plain) {
+            text += arg;
+            continue;
+        }
+        text += '\'';
+        for (char ch : arg) text += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+        text += '\'';
+    }
+    return text;
+}
+
+// A temporary file for a program's output, unlinked at once so nothing is left behind.
+static int output_file() {
+    std::string name = (std::filesystem::temp_directory_path() / "ulcb.XXXXXX").string();
+    int fd = mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) throw build_error(std::string("cannot make a temporary file: ") + std::strerror(errno));
+    unlink(name.c_str());
+    return fd;
+}
+
+running_command::running_command(const command &c) : what_(c), output_fd(output_file()) {
+    std::vector<char *> argv;
+    for (const std::string &arg : what_) argv.push_back(const_cast<char *>(arg.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, output_fd, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output_fd, STDERR_FILENO);
+    int error = posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) {
+        close(output_fd);
+        output_fd = -1;
+        throw build_error("cannot run " + what_[0] + ": " + std::strerror(error));
+    }
+}
+
+running_command::running_command(running_command &&other) noexcept
+    : what_(std::move(other.what_)), pid_(other.pid_), output_fd(other.output_fd) {
+    other.output_fd = -1;
+}
+
+running_command::~running_command() {
+    if (output_fd >= 0) close(output_fd);
+}
+
+std::string running_command::output() const {
+    std::string text;
+    char block[4096];
+    ssize_t n;
+    for (off_t at = 0; (n = pread(output_fd, block, sizeof block, at)) > 0; at += n) text.append(block, n);
+    return text;
+}
+
+std::string failure_text(int wait_status) {
+    if (WIFEXITED(wait_status))
+        return WEXITSTATUS(wait_status) == 0 ? "" : "exit status " + std::to_string(WEXITSTATUS(wait_status));
+    if (WIFSIGNALED(wait_status)) return "killed by signal " + std::to_string(WTERMSIG(wait_status));
+    return "wait status " + std::to_string(wait_status);
+}
+
+static void print(const std::string &text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}
+
+// Waits for one of the running commands, prints its output, names it in finished and removes
+// it; the result is the failure text, empty when it succeeded.
+static std::string finish_one(std::map<pid_t, running_command> &running, std::string &finished) {
+    int status = 0;
+    pid_t pid;
+    while ((pid = waitpid(-1, &status, 0)) < 0 && errno == EINTR) {}
+    auto it = running.find(pid);
+    if (pid < 0 || it == running.end()) throw build_error("lost track of a command");
+    print(it->second.output());
+    finished = command_text(it->second.what());
+    running.erase(it);
+    return failure_text(status);
+}
+
+void run_commands(const std::vector<command> &commands, unsigned jobs) {
+    std::map<pid_t, running_command> running;
+    std::string failure, failed_command;
+    auto next = commands.begin();
+    try {
+        while (next != commands.end() || !running.empty()) {
+            if (failure.empty() && next != commands.end() && running.size() < jobs) {
+                print(command_text(*next) + "\n");
+                running_command started(*next++);
+                pid_t pid = started.pid();
+                running.emplace(pid, std::move(started));
+                continue;
+            }
+            std::string finished;
+            std::string f = finish_one(running, finished);
+            if (failure.empty() && !f.empty()) {
+                failure = f;
+                failed_command = finished;
+                next = commands.end();
+            }
+        }
+    } catch (const build_error &) {
+        std::string ignored;
+        while (!running.empty()) finish_one(running, ignored);
+        throw;
+    }
+    if (!failure.empty()) throw build_error(failed_command + ": " + failure);
+}

@@ -1,0 +1,40 @@
+// Running other programs: every argument goes to posix_spawn as it is, no shell sees it; the
+// program's standard output and error are collected, so that commands run side by side do not
+// mix their texts.
+#pragma once
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+using command = std::vector<std::string>;
+
+// The command as one line, arguments with blanks or shell characters quoted, for printing.
+std::string command_text(const command &c);
+
+class running_command {
+public:
+    // Starts the program (found through PATH); throws build_error when it cannot be started.
+    explicit running_command(const command &c);
+    running_command(running_command &&other) noexcept;
+    running_command(const running_command &) = delete;
+    running_command &operator=(const running_command &) = delete;
+    ~running_command();
+
+    pid_t pid() const { return pid_; }
+    const command &what() const { return what_; }
+    // Given the wait status of its end: what the program printed.
+    std::string output() const;
+
+private:
+    command what_;
+    pid_t pid_ = -1;
+    int output_fd = -1;  // an unlinked temporary file that the program writes to
+};
+
+// "exit status n" or "killed by signal n"; empty for a program that ended with 0.
+std::string failure_text(int wait_status);
+
+// Runs the commands, at most jobs at a time, each printed when it starts and followed by its
+// output when it ends. At the first failure no other command starts; the ones running are
+// waited for, and build_error names the failed command and its status.
+void run_commands(const std::vector<command> &commands, unsigned jobs);
