@@ -236,7 +236,8 @@ struct run_result {
 
 run_result run(const std::string &mode) {
     std::remove("eiffel.err");
-    int status = std::system(("./prog " + mode + " > prog.out 2>&1").c_str());
+    // A sanitized run-time library reports the blocks a program leaves at its end.
+    int status = std::system(("ASAN_OPTIONS=detect_leaks=0 ./prog " + mode + " > prog.out 2>&1").c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, file_text("prog.out")};
 }
 
@@ -251,7 +252,7 @@ protected:
         std::string sources;
         for (int32_t c : {coord, counter, shape, special}) sources += " out/C" + std::to_string(c) + ".c";
         ASSERT_EQ(run_gcc(std::string(generated_c_options) + " -O1 -I out -I " KESTAVIN_DIR "run3" + sources +
-                                  " main.c " KESTAVIN_DIR "run3/librun3.a -lm -o prog",
+                                  " main.c " KESTAVIN_DIR "run3/librun3.a -lm " RUN3_LINK_OPTIONS " -o prog",
                           true),
                   "");
     }
