@@ -1,17 +1,24 @@
 #include "h_code.h"
 
 #include "class_mgr.h"
+#include "fl_fdesc.h"
 #include "globals.h"
 #include "heap_sort.h"
 #include "i_class.h"
 #include "inl_mgr.h"
 #include "printer.h"
 #include "str_mgr.h"
+#include "symtab.h"
 #include "ulc_env.h"
 
 void h_code::make(int32_t c) {
     classname = c;
     attributes.clear();
+    symtab &st = globals::symtab();
+    for (const auto &f : globals::class_mgr().attributes(c)) {
+        if (!(f->sig_info & fl_fdesc::signature_loaded)) f->adapt_to_type(st.classtype, st.classname);
+        add_attribute(f->final_name, f->type);
+    }
 }
 
 void h_code::add_attribute(int32_t name, ref<s_type> type) {

@@ -17,7 +17,7 @@ public:
     // Class code n.
     int32_t classname = 0;
 
-    // Starts class c, without attributes.
+    // Class c with the attributes of its flat form, their types adapted to the class.
     void make(int32_t c);
     // One attribute of the class's flat form; its class's descriptors are declared in "C<n>.c".
     void add_attribute(int32_t name, ref<s_type> type);
