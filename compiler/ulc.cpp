@@ -12,6 +12,7 @@
 #include "lstrings.h"
 #include "messages.h"
 #include "npass1.h"
+#include "npass2.h"
 #include "printer.h"
 #include "prs_entries.h"
 #include "record_codec.h"
@@ -84,6 +85,9 @@ void ulc::make(const std::vector<std::string> &arguments) {
         mgrs::err_hdl().set_pass(1);
         poll_interrupt();
         globals::npass1().execute();
+        mgrs::err_hdl().set_pass(2);
+        poll_interrupt();
+        globals::npass2().execute();
         run_build = env.do_cc;
         // Pass 3 comes here: it registers the literals, prototypes and inline macros written below.
         writing = true;

@@ -20,6 +20,21 @@ void pro_mgr::add_prototype(int32_t c, const std::string &ansi, const std::strin
     kr_proto[c].insert(kr);
 }
 
+std::optional<std::string> pro_mgr::parameters_of(int32_t seed) const {
+    auto texts = ansi_proto.find(seed % 8192);
+    if (texts == ansi_proto.end()) return std::nullopt;
+    // A text reads "extern  <type padded>E<seed> (<parameters>);".
+    std::string name = "E" + std::to_string(seed) + " (";
+    for (const std::string &text : texts->second) {
+        size_t at = text.find(name);
+        if (at == std::string::npos || at == 0 || text[at - 1] != ' ' || text.size() < at + name.size() + 2)
+            continue;
+        size_t start = at + name.size();
+        return text.substr(start, text.size() - 2 - start);
+    }
+    return std::nullopt;
+}
+
 void pro_mgr::remove_class(int32_t c) {
     ansi_proto.erase(c);
     kr_proto.erase(c);

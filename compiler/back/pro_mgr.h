@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -14,6 +15,9 @@ public:
     void make(const std::string &path);
     // Adds the two texts to the lists of class c; a text a list holds is not added again.
     void add_prototype(int32_t c, const std::string &ansi, const std::string &kr);
+    // The ANSI parameter list of routine E<seed> as its class registered it ("RTF *, OBJREF");
+    // none when that class holds no prototype of it.
+    std::optional<std::string> parameters_of(int32_t seed) const;
     // Before class c is translated again.
     void remove_class(int32_t c);
     // Writes "eansi.h" into the current directory, then stores the manager at path.

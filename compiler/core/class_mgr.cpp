@@ -124,6 +124,10 @@ void class_mgr::update_invariance() {
     for (auto &d : classes)
         if (d) d->set_white();
     desc(mgrs::general_class_code()).compute_invariance();
+    // The walk passes NONE by; every walk leaves all marks done, so that the stored state
+    // after a run does not depend on whether this walk ran.
+    for (auto &d : classes)
+        if (d && d->mark == 'W') d->mark = 'B';
 }
 
 void class_mgr::reset_class(int32_t cls) {

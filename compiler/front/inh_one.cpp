@@ -25,9 +25,10 @@ bool inh_one::is_prefix_name(int name) { return name_text(name).starts_with("_p"
 
 void inh_one::check_generic_count(const flat_if &pf) {
     ::err_hdl &errors = mgrs::err_hdl();
+    ::class_mgr &classes = mgrs::class_mgr();
     std::string parent = name_text(pf.classname);
     size_t written = actual_generics ? actual_generics->size() : 0;
-    auto own = std::dynamic_pointer_cast<s_gctype>(mgrs::class_mgr().classtype(pf.classname));
+    auto own = std::dynamic_pointer_cast<s_gctype>(classes.classtype(pf.classname));
     if (!own) {
         if (written > 0) errors.vtug1_parent_not_generic(parent);
         return;
@@ -64,6 +65,8 @@ ref<flat_if> inh_one::inherit(const ref<flat_if> &pf, const s_parent &p) {
         if (has_renames) {
             ref<fl_fdesc> g = f->twin();
             rename(*g);
+            // Two features of the parent renamed to one name, or one renamed to the name of another.
+            if (result->item(g->final_name)) errors.vmcn3_name_clash(name_text(g->final_name));
             result->put(g);
         }
     }

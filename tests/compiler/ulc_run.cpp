@@ -21,57 +21,11 @@
 #include "object_file.h"
 #include "runtime_environment.h"
 #include "str_mgr.h"
+#include "ulc_process.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct run_result {
-    int status = -1;
-    std::string out, err;
-};
-
-// Starts ulc with the arguments; its standard output and error go to files.
-pid_t start_ulc(const std::vector<std::string> &args, int &input) {
-    int pipe_fds[2];
-    if (pipe(pipe_fds) != 0) return -1;
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(pipe_fds[0], 0);
-        close(pipe_fds[1]);
-        int out = open("run.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int err = open("run.err", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(out, 1);
-        dup2(err, 2);
-        setenv("KESTAVIN", KESTAVIN_DIR, 1);
-        std::string ulc = std::string(KESTAVIN_DIR) + "bin/ulc";
-        std::vector<char *> argv{ulc.data()};
-        for (auto &a : args) argv.push_back(const_cast<char *>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(ulc.c_str(), argv.data());
-        _exit(127);
-    }
-    close(pipe_fds[0]);
-    input = pipe_fds[1];
-    return pid;
-}
-
-run_result finish(pid_t pid, int input) {
-    close(input);
-    run_result r;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-    r.out = file_text("run.out");
-    r.err = file_text("run.err");
-    return r;
-}
-
-run_result run_ulc(const std::vector<std::string> &args) {
-    int input;
-    pid_t pid = start_ulc(args, input);
-    return finish(pid, input);
-}
 
 uint32_t marker(const std::string &path) {
     std::string b = file_text(path);
@@ -417,8 +371,9 @@ TEST_F(pass1_runs, editing_a_signature_gives_the_class_and_its_heirs_their_reaso
     run_result r = run_ulc({"prog"});
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(pass1_of(r.out).parsed, std::vector<std::string>{"a"});
-    EXPECT_EQ(reasons_of("a"), 2 | 4) << "flat form and C text of the class itself";
-    EXPECT_EQ(reasons_of("b"), 2) << "the heir's flat form";
+    EXPECT_EQ(flattened(r.out), (std::vector<std::string>{"a", "b"})) << "the class and its heir";
+    EXPECT_EQ(reasons_of("a"), 4) << "the C text of the class itself";
+    EXPECT_EQ(reasons_of("b"), 4) << "the heir's C text, whose flat form changed";
     expect_no_change();
 }
 
@@ -519,6 +474,35 @@ TEST_F(pass1_runs, a_syntax_error_in_the_middle_of_a_large_system) {
     EXPECT_EQ(mended.summary.substr(mended.summary.find('/')),
               summary(0, visited).substr(summary(0, visited).find('/')));
     expect_no_change();
+}
+
+std::uintmax_t database_size() {
+    std::uintmax_t total = 0;
+    for (auto dir : {"prog.pdb", "prog.p"})
+        for (const auto &f : fs::directory_iterator(dir))
+            if (f.is_regular_file()) total += f.file_size();
+    return total;
+}
+
+// The database files never reuse space; a file is rewritten compactly once it holds more dead
+// bytes than live ones, so edit cycles keep it within twice a fresh build. The body grows and
+// shrinks, so the edits also move the stored trees.
+TEST_F(pass1_runs, a_hundred_body_edits_keep_the_database_within_twice_a_fresh_build) {
+    clean_run();
+    for (int cycle = 1; cycle <= 100; cycle++) {
+        std::string edited = b_text;
+        edited.replace(edited.find("set (1)"), 7,
+                       "set (" + std::string(cycle % 7, '1') + std::to_string(cycle) + ")");
+        write_file("src/b.e", edited);
+        run_result r = run_ulc({"prog"});
+        ASSERT_EQ(r.status, 0) << cycle << r.out << r.err;
+        ASSERT_EQ(pass1_of(r.out).parsed, std::vector<std::string>{"b"}) << cycle;
+    }
+    std::uintmax_t edited = database_size();
+    fs::remove_all("prog.p");
+    fs::remove_all("prog.pdb");
+    clean_run();
+    EXPECT_LE(edited, 2 * database_size());
 }
 
 // Runs killed at random points through pass 1, each followed by a normal run: that run prints

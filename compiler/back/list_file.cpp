@@ -1,0 +1,16 @@
+#include "list_file.h"
+
+#include <cstdint>
+
+#include "globals.h"
+#include "rt_bridge.h"
+#include "ulc_env.h"
+
+void write_list_file(const std::string &name, const std::vector<std::string> &lines) {
+    std::vector<uint8_t> bytes;
+    for (const std::string &line : lines) {
+        bytes.insert(bytes.end(), line.begin(), line.end());
+        bytes.push_back('\n');
+    }
+    rt_bridge::replace_plain_file(rt_bridge::path_name(globals::env().cluster_name, name), bytes);
+}

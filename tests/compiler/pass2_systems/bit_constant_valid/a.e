@@ -1,0 +1,5 @@
+class A
+feature
+  n: INTEGER is 8
+  b: BIT n
+end

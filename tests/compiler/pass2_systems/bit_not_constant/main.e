@@ -1,0 +1,7 @@
+class MAIN
+creation make
+feature
+  make is do end
+  n: INTEGER
+  b: BIT n
+end

@@ -1,0 +1,6 @@
+class MAIN
+creation make
+feature
+  make is do end
+  x: A [ANY]
+end

@@ -1,0 +1,4 @@
+class B
+inherit C
+feature
+end

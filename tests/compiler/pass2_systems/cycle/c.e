@@ -1,0 +1,4 @@
+class C
+inherit B
+feature
+end

@@ -1,0 +1,6 @@
+class MAIN
+inherit B
+creation make
+feature
+  make is do end
+end

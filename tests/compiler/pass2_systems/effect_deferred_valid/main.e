@@ -1,0 +1,7 @@
+class MAIN
+inherit A
+creation make
+feature
+  make is do end
+  f: INTEGER is do Result := 1 end
+end

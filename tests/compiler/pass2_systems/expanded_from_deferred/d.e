@@ -1,0 +1,4 @@
+deferred class D
+feature
+  f: INTEGER is deferred end
+end

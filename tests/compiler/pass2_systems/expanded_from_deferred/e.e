@@ -1,0 +1,4 @@
+expanded class E
+inherit D
+feature
+end

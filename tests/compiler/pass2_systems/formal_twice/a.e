@@ -1,0 +1,4 @@
+class A [G, G]
+feature
+  item: G
+end

@@ -1,0 +1,7 @@
+class MAIN
+inherit A [STRING] redefine item end
+creation make
+feature
+  make is do end
+  item: INTEGER
+end

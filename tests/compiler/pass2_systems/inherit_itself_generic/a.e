@@ -1,0 +1,4 @@
+class A [G]
+inherit B [A [G]]
+feature
+end

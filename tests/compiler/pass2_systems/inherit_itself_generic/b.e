@@ -1,0 +1,4 @@
+class B [G]
+inherit A [G]
+feature
+end

@@ -1,0 +1,6 @@
+class MAIN
+inherit A [MAIN]
+creation make
+feature
+  make is do end
+end

@@ -1,0 +1,4 @@
+deferred class B
+feature
+  f: INTEGER is deferred end
+end

@@ -1,0 +1,4 @@
+deferred class A
+feature
+  f (x: INTEGER): INTEGER is deferred end
+end

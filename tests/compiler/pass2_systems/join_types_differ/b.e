@@ -1,0 +1,4 @@
+deferred class B
+feature
+  f (y: BOOLEAN): INTEGER is deferred end
+end

@@ -1,0 +1,5 @@
+deferred class X
+inherit A; B
+feature
+
+end

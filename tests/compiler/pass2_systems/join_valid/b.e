@@ -1,0 +1,4 @@
+deferred class B
+feature
+  f (y: INTEGER): INTEGER is deferred end
+end

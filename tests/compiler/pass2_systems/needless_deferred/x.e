@@ -1,0 +1,4 @@
+deferred class X
+feature
+
+end

@@ -1,0 +1,4 @@
+deferred class A
+feature
+  f: INTEGER is deferred end
+end

@@ -1,0 +1,4 @@
+class A [G -> STRING]
+feature
+  item: G
+end

@@ -1,0 +1,4 @@
+class A [G]
+feature
+  item: G
+end

@@ -1,0 +1,5 @@
+class A
+feature
+  f: ANY
+  set (s: ANY) is do end
+end

@@ -1,0 +1,4 @@
+class A
+feature
+  c: INTEGER is 1
+end

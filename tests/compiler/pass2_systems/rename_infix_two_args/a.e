@@ -1,0 +1,4 @@
+class A
+feature
+  sum (a, b: INTEGER): INTEGER is do Result := a + b end
+end

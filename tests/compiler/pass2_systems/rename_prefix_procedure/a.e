@@ -1,0 +1,4 @@
+class A
+feature
+  reset is do end
+end

@@ -1,0 +1,5 @@
+class A
+feature
+  f: INTEGER
+  g: BOOLEAN
+end

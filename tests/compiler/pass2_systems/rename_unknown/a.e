@@ -1,0 +1,4 @@
+class A
+feature
+  f: INTEGER
+end

@@ -1,0 +1,5 @@
+class A
+feature
+  f: INTEGER
+  infix "+" (other: INTEGER): INTEGER is do Result := f + other end
+end

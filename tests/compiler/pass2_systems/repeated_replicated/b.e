@@ -1,0 +1,5 @@
+class B
+inherit A redefine f end
+feature
+  f: INTEGER is do Result := 3 end
+end

@@ -1,0 +1,6 @@
+class MAIN
+inherit B; C
+creation make
+feature
+  make is do end
+end

@@ -1,0 +1,4 @@
+class B
+inherit A
+feature
+end

@@ -1,0 +1,4 @@
+class C
+inherit A
+feature
+end

@@ -1,0 +1,4 @@
+deferred class A
+feature
+  f is deferred end
+end

@@ -1,0 +1,5 @@
+deferred class X
+inherit A undefine f end
+feature
+
+end

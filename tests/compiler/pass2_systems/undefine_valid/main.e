@@ -1,0 +1,8 @@
+class MAIN
+inherit
+  A undefine f end
+  B
+creation make
+feature
+  make is do end
+end

@@ -1,0 +1,5 @@
+class A
+feature
+  f: INTEGER is do Result := 1 end
+  g: INTEGER is do Result := 1 end
+end

@@ -1,0 +1,5 @@
+class MAIN
+creation make
+feature
+  make is local a: A; b: B; c: C do !!a; !!b; !!c end
+end
