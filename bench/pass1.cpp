@@ -1,9 +1,11 @@
-// Passes 0 and 1 on a generated system of 200 classes (parents, generic classes and their
-// expansions, clients of the class library): lines parsed per second on a full run, and the
-// time of a rerun without change as a fraction of the full run.
+// Passes 0 to 2 on a generated system of 200 classes and about 24,000 lines (parents, generic
+// classes and their expansions, clients of the class library): lines per second on a full run,
+// and the time of a rerun without change as a fraction of the full run; each both in wall-clock
+// and CPU time, since the machine may be shared.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,18 +32,21 @@ std::string class_text(int i) {
     bool generic = i % 10 == 0;
     std::string name = generic ? "G" + std::to_string(i) : "K" + std::to_string(i);
     t << "class " << name << (generic ? " [T]" : "") << "\n";
-    if (!generic) t << "inherit\n    " << (i % 10 == 1 ? "COMPARABLE" : "K" + std::to_string(i - 1)) << "\n";
+    if (!generic && i % 10 == 1) t << "inherit\n    COMPARABLE\n";
+    if (!generic && i % 10 != 1) t << "inherit\n    K" << i - 1 << " redefine make end\n";
     t << "creation\n    make\nfeature\n";
-    t << "    count" << i << ": INTEGER\n    name" << i << ": STRING\n";
+    t << "    count" << i << ": INTEGER\n    name" << i << ": STRING\n    ratio" << i << ": REAL\n";
+    t << "    letter" << i << ": CHARACTER\n    done" << i << ": BOOLEAN\n    limit" << i
+      << ": INTEGER is 100\n";
     t << "    items" << i << ": LIST [INTEGER]\n    table" << i << ": HASH_TABLE [STRING, STRING]\n";
     if (generic)
         t << "    item: T\n";
     else
-        t << "    box" << i << ": G" << (i / 10) * 10 << " [INTEGER]\n    refs" << i << ": G" << (i / 10) * 10
-          << " [STRING]\n";
+        t << "    box" << i << ": G" << (i / 10 + 1) * 10 << " [INTEGER]\n    refs" << i << ": G"
+          << (i / 10 + 1) * 10 << " [STRING]\n";
     t << "    make is\n        do\n            !!items" << i << ".make\n            count" << i
       << " := 0\n        end\n";
-    for (int r = 0; r < 10; r++) {
+    for (int r = 0; r < 4; r++) {
         t << "    r" << i << "_" << r << " (a, b: INTEGER; s: STRING): INTEGER is\n";
         t << "        require\n            a >= 0\n        local\n            j, k: INTEGER\n            io: "
              "BASIC_IO\n";
@@ -64,7 +69,7 @@ std::string class_text(int i) {
 
 std::string root_text() {
     std::ostringstream t;
-    t << "class ROOT\ncreation\n    make\nfeature\n";
+    t << "class MAIN\ncreation\n    make\nfeature\n";
     for (int i = 1; i <= class_count; i++)
         if (i % 10 != 0) t << "    k" << i << ": K" << i << "\n";
     t << "    make is\n        local\n            io: BASIC_IO\n        do\n            !!io.make\n";
@@ -81,9 +86,9 @@ struct system_dir {
             std::string name = i % 10 == 0 ? "g" + std::to_string(i) : "k" + std::to_string(i);
             std::ofstream(dir / "src" / (name + ".e")) << class_text(i);
         }
-        std::ofstream(dir / "src/root.e") << root_text();
-        std::ofstream(dir / "root.pdl")
-                << "program root root root : \"make\" cluster \"$KESTAVIN/library/kernel\" end "
+        std::ofstream(dir / "src/main.e") << root_text();
+        std::ofstream(dir / "prog.pdl")
+                << "program prog root main : \"make\" cluster \"$KESTAVIN/library/kernel\" end "
                    "\"$KESTAVIN/library/containers\" end \"src\" end end\n";
         for (auto cluster : {dir / "src", fs::path(KESTAVIN_DIR) / "library/kernel",
                              fs::path(KESTAVIN_DIR) / "library/containers"})
@@ -102,22 +107,28 @@ struct system_dir {
         posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         std::string ulc = std::string(KESTAVIN_DIR) + "bin/ulc";
-        char *argv[] = {ulc.data(), const_cast<char *>("-c"), const_cast<char *>("root"), nullptr};
+        char *argv[] = {ulc.data(), const_cast<char *>("-c"), const_cast<char *>("prog"), nullptr};
         setenv("KESTAVIN", KESTAVIN_DIR, 1);
         fs::path home = fs::current_path();
         fs::current_path(dir);
         pid_t pid;
         posix_spawn(&pid, ulc.c_str(), &actions, nullptr, argv, environ);
         int status;
-        waitpid(pid, &status, 0);
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
+        cpu_seconds = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+                (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+        succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
         fs::current_path(home);
         posix_spawn_file_actions_destroy(&actions);
         std::ifstream in(out);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
+    double cpu_seconds = 0;  // of the last run
+    bool succeeded = false;  // the last run ended with exit status 0
     void clear_database() {
-        fs::remove_all(dir / "root.p");
-        fs::remove_all(dir / "root.pdb");
+        fs::remove_all(dir / "prog.p");
+        fs::remove_all(dir / "prog.pdb");
     }
     // The lines of every class text the run parsed (an expansion parses its base class's text).
     size_t lines_parsed(const std::string &out) {
@@ -139,14 +150,20 @@ double seconds_of(const std::function<void()> &f) {
 
 void pass1_full_and_rerun(benchmark::State &state) {
     system_dir system;
-    double full = 0, rerun = 0;
+    double full = 0, rerun = 0, full_cpu = 0, rerun_cpu = 0;
     size_t lines = 0;
     for (auto _ : state) {
         system.clear_database();
         std::string out;
         double f = seconds_of([&] { out = system.run(); });
+        if (!system.succeeded || out.find("Pass 2 : ") == std::string::npos) {
+            state.SkipWithError("the full run failed");
+            return;
+        }
+        full_cpu += system.cpu_seconds;
         lines = system.lines_parsed(out);
         double r = seconds_of([&] { system.run(); });
+        rerun_cpu += system.cpu_seconds;
         state.SetIterationTime(f);
         full += f;
         rerun += r;
@@ -154,6 +171,8 @@ void pass1_full_and_rerun(benchmark::State &state) {
     state.counters["lines"] = static_cast<double>(lines);
     state.counters["lines_per_s"] = lines * state.iterations() / full;
     state.counters["rerun_fraction"] = rerun / full;
+    state.counters["cpu_lines_per_s"] = lines * state.iterations() / full_cpu;
+    state.counters["cpu_rerun_fraction"] = rerun_cpu / full_cpu;
 }
 BENCHMARK(pass1_full_and_rerun)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 

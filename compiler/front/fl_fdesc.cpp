@@ -35,7 +35,9 @@ void fl_fdesc::make_from_short(const sh_fdesc &d, int cls, const fdesc &stored) 
     origin_and_seed = parent_id = last_redefinition = seed_of(cls, final_name);
     flags = d.flags | written_here;
     sig_index = stored.signature;
-    sig_info = flags & signature_kinds;
+    // The short feature's own bits come from the class text; the stored flags may have lost the
+    // BIT bit when an earlier flattening resolved the size.
+    sig_info = (flags | d.sig_info) & signature_kinds;
     type = d.type;
     formal_args = d.formal_args;
     inherited_exports = stored.export_list;

@@ -7,7 +7,12 @@
 #include <filesystem>
 #include <set>
 
+#include "class_mgr.h"
 #include "edbase.h"
+#include "fl_fdesc.h"
+#include "flat_if.h"
+#include "object_file.h"
+#include "s_type.h"
 #include "mgrs.h"
 #include "str_mgr.h"
 #include "ulc_process.h"
@@ -216,6 +221,56 @@ TEST(pass2_versions, a_feature_redeclared_in_some_descendants_has_a_versions_set
                                            {mgrs::str_mgr().class_code("b"), seed("b", "f")},
                                            {mgrs::str_mgr().class_code("c"), seed("b", "f")}};
     EXPECT_EQ(set->table, expected);
+}
+
+// The size a BIT type named by a constant has in the stored flat form of the class.
+int stored_bits(const char *cls, const char *feature) {
+    ref<flat_if> flat = mgrs::class_mgr().flat_form(mgrs::str_mgr().class_code(cls));
+    if (!flat) return -1;
+    fl_fdesc *f = flat->item(mgrs::str_mgr().string_code(feature));
+    if (!f) return -1;
+    f->load_signature();
+    auto b = std::dynamic_pointer_cast<s_b_type>(f->type);
+    return b ? b->bits() : -1;
+}
+
+// The declared size (the constant's name) is kept beside the resolved one, so a new value of
+// the constant reaches the class and its heir.
+TEST(pass2_bits, a_changed_constant_gives_the_bit_types_named_by_it_their_new_size) {
+    use_system("bit_constant_valid");
+    ASSERT_EQ(run_ulc({"prog"}).status, 0);
+    std::string a = file_text("src/a.e");
+    a.replace(a.find("is 8"), 4, "is 16");
+    write_file("src/a.e", a);
+    run_result r = run_ulc({"prog"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    mgrs::edbase().open("prog.p", "prog.pdb");
+    EXPECT_EQ(stored_bits("a", "b"), 16);
+    EXPECT_EQ(stored_bits("main", "c"), 16);
+}
+
+// A reselection that an earlier run left pending (it failed or was interrupted after its last
+// flattening) is done by the next run, even when that run flattens nothing.
+TEST(pass2_reselect, a_pending_reselection_is_done_by_the_next_run) {
+    use_system("versions_set");
+    ASSERT_EQ(run_ulc({"prog"}).status, 0);
+    auto pending = [](std::optional<bool> set) {
+        object_file f("prog.p/edb12_5.db");
+        auto versions = std::dynamic_pointer_cast<vers_mgr>(f.item(1));
+        f.close();
+        if (set) {
+            versions->reselect_pending = *set;
+            versions->loaded = true;
+            versions->manager::store("prog.p/edb12_5.db");
+        }
+        return versions->reselect_pending;
+    };
+    EXPECT_FALSE(pending(std::nullopt));
+    pending(true);
+    run_result r = run_ulc({"prog"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Pass 2 : 0/"), std::string::npos);
+    EXPECT_FALSE(pending(std::nullopt));
 }
 
 }  // namespace
