@@ -8,7 +8,7 @@ TEST(messages, holds_the_texts_of_the_three_ranges) {
     int count = 0;
     for (int n = -1; n <= 412; ++n)
         if (table.text(n)) ++count;
-    EXPECT_EQ(count, 146);
+    EXPECT_EQ(count, 147);  // with the warning that a clause using "old" is left out
     EXPECT_EQ(*table.text(13), "\"as\" expected in rename clause.");
     EXPECT_EQ(*table.text(40), "\",\" expected.");
     EXPECT_EQ(*table.text(137),
@@ -24,5 +24,5 @@ TEST(messages, holds_the_texts_of_the_three_ranges) {
 TEST(messages, numbers_without_text_give_none) {
     messages table;
     table.make();
-    for (int n : {-5, 0, 1, 12, 41, 100, 213, 399, 406, 410, 411, 100000}) EXPECT_FALSE(table.text(n)) << n;
+    for (int n : {-5, 0, 1, 12, 41, 100, 213, 399, 407, 410, 411, 100000}) EXPECT_FALSE(table.text(n)) << n;
 }
