@@ -1,7 +1,7 @@
-// Passes 0 to 2 on a generated system of 200 classes (parents, generic classes and their
-// expansions, clients of the class library): lines per second on a full run, and the time of a
-// rerun without change as a fraction of the full run; each both in wall-clock and CPU time,
-// since the machine may be shared.
+// Passes 0 to 2 on a generated system of 200 classes and about 24,000 lines (parents, generic
+// classes and their expansions, clients of the class library): lines per second on a full run,
+// and the time of a rerun without change as a fraction of the full run; each both in wall-clock
+// and CPU time, since the machine may be shared.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -35,7 +35,9 @@ std::string class_text(int i) {
     if (!generic && i % 10 == 1) t << "inherit\n    COMPARABLE\n";
     if (!generic && i % 10 != 1) t << "inherit\n    K" << i - 1 << " redefine make end\n";
     t << "creation\n    make\nfeature\n";
-    t << "    count" << i << ": INTEGER\n    name" << i << ": STRING\n";
+    t << "    count" << i << ": INTEGER\n    name" << i << ": STRING\n    ratio" << i << ": REAL\n";
+    t << "    letter" << i << ": CHARACTER\n    done" << i << ": BOOLEAN\n    limit" << i
+      << ": INTEGER is 100\n";
     t << "    items" << i << ": LIST [INTEGER]\n    table" << i << ": HASH_TABLE [STRING, STRING]\n";
     if (generic)
         t << "    item: T\n";
@@ -44,7 +46,7 @@ std::string class_text(int i) {
           << (i / 10 + 1) * 10 << " [STRING]\n";
     t << "    make is\n        do\n            !!items" << i << ".make\n            count" << i
       << " := 0\n        end\n";
-    for (int r = 0; r < 10; r++) {
+    for (int r = 0; r < 4; r++) {
         t << "    r" << i << "_" << r << " (a, b: INTEGER; s: STRING): INTEGER is\n";
         t << "        require\n            a >= 0\n        local\n            j, k: INTEGER\n            io: "
              "BASIC_IO\n";

@@ -298,6 +298,7 @@ extern void        RST3_remove_key (INTEGER handle, INTEGER key);
 extern INTEGER     RST3_class_id (INTEGER handle, const char *name, const char *layout);
 extern const char *RST3_class_name (INTEGER handle, INTEGER id);
 extern const char *RST3_class_layout (INTEGER handle, INTEGER id);
+extern INTEGER     RST3_last_class_id (INTEGER handle);
 extern void        RST3_begin_record (RST3_writer *w, INTEGER handle, INTEGER key, INTEGER objects,
                                       INTEGER length);
 extern void        RST3_write (RST3_writer *w, const void *bytes, INTEGER n);

@@ -757,6 +757,8 @@ static const char *find_class (INTEGER handle, RST3_control *c, INTEGER id) {
     return NULL;
 }
 
+INTEGER RST3_last_class_id (INTEGER handle) { return control_of (handle)->id_counter; }
+
 const char *RST3_class_name (INTEGER handle, INTEGER id) {
     const char *name = find_class (handle, control_of (handle), id);
     if (!name) RT_raise_c ("file.item", "Internal error @RST3get_class", 10019, VOIDREF);

@@ -45,9 +45,23 @@ std::shared_ptr<persistent> object_file::decode(const std::vector<uint8_t> &reco
 
 std::vector<int32_t> object_file::keys() { return rt_bridge::object_file_keys(handle); }
 
-// Every record is read back whole: its check value, its classes in the class table, their layouts.
+// Every record is read whole with its check value, and every class of the table must be one
+// this compiler reads, with the same layout. The graphs are not rebuilt here: damage that only
+// a graph shows cannot have kept the check value, and a reader that still meets it raises.
 void object_file::check() {
-    for (int32_t key : keys()) item(key);
+    for (int32_t key : keys()) {
+        std::vector<uint8_t> record = bytes(key);
+        if (!record_sound(record.data(), record.size()))
+            throw damaged_record(path + ": record check value differs");
+    }
+    for (int32_t id = 2, last = rt_bridge::object_file_last_class_id(handle); id <= last; id++) {
+        auto [name, layout] = classes.name_of(id);
+        try {
+            known_class(name, layout);
+        } catch (const damaged_record &e) {
+            throw damaged_record(path + ": " + e.what());
+        }
+    }
 }
 
 // Compaction only saves space: a part of the file that no reader needs but that the walk finds

@@ -26,7 +26,7 @@ public:
     std::shared_ptr<persistent> decode(const std::vector<uint8_t> &bytes);
     // The keys that hold a record, ascending.
     std::vector<int32_t> keys();
-    // Reads every record back: raises for a damaged file.
+    // Reads every record and the class table: raises for a damaged file.
     void check();
     // A file written through this object whose dead bytes (records left behind when they moved
     // or were removed) pass its live bytes is first rewritten compactly, in the same format.

@@ -10,6 +10,15 @@ std::map<std::string, persistent_class_info, std::less<>> &persistent_classes() 
     return classes;
 }
 
+const persistent_class_info &known_class(const std::string &name, const std::string &layout) {
+    auto cls = persistent_classes().find(name);
+    if (cls == persistent_classes().end())
+        throw damaged_record("record of an unknown class \"" + name + "\"");
+    if (cls->second.layout != layout)
+        throw damaged_record("class \"" + name + "\" stored with another layout");
+    return cls->second;
+}
+
 static constexpr size_t head_size = 12;
 
 static uint32_t check_of(const uint8_t *data, size_t size) {
@@ -32,8 +41,7 @@ static uint32_t record_check(const uint8_t *data, size_t size) {
     return h;
 }
 
-// Whether the record has a sound length and the check value of its bytes.
-static bool record_sound(const uint8_t *data, size_t size) {
+bool record_sound(const uint8_t *data, size_t size) {
     if (size < head_size + 8 || size % 4) return false;
     const uint8_t *c = data + size - 4;
     return static_cast<uint32_t>(RT_le32_get(c)) == record_check(data, size - 4);
@@ -129,12 +137,7 @@ std::shared_ptr<persistent> record_reader::decode(const uint8_t *data, size_t si
         auto maker = makers.find(id);
         if (maker == makers.end()) {
             auto [name, layout] = classes.name_of(id);
-            auto cls = persistent_classes().find(name);
-            if (cls == persistent_classes().end())
-                throw damaged_record("record of an unknown class \"" + name + "\"");
-            if (cls->second.layout != layout)
-                throw damaged_record("class \"" + name + "\" stored with another layout");
-            maker = makers.emplace(id, cls->second.make).first;
+            maker = makers.emplace(id, known_class(name, layout).make).first;
         }
         objects.push_back(maker->second());
         objects.back()->read(*this);

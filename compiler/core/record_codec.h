@@ -114,6 +114,11 @@ struct persistent_class_info {
     std::function<std::shared_ptr<persistent>()> make;
 };
 std::map<std::string, persistent_class_info, std::less<>> &persistent_classes();
+// The registered class of that name; raises damaged_record when there is none or its layout differs.
+const persistent_class_info &known_class(const std::string &name, const std::string &layout);
+
+// Whether the bytes have the length of a record and its check value.
+bool record_sound(const uint8_t *data, size_t size);
 
 template <class T> struct persistent_class {
     persistent_class(const char *name, const char *layout) {

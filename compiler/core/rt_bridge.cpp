@@ -243,6 +243,12 @@ std::pair<std::string, std::string> rt_bridge::object_file_class(int32_t handle,
     return {name, layout};
 }
 
+int32_t rt_bridge::object_file_last_class_id(int32_t handle) {
+    INTEGER id = 0;
+    rescued([&] { id = RST3_last_class_id(handle); });
+    return id;
+}
+
 std::pair<int32_t, int32_t> rt_bridge::object_file_space(int32_t handle) {
     INTEGER used = 0, live = 0;
     rescued([&] {

@@ -105,8 +105,9 @@ public:
     // The keys that hold a record, ascending.
     static std::vector<int32_t> object_file_keys(int32_t handle);
     static int32_t object_file_class_id(int32_t handle, const std::string &name, const std::string &layout);
-    // The stored name and layout of a class id.
+    // The stored name and layout of a class id; ids run from 2 to the last one given.
     static std::pair<std::string, std::string> object_file_class(int32_t handle, int32_t id);
+    static int32_t object_file_last_class_id(int32_t handle);
     // The end of the file's used space, and how many of those bytes still hold something.
     static std::pair<int32_t, int32_t> object_file_space(int32_t handle);
     // Copies the class table (with its ids) and every stored record into an empty object file.

@@ -1,5 +1,6 @@
 // Object files rewritten compactly: a file whose records moved again and again stays near the
-// size of a fresh file with the same contents, and reads back the same records and classes.
+// size of a fresh file with the same contents, and reads back the same records and classes;
+// the trust check of a file.
 #include "object_file.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +112,43 @@ TEST(object_file, a_file_mostly_live_is_kept_in_place) {
     write_all(path, object_file::keep, 1, 1, 20, last_cycle);  // three records move: far less than what lives
     EXPECT_EQ(info(path).inode, first.inode);
     EXPECT_GT(info(path).size, first.size);
+}
+
+// The trust check reads each record's bytes and check value and the class table, without
+// rebuilding the graphs: it refuses a record changed after it was written, and a class that
+// this compiler would read with another layout.
+TEST(object_file, the_check_refuses_a_changed_record_and_a_class_of_another_layout) {
+    {
+        object_file f(path, object_file::truncate);
+        f.put(1, *record(1, 0));
+        f.put(2, *record(2, 0));
+        f.close();
+    }
+    object_file sound(path);
+    EXPECT_NO_THROW(sound.check());
+    sound.close();
+
+    std::vector<uint8_t> changed;
+    {
+        object_file f(path);
+        changed = f.bytes(2);
+        f.close();
+    }
+    changed[changed.size() / 2] ^= 0x5a;
+    int32_t h = rt_bridge::object_file_open(path, false);
+    rt_bridge::object_file_put(h, 3, changed);
+    rt_bridge::object_file_close(h);
+    object_file damaged(path);
+    EXPECT_THROW(damaged.check(), damaged_record);
+    damaged.close();
+
+    object_file(path, object_file::truncate).close();
+    h = rt_bridge::object_file_open(path, false);
+    rt_bridge::object_file_class_id(h, "test_items", "elements");
+    rt_bridge::object_file_close(h);
+    object_file other_layout(path);
+    EXPECT_THROW(other_layout.check(), damaged_record);
+    other_layout.close();
 }
 
 }  // namespace

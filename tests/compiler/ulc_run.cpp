@@ -476,6 +476,35 @@ TEST_F(pass1_runs, a_syntax_error_in_the_middle_of_a_large_system) {
     expect_no_change();
 }
 
+std::uintmax_t database_size() {
+    std::uintmax_t total = 0;
+    for (auto dir : {"prog.pdb", "prog.p"})
+        for (const auto &f : fs::directory_iterator(dir))
+            if (f.is_regular_file()) total += f.file_size();
+    return total;
+}
+
+// The database files never reuse space; a file is rewritten compactly once it holds more dead
+// bytes than live ones, so edit cycles keep it within twice a fresh build. The body grows and
+// shrinks, so the edits also move the stored trees.
+TEST_F(pass1_runs, a_hundred_body_edits_keep_the_database_within_twice_a_fresh_build) {
+    clean_run();
+    for (int cycle = 1; cycle <= 100; cycle++) {
+        std::string edited = b_text;
+        edited.replace(edited.find("set (1)"), 7,
+                       "set (" + std::string(cycle % 7, '1') + std::to_string(cycle) + ")");
+        write_file("src/b.e", edited);
+        run_result r = run_ulc({"prog"});
+        ASSERT_EQ(r.status, 0) << cycle << r.out << r.err;
+        ASSERT_EQ(pass1_of(r.out).parsed, std::vector<std::string>{"b"}) << cycle;
+    }
+    std::uintmax_t edited = database_size();
+    fs::remove_all("prog.p");
+    fs::remove_all("prog.pdb");
+    clean_run();
+    EXPECT_LE(edited, 2 * database_size());
+}
+
 // Runs killed at random points through pass 1, each followed by a normal run: that run prints
 // what a clean run or a rerun prints and leaves the stored state of a clean run.
 TEST_F(pass1_runs, killed_runs_then_a_normal_run_give_the_state_of_a_clean_run) {
