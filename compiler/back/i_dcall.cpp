@@ -10,18 +10,6 @@
 
 namespace {
 
-bool is_array_class(int32_t c) {
-    return c == globals::array_class_code() || c == globals::i_array_class_code() ||
-            c == globals::c_array_class_code() || c == globals::b_array_class_code() ||
-            c == globals::r_array_class_code();
-}
-
-bool is_area_class(int32_t c) {
-    return c == globals::zor_spec_class_code() || c == globals::i_zor_spec_class_code() ||
-            c == globals::c_zor_spec_class_code() || c == globals::b_zor_spec_class_code() ||
-            c == globals::r_zor_spec_class_code();
-}
-
 // The element cast of an array or storage-area class.
 const char *element_cast(int32_t c) {
     if (c == globals::i_array_class_code() || c == globals::i_zor_spec_class_code()) return "((INTEGER *)";
@@ -133,8 +121,8 @@ ref<i_code> i_dcall::simplify(const ref<i_code> &first) {
 bool i_dcall::prints_inline_access() const {
     if (featurename != globals::item_code() && featurename != globals::put_code()) return false;
     if (!globals::env().optimize) return false;
-    if (is_area_class(classname)) return true;
-    return is_array_class(classname) && globals::class_mgr().is_invariant(classname);
+    if (printer::is_area_class(classname)) return true;
+    return printer::is_array_class(classname) && globals::class_mgr().is_invariant(classname);
 }
 
 // The element of the store read or written in place; the store is the base pointer

@@ -1,5 +1,6 @@
 #include "i_t_code.h"
 
+#include "caster.h"
 #include "globals.h"
 #include "printer.h"
 
@@ -10,6 +11,21 @@ void i_t_code::put(ref<i_code> element, ref<s_type> etype, int32_t i) {
 
 void i_t_code::collect_attributes() const {
     for (const auto &e : elements) e->collect_attributes();
+}
+
+ref<i_code> i_t_code::converted_element(size_t i) const {
+    ref<s_type> element_type;
+    if (auto g = std::dynamic_pointer_cast<const s_gctype>(type); g && !g->actual_generics.empty()) {
+        element_type = g->actual_generics[0];
+    } else {
+        int32_t c = type ? type->identifier % 8192 : 0, basic = 0;
+        if (c == globals::i_array_class_code()) basic = globals::integer_class_code();
+        if (c == globals::c_array_class_code()) basic = globals::character_class_code();
+        if (c == globals::b_array_class_code()) basic = globals::boolean_class_code();
+        if (c == globals::r_array_class_code()) basic = globals::real_class_code();
+        element_type = make_type<s_s_type>(basic);
+    }
+    return globals::caster().cast(etypes[i], element_type, {elements[i], etypes[i]}, false).code;
 }
 
 // The collector is held off while the elements are evaluated; the run-time
@@ -41,9 +57,9 @@ void i_t_code::print(int indent) const {
         p.put_string(", &ECD__b_array");
     else
         p.put_string(", &ECD_array");
-    for (const auto &e : elements) {
+    for (size_t i = 0; i < elements.size(); i++) {
         p.put_string(", (");
-        e->print(0);
+        converted_element(i)->print(0);
         p.put_string(")");
     }
     p.put_string("))");

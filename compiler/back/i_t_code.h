@@ -1,6 +1,7 @@
 // A manifest array: a new array object made by the run time from its elements.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -25,4 +26,8 @@ public:
     void print(int indent) const override;
     bool must_protect() const override { return true; }
     void collect_attributes() const override;
+
+private:
+    // Element i (from 0) converted to the element type of the array it becomes.
+    ref<i_code> converted_element(size_t i) const;
 };

@@ -1,5 +1,6 @@
 // The C view of a type: its type code (class code, or bits * 8192 plus the code
-// of bit_n for a BIT type; 0 for no type) and whether it is expanded.
+// of bit_n for a BIT type; 0 for no type) and whether it is expanded. A formal
+// generic has the view of its constraint.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,8 @@ public:
     explicit i_type(int32_t ctype, bool is_expanded = false) : ctype(ctype), is_expanded(is_expanded) {}
     // The C view of a syntax type; a Void type gives the type of no value.
     static i_type make(const s_type *t);
+    // The class code of a declared type: of its constraint for a formal generic.
+    static int32_t class_of(const s_type *t);
 
     int32_t ctype = 0;
     bool is_expanded = false;

@@ -233,6 +233,13 @@ bool printer::is_array_class(int32_t t) {
             c == mgrs::r_array_class_code();
 }
 
+bool printer::is_area_class(int32_t t) {
+    int32_t c = class_of(t);
+    return c == mgrs::zor_spec_class_code() || c == mgrs::i_zor_spec_class_code() ||
+            c == mgrs::c_zor_spec_class_code() || c == mgrs::b_zor_spec_class_code() ||
+            c == mgrs::r_zor_spec_class_code();
+}
+
 bool printer::is_basic_or_array(int32_t t) { return is_basic(t) || is_array_class(t); }
 
 bool printer::is_pointer(int32_t t) { return basic_index(t) == 4; }

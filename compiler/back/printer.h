@@ -65,6 +65,8 @@ public:
     void put_conversion(int32_t t, bool to_basic);
     static bool is_basic(int32_t t);
     static bool is_array_class(int32_t t);
+    // One of the storage-area classes.
+    static bool is_area_class(int32_t t);
     static bool is_basic_or_array(int32_t t);
     static bool is_pointer(int32_t t);
     // The number of bits of a BIT type; -1 for any other.

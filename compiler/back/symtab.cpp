@@ -5,13 +5,18 @@
 
 #include "class_mgr.h"
 #include "err_hdl.h"
+#include "explist.h"
+#include "fl_fdesc.h"
+#include "flat_if.h"
 #include "globals.h"
 #include "heap_sort.h"
 #include "i_class.h"
 #include "i_declf.h"
+#include "i_type.h"
 #include "printer.h"
 #include "str_mgr.h"
 #include "type_mgr.h"
+#include "ulc_env.h"
 
 namespace {
 
@@ -24,13 +29,7 @@ void check_declaration(const s_type &t, int32_t line, int32_t name) {
         globals::err_hdl().vtug_vtcg_invalid_declaration(line, name, name_text);
 }
 
-// The class code of a declared type: of the constraint for a formal generic, 0
-// when it has none.
-int32_t class_code_of(const s_type &t) {
-    if (auto g = dynamic_cast<const s_g_type *>(&t))
-        return g->constraint ? g->constraint->identifier % 8192 : 0;
-    return t.identifier % 8192;
-}
+bool signature_loaded(const fl_fdesc &f) { return f.sig_info & fl_fdesc::signature_loaded; }
 
 }  // namespace
 
@@ -41,8 +40,20 @@ void symtab::start_class(int32_t c) {
     check_cr = false;
     locals.clear();
     arguments.clear();
+    flat = nullptr;
     indices.clear();
     anchor_index.clear();
+}
+
+void symtab::start_routine(int32_t name, bool rescue, bool external) {
+    class_mgr &classes = globals::class_mgr();
+    fdesc = classes.feature_of_type(0, nullptr, classname, name);
+    if (!fdesc) globals::err_hdl().internal_error_pass2();
+    explist = classes.export_list_of(classname, name);
+    globals::err_hdl().set_linenr(fdesc->line_number);
+    if (!signature_loaded(*fdesc)) fdesc->adapt_to_type(classtype, classname);
+    set_routine(fdesc->final_name, rescue, external, fdesc->type, fdesc->formal_args,
+                fdesc->flags & ::fdesc::once_bit);
 }
 
 void symtab::set_routine(int32_t name, bool rescue, bool external, ref<s_type> result,
@@ -64,7 +75,7 @@ void symtab::set_routine(int32_t name, bool rescue, bool external, ref<s_type> r
     if (type && !once) note_temp_type(type, 0);
     if (type) check_declaration(*type, 0, featurename);
     for (const auto &a : arguments) {
-        if (int32_t c = class_code_of(*a->type)) globals::i_class().add_classdesc(c);
+        if (int32_t c = i_type::class_of(a->type.get())) globals::i_class().add_classdesc(c);
         if (dynamic_cast<const s_s_type *>(a->type.get()) == nullptr) argtemp++;
         check_declaration(*a->type, a->line_number, a->identifier);
     }
@@ -75,11 +86,27 @@ void symtab::set_locals(ref_list<s_entity> list) {
     if (locals.empty()) return;
     heap_sort(locals,
               [](const ref<s_entity> &a, const ref<s_entity> &b) { return a->identifier > b->identifier; });
+    err_hdl &errors = globals::err_hdl();
     for (size_t k = 1; k <= locals.size(); k++) {
-        const ref<s_entity> &local = locals[k - 1];
-        globals::err_hdl().set_linenr(local->line_number);
-        check_declaration(*local->type, local->line_number, local->identifier);
-        note_temp_type(local->type, static_cast<int32_t>(k));
+        ref<s_entity> &local = locals[k - 1];
+        errors.set_linenr(local->line_number);
+        ref<s_type> declared = local->type;
+        if (dynamic_cast<const s_b_type *>(declared.get())) {
+            if (!flat) flat = globals::class_mgr().flat_form(classname);
+            if (flat) declared = declared->substitute_constants(*flat, {});
+        }
+        ref<s_type> t = declared->substitute_anchors(classtype, classname, arguments);
+        if (!t) errors.vtat1_invalid_anchor(name_text(local->identifier), local->line_number);
+        check_declaration(*t, local->line_number, local->identifier);
+        // An anchored local may not be expanded.
+        if (local->type->is_anchored() && globals::type_mgr().is_expanded(t.get()))
+            errors.vtat1_invalid_anchor(name_text(local->identifier), local->line_number);
+        if (t != local->type) {
+            local = std::make_shared<s_entity>(*local);
+            local->type = t;
+        }
+        errors.set_linenr(local->line_number);
+        note_temp_type(t, static_cast<int32_t>(k));
     }
 }
 
@@ -124,11 +151,11 @@ void symtab::check_locals() {
             errors.set_linenr(locals[pos]->line_number);
             errors.vrle2_local_is_argument(name_text(a->identifier));
         }
-        if (classes.has_feature(classname, a->identifier))
+        if (classes.feature_of_type(0, nullptr, classname, a->identifier))
             errors.vrfa_argument_is_feature(name_text(a->identifier));
     }
     for (const auto &l : locals)
-        if (classes.has_feature(classname, l->identifier)) {
+        if (classes.feature_of_type(0, nullptr, classname, l->identifier)) {
             errors.set_linenr(l->line_number);
             errors.vrle1_local_is_feature(name_text(l->identifier));
         }
@@ -176,6 +203,54 @@ ref<s_type> symtab::argument_type(int32_t name) {
             return arguments[i]->type;
         }
     return nullptr;
+}
+
+// ====== Features ======
+
+ref<fl_fdesc> symtab::feature_of_current(int32_t name) {
+    ref<fl_fdesc> f = globals::class_mgr().feature_of_type(0, nullptr, classname, name);
+    if (f && inside_precond && globals::env().check_vape) check_precondition_export(classname, name);
+    if (f && !signature_loaded(*f)) f->adapt_to_type(classtype, classname);
+    return f;
+}
+
+ref<fl_fdesc> symtab::feature_of_class(int32_t cls, int32_t name, const ref<s_type> &type) {
+    class_mgr &classes = globals::class_mgr();
+    err_hdl &errors = globals::err_hdl();
+    result_anchor = current_anchor = -1;
+    ref<fl_fdesc> f;
+    if (use_cr && check_cr) {
+        use_cr = check_cr = false;
+        f = classes.feature_of_type(0, type, cls, name);
+        if (f && !classes.is_creation_proc_for(cls, classname, name)) f = nullptr;
+        if (f && inside_precond && globals::env().check_vape) check_precondition_export(cls, name);
+        if (!f) errors.vuex_unknown_creation_proc(name_text(cls), name_text(name));
+    } else {
+        use_cr = false;
+        f = classes.feature_of_type(qualified_call ? classname : 0, type, cls, name);
+        if (f && inside_precond && globals::env().check_vape) check_precondition_export(cls, name);
+        if (!f) errors.vuex_unknown_feature(name_text(cls), name_text(name));
+    }
+    if (int32_t message = classes.obsolete_msg_of(cls, name); name != 0 && message != 0)
+        errors.put_obsolete_warning(name_text(name), name_text(message));
+    return f;
+}
+
+ref<fl_fdesc> symtab::target_feature(int32_t name) {
+    ref<fl_fdesc> f = globals::class_mgr().feature_of_type(0, nullptr, classname, name);
+    if (f && !signature_loaded(*f)) {
+        f->adapt_to_type(classtype, classname);
+        if (f->is_attribute() && f->type) check_declaration(*f->type, f->line_number, name);
+    }
+    return f;
+}
+
+void symtab::check_precondition_export(int32_t cls, int32_t name) {
+    if (!explist) return;
+    for (int32_t client : explist->classes)
+        if (client != globals::none_class_code() &&
+            !globals::class_mgr().feature_of_type(client, nullptr, cls, name))
+            globals::err_hdl().vape_not_exported(name_text(client), name_text(cls), name_text(name));
 }
 
 void symtab::new_temp() {

@@ -15,6 +15,8 @@
 #include "s_type.h"
 
 class explist;
+struct fl_fdesc;
+struct flat_if;
 class printer;
 
 class symtab {
@@ -44,7 +46,11 @@ public:
     // Per object slot: 0 for a reference, the type code of an expanded or BIT local.
     std::vector<int32_t> exp_objs;
     std::shared_ptr<::explist> explist;
+    // Flat descriptor of the current routine in its class.
+    ref<fl_fdesc> fdesc;
     int32_t featurename = 0;
+    // The class's flat form, fetched when a local's BIT size must be resolved.
+    ref<flat_if> flat;
     bool has_rescue = false;
     // Place of Result (index 0) and of local k (index k, from 1).
     std::vector<int32_t> indices;
@@ -66,12 +72,15 @@ public:
     bool use_cr = false;
 
     void start_class(int32_t c);
-    // The routine's state from its signature (the part of starting a routine that
-    // follows the look-up of its flat descriptor): counters, once slot, Result's
-    // place, argument descriptors and the checks of the declared types.
+    // Starts the routine of that name of the class: its flat descriptor, export list
+    // and signature, then its state (set_routine).
+    void start_routine(int32_t name, bool rescue, bool external);
+    // The routine's state from its signature: counters, once slot, Result's place,
+    // argument descriptors and the checks of the declared types.
     void set_routine(int32_t name, bool rescue, bool external, ref<s_type> result, ref_list<s_entity> formals,
                      bool once);
-    // Sorts the locals by name and gives each its place.
+    // Sorts the locals by name, resolves their anchors and BIT sizes, checks their
+    // types and gives each its place.
     void set_locals(ref_list<s_entity> list);
     // Reports arguments and locals named twice, locals named like arguments or
     // features, arguments named like features.
@@ -82,6 +91,18 @@ public:
     ref<s_type> local_type(int32_t name);
     // The type of Current or of a formal argument, Void otherwise; sets last_index.
     ref<s_type> argument_type(int32_t name);
+    // ====== Features, with the export, creation and precondition-export rules ======
+    // A feature of the current class, its signature adapted to the class; Void when none.
+    ref<fl_fdesc> feature_of_current(int32_t name);
+    // Feature name of class cls as the current class may use it through type; a feature
+    // that is unknown, not exported or (for a creation call) not a creation procedure
+    // for the current class is reported.
+    ref<fl_fdesc> feature_of_class(int32_t cls, int32_t name, const ref<s_type> &type);
+    // A feature of the current class named as an assignment or creation target; Void when none.
+    ref<fl_fdesc> target_feature(int32_t name);
+    // In a precondition: the feature must be exported to every client of the routine.
+    void check_precondition_export(int32_t cls, int32_t name);
+
     // Gives local k (0 for Result) of type t its C place.
     void note_temp_type(const ref<s_type> &t, int32_t k);
 

@@ -4,7 +4,21 @@
 
 #include "mgrs.h"
 
+class caster;
+class cg_alist;
+class cg_asgn;
+class cg_assrt;
+class cg_check;
+class cg_cond;
+class cg_creat;
+class cg_debug;
+class cg_expr;
+class cg_loop;
+class cg_multi;
+class cg_retry;
+class cg_slist;
 class checker;
+class equality;
 class flags;
 class i_class;
 class inh_one;
@@ -20,6 +34,7 @@ struct signatur;
 class symtab;
 class syntax;
 class short_db;
+class testspec;
 class universe;
 
 class globals : public mgrs {
@@ -53,6 +68,22 @@ public:
     static ::symtab &symtab();
     // Loads the stored table at its first use, after edbase::open set the paths.
     static ::lstrings &lstrings();
+    // The translators of pass 3 and their helpers, each without state of its own.
+    static ::cg_expr &cg_expr();
+    static ::equality &equality();
+    static ::caster &caster();
+    static ::testspec &testspec();
+    static ::cg_slist &cg_slist();
+    static ::cg_cond &cg_cond();
+    static ::cg_loop &cg_loop();
+    static ::cg_multi &cg_multi();
+    static ::cg_creat &cg_creat();
+    static ::cg_asgn &cg_asgn();
+    static ::cg_retry &cg_retry();
+    static ::cg_debug &cg_debug();
+    static ::cg_check &cg_check();
+    static ::cg_assrt &cg_assrt();
+    static ::cg_alist &cg_alist();
 
     // ====== String codes of fixed names: Eiffel names, operator features, C operators ======
     // Each is looked up once per run, but is_equal_code and copy_code at every call.
