@@ -13,7 +13,10 @@
 #include "i_declf.h"
 #include "i_declv.h"
 #include "i_table.h"
+#include "s_ref.h"
 
+struct s_class;
+struct s_entity;
 class h_code;
 class i_assert;
 class i_call;
@@ -69,6 +72,10 @@ public:
     int32_t add_table(i_table t);
     void add_debug_key(int32_t k);
 
+    // Turns every routine of the class's syntax tree into an i_rout (deferred ones only when
+    // not optimising), the class invariant into classinv; each translated feature of the
+    // tree is replaced by Void.
+    void translate_routines(s_class &tree);
     // Writes "C<n>.c" in the cluster directory, ending with the header object's accessors,
     // ECR<n> and ST<n>; true when the file changed.
     bool print_c_file(h_code &header);
@@ -77,6 +84,8 @@ public:
     static int32_t kind_of(int32_t c);
 
 private:
+    // The call graph and the symbol table ready for the routine of that name.
+    void start_routine(int32_t name, bool rescue, bool external, const ref_list<s_entity> &locals);
     void print_includes();
     void print_descriptors();
     void print_flags();

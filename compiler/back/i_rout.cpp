@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "cg_alist.h"
+#include "cg_slist.h"
 #include "class_mgr.h"
 #include "globals.h"
 #include "i_assert.h"
@@ -11,6 +13,8 @@
 #include "i_xcall.h"
 #include "inl_mgr.h"
 #include "printer.h"
+#include "pro_mgr.h"
+#include "s_feat.h"
 #include "str_mgr.h"
 #include "symtab.h"
 #include "ulc_env.h"
@@ -47,6 +51,90 @@ void i_rout::make_declaration() {
     declaration = i_declf(st.classname, st.featurename, declared_type_code(st.type.get()));
     declaration.add_argument(st.classtype ? st.classtype->identifier : st.classname);
     for (const auto &a : st.arguments) declaration.add_argument(declared_type_code(a->type.get()));
+}
+
+void i_rout::make_common(const s_rout &r) {
+    symtab &st = globals::symtab();
+    st.set_inside_precond(false);
+    make_declaration();
+    once_index = st.once_index;
+    bool_index = globals::i_class().once_count;
+    if (globals::env().optimize) return;
+    const cg_alist &assertions = globals::cg_alist();
+    st.set_inside_precond(true);
+    precondition = assertions.translate(r.preconditions);
+    st.set_inside_precond(false);
+    require_else = r.require_else;
+    pretemps = st.maxtemp;
+    st.reset_temps();
+    postcondition = assertions.translate(r.postconditions);
+    ensure_then = r.ensure_then;
+    posttemps = st.maxtemp;
+    st.reset_temps();
+    make_redefinitions();
+}
+
+void i_rout::make(const s_e_rout &r) {
+    symtab &st = globals::symtab();
+    i_class &cls = globals::i_class();
+    body = rescue_clause = nullptr;
+    deferred_rout = false;
+    make_common(r);
+    // Every routine of the file is declared ahead, so that any of them may call any other.
+    cls.add_publ_funct(declaration);
+    if (globals::class_mgr().interface_status(declaration.classname)) {
+        i_declf wrapper = declaration;
+        globals::pro_mgr().add_prototype(declaration.classname, wrapper.prototype_text(true),
+                                         wrapper.old_style_prototype_text(true));
+    }
+    if (auto x = dynamic_cast<const s_x_rout *>(&r)) {
+        make_external(*x);
+        return;
+    }
+    const cg_slist &statements = globals::cg_slist();
+    body = r.body ? statements.translate(*r.body) : std::make_shared<i_clist>();
+    add_return(*body);
+    if (r.body && r.rescue_clause) {
+        rescue_clause = statements.translate(*r.rescue_clause);
+        add_return(*rescue_clause);
+    }
+    ints = st.ints;
+    bools = st.bools;
+    reals = st.reals;
+    chars = st.chars;
+    ptrs = st.ptrs;
+    objs = st.objs;
+    maxtemp = st.maxtemp;
+    exp_objs = st.exp_objs;
+    if (!globals::env().optimize || !exp_objs.empty()) st.set_not_leaf();
+    is_leaf = st.is_leaf;
+}
+
+void i_rout::make_external(const s_x_rout &r) {
+    symtab &st = globals::symtab();
+    i_class &cls = globals::i_class();
+    int32_t alias = r.aliasname != 0 ? r.aliasname : declaration.featurename;
+    auto call = std::make_shared<i_xcall>(alias, r.langname, static_cast<int32_t>(st.arguments.size()),
+                                          !st.type, st.type.get());
+    body = std::make_shared<i_clist>();
+    body->add_statement(call, 0);
+    i_declf function = declaration;
+    function.classname = 0;
+    function.featurename = alias;
+    cls.add_ext_funct(function);
+    if (call->is_c_language()) {
+        cls.mark_c_routine(alias);
+        function.cwc_routine = true;
+    }
+    globals::pro_mgr().add_prototype(declaration.classname, function.prototype_text(false),
+                                     function.old_style_prototype_text(false));
+    is_leaf = st.is_leaf;
+}
+
+void i_rout::make_deferred(const s_d_rout &r) {
+    body = rescue_clause = nullptr;
+    deferred_rout = true;
+    make_common(r);
 }
 
 void i_rout::make_redefinitions() {

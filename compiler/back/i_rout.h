@@ -13,6 +13,10 @@
 #include "s_ref.h"
 
 class i_assert;
+struct s_d_rout;
+struct s_e_rout;
+struct s_rout;
+struct s_x_rout;
 
 class i_rout : public i_funct {
 public:
@@ -44,6 +48,11 @@ public:
     // The translated rescue clause ending in a return node; Void when none.
     ref<i_clist> rescue_clause;
 
+    // An effective routine translated in the symbol table's context: its assertions, its
+    // body and rescue clause, or the call of its C function for an external routine.
+    void make(const s_e_rout &r);
+    // A deferred routine: its assertions alone.
+    void make_deferred(const s_d_rout &r);
     // The declaration from the symbol table's routine: its class, name, result and the
     // types of Current and of the formal arguments.
     void make_declaration();
@@ -65,6 +74,9 @@ public:
     void print_inherited_declarations(std::set<int32_t> &declared) const;
 
 private:
+    // The declaration, the once slot and the translated assertions.
+    void make_common(const s_rout &r);
+    void make_external(const s_x_rout &r);
     int32_t seed() const;
     int32_t arg_count() const;
     bool has_result() const { return declaration.type != 0; }
