@@ -27,7 +27,7 @@ void write_file(const std::string &path, const std::string &text) {
 
 const std::string runtime = KESTAVIN_DIR "run3/run3dbg";
 // The link option a sanitized tree's run-time library needs, as a list line and in the command.
-const std::string sanitize = RUNTIME_LINK_OPTIONS;
+const std::string sanitize = RUN3_LINK_OPTIONS;
 const std::string sanitize_line = sanitize.empty() ? "" : "O: " + sanitize + "\n";
 const std::string sanitize_arg = sanitize.empty() ? "" : " " + sanitize;
 
