@@ -48,8 +48,8 @@ protected:
         return file_text("node.c");
     }
 
-    static int32_t name(const char *text) { return globals::str_mgr().string_code(text); }
-    static int32_t cls(const char *text) { return globals::str_mgr().class_code(text); }
+    static int32_t name(const std::string &text) { return globals::str_mgr().string_code(text); }
+    static int32_t cls(const std::string &text) { return globals::str_mgr().class_code(text); }
     static std::string seed(int32_t c, int32_t f) { return std::to_string(int64_t{f} * 8192 + c); }
 
     static i_type integer() { return i_type(globals::integer_class_code()); }

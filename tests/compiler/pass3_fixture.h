@@ -5,18 +5,11 @@
 #include <filesystem>
 #include <string>
 
-#include "call_mgr.h"
-#include "class_mgr.h"
-#include "comp_mgr.h"
-#include "edbase.h"
 #include "fdesc.h"
+#include "fresh_managers.h"
 #include "globals.h"
-#include "messages.h"
-#include "page_mgr.h"
-#include "pro_mgr.h"
 #include "str_mgr.h"
 #include "ulc_env.h"
-#include "vers_mgr.h"
 
 inline const std::string separator =
         "/*------------------------------------------------------------------*/\n";
@@ -31,28 +24,7 @@ inline std::string n(int64_t c) { return std::to_string(c); }
 // Each call starts the managers again from empty files; the settings are a debug build with
 // ANSI prototypes in "prog.p".
 inline void fresh_pass3_state() {
-    static int run = 0;
-    std::string tag = std::to_string(++run);
-    edbase &db = mgrs::edbase();
-    db.str_path = "names" + tag + ".db";
-    db.comp_path = "reasons" + tag + ".db";
-    db.class_path = "classes" + tag + ".db";
-    db.call_path = "calls" + tag + ".db";
-    db.vers_path = "vers" + tag + ".db";
-    db.dep_path = "deps" + tag + ".db";
-    db.pro_path = "protos" + tag + ".db";
-    db.page_path1 = "pages_state" + tag + ".db";
-    db.page_path2 = "pages" + tag + ".db";
-    globals::messages().make();
-    mgrs::page_mgr().make(db.page_path1, db.page_path2);
-    mgrs::class_mgr() = class_mgr();
-    mgrs::class_mgr().make(db.class_path);
-    mgrs::comp_mgr() = comp_mgr();
-    mgrs::comp_mgr().make(db.comp_path);
-    mgrs::call_mgr().make(db.call_path);
-    mgrs::vers_mgr().make(db.vers_path);
-    mgrs::pro_mgr() = pro_mgr();
-    mgrs::pro_mgr().make(db.pro_path);
+    fresh_managers();
     ulc_env &env = mgrs::env();
     env.optimize = false;
     env.make_ansi = true;

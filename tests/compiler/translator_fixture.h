@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <regex>
@@ -18,14 +17,13 @@
 #include "cg_slist.h"
 #include "class_mgr.h"
 #include "dep_mgr.h"
-#include "edbase.h"
 #include "err_hdl.h"
 #include "flags.h"
 #include "globals.h"
 #include "i_class.h"
 #include "i_clist.h"
-#include "messages.h"
 #include "nm_names.h"
+#include "node_fixture.h"
 #include "printer.h"
 #include "prs_entries.h"
 #include "runtime_environment.h"
@@ -58,31 +56,22 @@ struct translation {
     std::vector<std::string> reports;
 };
 
-class translator_test : public ::testing::Test {
+class translator_test : public node_test {
 protected:
     static void SetUpTestSuite() {
-        static bool opened = false;
-        if (opened) return;
-        opened = true;
-        std::filesystem::create_directories("prog.p");
-        std::filesystem::create_directories("prog.pdb");
-        mgrs::edbase().open("prog.p", "prog.pdb");
-        globals::messages().make();
+        node_test::SetUpTestSuite();
+        static bool parsed = false;
+        if (parsed) return;
+        parsed = true;
         nm_init(globals::str_mgr());
         c_set_universe(universe());
         c_set_err_hdl(globals::err_hdl());
         define_kernel();
     }
     void SetUp() override {
-        ulc_env &env = globals::env();
-        env.optimize = false;
-        env.finish_mode = false;
-        env.make_ansi = true;
-        env.check_vape = false;
+        node_test::SetUp();
+        globals::env().check_vape = false;
     }
-
-    static int32_t cls(const std::string &name) { return globals::str_mgr().class_code(name); }
-    static int32_t name(const std::string &text) { return globals::str_mgr().string_code(text); }
 
     // Parses the class text of the class and records it with its features; its parents are the
     // classes given (ANY when none); a feature inherited from them is not seen in it.

@@ -14,10 +14,9 @@
 #include "dep_mgr.h"
 #include "edbase.h"
 #include "fdesc.h"
+#include "fresh_managers.h"
 #include "globals.h"
-#include "messages.h"
 #include "mgrs.h"
-#include "page_mgr.h"
 #include "runtime_environment.h"
 #include "str_mgr.h"
 #include "ulc_env.h"
@@ -66,26 +65,7 @@ template <class F> std::string report_of(F call) {
 class versions_db : public ::testing::Test {
 protected:
     void SetUp() override {
-        static int run = 0;
-        std::string tag = std::to_string(++run);
-        edbase &e = mgrs::edbase();
-        e.str_path = "names" + tag + ".db";
-        e.comp_path = "reasons" + tag + ".db";
-        e.class_path = "classes" + tag + ".db";
-        e.call_path = "calls" + tag + ".db";
-        e.dep_path = "deps" + tag + ".db";
-        e.vers_path = "vers" + tag + ".db";
-        e.page_path1 = "pages_state" + tag + ".db";
-        e.page_path2 = "pages" + tag + ".db";
-        globals::messages().make();
-        // The managers of an earlier test in this process start again from empty files.
-        mgrs::page_mgr().make(e.page_path1, e.page_path2);
-        mgrs::class_mgr() = class_mgr();
-        mgrs::class_mgr().make(e.class_path);
-        reasons().make(e.comp_path);
-        mgrs::call_mgr().make(e.call_path);
-        mgrs::dep_mgr().make(e.dep_path);
-        v().make(e.vers_path);
+        fresh_managers();
         a = cls("a");
         b = cls("b");
         c = cls("c");
