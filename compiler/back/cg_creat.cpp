@@ -11,12 +11,6 @@
 #include "symtab.h"
 #include "type_mgr.h"
 
-namespace {
-
-std::string text_of(int32_t code) { return globals::str_mgr().string_of(code).value_or(""); }
-
-}  // namespace
-
 ref<s_type> cg_creat::target_type(int32_t name) {
     symtab &table = globals::symtab();
     if (ref<s_type> t = table.local_type(name)) return t;
@@ -48,20 +42,20 @@ ref<i_code> cg_creat::translate(const s_create &st) const {
     bool has_procs = classes.has_creation_procs(c) || classes.has_creation_procs(base);
     ref<i_code> init_code;
     if (!st.initcall) {
-        if (has_procs) errors.vgcc4_creation_call_missing(text_of(base));
+        if (has_procs) errors.vgcc4_creation_call_missing(globals::str_mgr().text_of(base));
     } else {
         auto call = std::dynamic_pointer_cast<s_d_expr>(st.initcall);
-        if (!call) errors.vgcc4_no_creation_procs(text_of(base));
+        if (!call) errors.vgcc4_no_creation_procs(globals::str_mgr().text_of(base));
         if (!classes.is_creation_proc(c, call->feature_part) &&
             !classes.is_creation_proc(base, call->feature_part))
-            errors.vgcc6_not_creation_proc(text_of(call->feature_part));
+            errors.vgcc6_not_creation_proc(globals::str_mgr().text_of(call->feature_part));
         table.reset_tempvars();
         table.set_check_cr(true);
         table.set_crtype(ct);
         init_code = globals::cg_expr().translate(*call).code;
         table.set_crtype(nullptr);
         table.set_check_cr(false);
-        if (!has_procs) errors.vgcc4_no_creation_procs(text_of(base));
+        if (!has_procs) errors.vgcc4_no_creation_procs(globals::str_mgr().text_of(base));
     }
     classes.add_cr_supplier(table.classname, c);
     return std::make_shared<i_create>(target, c, init_code);

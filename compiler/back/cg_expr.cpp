@@ -31,8 +31,6 @@
 
 namespace {
 
-std::string text_of(int32_t code) { return globals::str_mgr().string_of(code).value_or(""); }
-
 int32_t seed_of(int32_t c, int32_t f) { return dep_mgr::seed_of(c, f); }
 
 // Keeps the depth of nested qualified calls right whichever way a call's translation ends.
@@ -96,7 +94,9 @@ i_result cg_expr::translate_identifier(int32_t n) {
     } else {
         int32_t c = st.classname;
         ref<fl_fdesc> fd = st.feature_of_current(n);
-        if (!fd) globals::err_hdl().vuex_unknown_feature(text_of(c), text_of(n));
+        if (!fd)
+            globals::err_hdl().vuex_unknown_feature(globals::str_mgr().text_of(c),
+                                                    globals::str_mgr().text_of(n));
         check_argument_count(n, fd->formal_args, 0);
         if (fd->is_routine())
             r = translate_routine_call(c, n, *fd, current_entity(), {},
@@ -161,7 +161,7 @@ i_result cg_expr::translate_routine_call(int32_t c, int32_t f, const fl_fdesc &f
     if (cast.needs_cast(target)) st.new_temp();
     for (size_t i = 0; i < actuals.size() && i < fd.formal_args.size(); i++) {
         i_result a = actuals[i];
-        if (!a.type) errors.vuar2_wrong_argument_type(text_of(f), static_cast<int>(i + 1));
+        if (!a.type) errors.vuar2_wrong_argument_type(globals::str_mgr().text_of(f), static_cast<int>(i + 1));
         const ref<s_type> &formal = fd.formal_args[i]->type;
         if (!builtin) a = cast.cast(a.type, formal, a, true);
         // The temporary is reserved for the value as it is passed, a boxed one included.
@@ -174,7 +174,7 @@ i_result cg_expr::translate_routine_call(int32_t c, int32_t f, const fl_fdesc &f
                 ? actuals[k].type.get()
                 : fd.formal_args[i]->type.get();
         if (!types.conforms(actuals[i].type.get(), expected))
-            errors.vuar2_wrong_argument_type(text_of(f), static_cast<int>(i + 1));
+            errors.vuar2_wrong_argument_type(globals::str_mgr().text_of(f), static_cast<int>(i + 1));
     }
     ref<s_type> result = fd.type;
     if (st.result_anchor >= 0 && static_cast<size_t>(st.result_anchor) < actuals.size())
@@ -247,9 +247,8 @@ int32_t cg_expr::check_argument_count(int32_t f, const ref_list<s_entity> &forma
     auto m = static_cast<int32_t>(formals.size());
     if (take_address) return m;
     err_hdl &errors = globals::err_hdl();
-    if (m == 0 && actuals > 0) errors.vuar1_too_many_arguments(text_of(f), 0, actuals);
-    if (m > actuals) errors.vuar1_too_few_arguments(text_of(f), m, actuals);
-    if (m < actuals) errors.vuar1_too_many_arguments(text_of(f), m, actuals);
+    if (m > actuals) errors.vuar1_too_few_arguments(globals::str_mgr().text_of(f), m, actuals);
+    if (m < actuals) errors.vuar1_too_many_arguments(globals::str_mgr().text_of(f), m, actuals);
     return actuals;
 }
 
@@ -274,7 +273,7 @@ bool cg_expr::bind_feature(int32_t c, int32_t f) {
 i_result cg_expr::translate_address(const s_p_expr &e) {
     int32_t f = e.identifier;
     ref<fl_fdesc> fd = globals::symtab().feature_of_current(f);
-    if (!fd || fd->is_constant()) globals::err_hdl().vzaa_address_of_local(text_of(f));
+    if (!fd || fd->is_constant()) globals::err_hdl().vzaa_address_of_local(globals::str_mgr().text_of(f));
     take_address = true;
     i_result r = translate_identifier(f);
     take_address = false;
@@ -288,7 +287,7 @@ i_result cg_expr::translate_address(const s_p_expr &e) {
     else if (auto c = std::dynamic_pointer_cast<i_scall>(r.code))
         code = std::make_shared<i_acode>(c->classname, c->featurename, false, true);
     else
-        globals::err_hdl().vzaa_address_of_local(text_of(f));
+        globals::err_hdl().vzaa_address_of_local(globals::str_mgr().text_of(f));
     return {code, pointer_type()};
 }
 

@@ -256,7 +256,7 @@ void csel::write_attribute_selector(const versions &set) {
     write_dispatch(set, c.count() > 0 ? "lobj = Current, lcnr = cnr, lres = " : "",
                    [&](int32_t cls, int32_t seed) {
                        p.put_string("&(EA" + std::to_string(cls) + "(Current)->E");
-                       p.put_string(globals::str_mgr().string_of(name_of(seed)).value_or(""));
+                       p.put_string(globals::str_mgr().text_of(name_of(seed)));
                        p.put_string(")");
                    });
 }

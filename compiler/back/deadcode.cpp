@@ -39,8 +39,7 @@ void deadcode::write_edcr(const std::string &path) {
         for (int32_t routine : classes.own_routines(c))
             if (!globals::call_mgr().is_reachable(c, routine))
                 text += "#define EDCR" + std::to_string(int64_t{routine} * fdesc::seed_factor + c) + "  /* " +
-                        names.string_of(c).value_or("") + "." + names.string_of(routine).value_or("") +
-                        " */\n";
+                        names.text_of(c) + "." + names.text_of(routine) + " */\n";
     }
     rt_bridge::replace_plain_file(path, std::vector<uint8_t>(text.begin(), text.end()));
 }

@@ -6,8 +6,7 @@
 #include "type_mgr.h"
 
 h_attr::h_attr(int32_t identifier, ref<s_type> type)
-    : identifier(identifier), type(std::move(type)),
-      name_(globals::str_mgr().string_of(identifier).value_or("")) {}
+    : identifier(identifier), type(std::move(type)), name_(globals::str_mgr().text_of(identifier)) {}
 
 int32_t h_attr::type_code() const {
     if (auto b = dynamic_cast<const s_b_type *>(type.get())) return b->bits() * 8192 + b->identifier;
@@ -42,7 +41,7 @@ void h_attr::print_default_value() const {
         p.put_line(");");
     } else if (is_expanded()) {
         p.put_string("RTMM_create (&EECD_");
-        p.put_string(globals::str_mgr().string_of(type->identifier).value_or(""));
+        p.put_string(globals::str_mgr().text_of(type->identifier));
         p.put_line(");");
     } else if (is_pointer()) {
         p.put_line("(POINTER) 0;");

@@ -31,7 +31,7 @@ void h_code::sort_attributes() {
     heap_sort(attributes, [](const h_attr &a, const h_attr &b) { return b < a; });
 }
 
-std::string h_code::class_text() const { return globals::str_mgr().string_of(classname).value_or(""); }
+std::string h_code::class_text() const { return globals::str_mgr().text_of(classname); }
 
 bool h_code::write_header_files() {
     printer &p = globals::printer();
@@ -118,21 +118,20 @@ void h_code::write_ecr() {
 
 namespace {
 
-// The first array class that the class is or inherits from, 0 for none.
-int32_t array_ancestor(int32_t c) {
-    for (int32_t a :
-         {globals::array_class_code(), globals::i_array_class_code(), globals::c_array_class_code(),
-          globals::b_array_class_code(), globals::r_array_class_code()})
-        if (globals::class_mgr().inherits_from(c, a)) return a;
-    return 0;
-}
-
 // "(cd->fN) [i]" and the blanks that align the assignment.
 std::string indexed(const char *field, size_t i, const char *gap) {
     return std::string("    (cd->") + field + ") [" + std::to_string(i) + "]" + gap + "= ";
 }
 
 }  // namespace
+
+int32_t h_code::array_ancestor(int32_t c) {
+    for (int32_t a :
+         {globals::array_class_code(), globals::i_array_class_code(), globals::c_array_class_code(),
+          globals::b_array_class_code(), globals::r_array_class_code()})
+        if (globals::class_mgr().inherits_from(c, a)) return a;
+    return 0;
+}
 
 void h_code::write_st(const std::vector<int32_t> &debug_keys) {
     sort_attributes();
@@ -225,7 +224,7 @@ void h_code::write_st(const std::vector<int32_t> &debug_keys) {
         p.put_line("    cd->f8          = (ECDESC **) OS_alloc (((INTEGER) " +
                    std::to_string(parents.size() + 1) + ") * sizeof (ECDESC *));");
         for (size_t i = 0; i < parents.size(); i++)
-            p.put_line(indexed("f8", i, "    ") + "&ECD_" + names.string_of(parents[i]).value_or("") + ";");
+            p.put_line(indexed("f8", i, "    ") + "&ECD_" + names.text_of(parents[i]) + ";");
         p.put_line(indexed("f8", parents.size(), "    ") + "(ECDESC *) 0;");
     } else {
         p.put_line("    cd->f8          = (ECDESC **) 0;");
@@ -239,8 +238,7 @@ void h_code::write_st(const std::vector<int32_t> &debug_keys) {
                    " * sizeof (BOOLEAN *)));");
         for (size_t i = 0; i < debug_keys.size(); i++) {
             std::string at = std::to_string(i);
-            p.put_line("    (cd->f10)  [" + at + "]  = (char *) \"" +
-                       names.string_of(debug_keys[i]).value_or("") + "\";");
+            p.put_line("    (cd->f10)  [" + at + "]  = (char *) \"" + names.text_of(debug_keys[i]) + "\";");
             p.put_line("    (cd->f11)  [" + at + "]  = &EFDB_" + std::to_string(debug_keys[i]) + ";");
         }
         std::string last = std::to_string(debug_keys.size());

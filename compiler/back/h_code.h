@@ -29,6 +29,8 @@ public:
     void write_accessors();
     void write_ecr();
     void write_st(const std::vector<int32_t> &debug_keys);
+    // The first array class that class c is or inherits from, 0 for none.
+    static int32_t array_ancestor(int32_t c);
 
 private:
     void sort_attributes();

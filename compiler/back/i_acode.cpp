@@ -19,7 +19,7 @@ void i_acode::print(int indent) const {
         p.put_string("((POINTER) (&(EA");
         p.put_integer(classname);
         p.put_string("(_a0)->E");
-        p.put_string(globals::str_mgr().string_of(featurename).value_or(""));
+        p.put_string(globals::str_mgr().text_of(featurename));
         p.put_string(")))");
     } else {
         p.put_string("((POINTER) (");

@@ -6,9 +6,7 @@
 
 const char *exception_object() { return globals::printer().is_basic_class() ? "VOIDREF" : "_a0"; }
 
-std::string i_assert::tag_text() const {
-    return label == 0 ? "" : globals::str_mgr().string_of(label).value_or("");
-}
+std::string i_assert::tag_text() const { return label == 0 ? "" : globals::str_mgr().text_of(label); }
 
 void i_assert::print_check(int indent, std::string_view code_name, bool raise_flag) const {
     printer &p = globals::printer();

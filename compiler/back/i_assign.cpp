@@ -50,7 +50,7 @@ void i_assign::print(int indent) const {
     p.put_string(is_reverse ? " = RTC11_reverse_assign (&" : " = RTC11_assign (&");
     const i_type &t = target->type;
     p.put_string(t.is_expanded || t.is_bits() ? "EECD_" : "ECD_");
-    p.put_string(globals::str_mgr().string_of(t.class_code()).value_or(""));
+    p.put_string(globals::str_mgr().text_of(t.class_code()));
     p.put_string(", (");
     if (int32_t s = source_type_code(*source); s != 0) {
         p.put_conversion(s, false);

@@ -12,12 +12,6 @@
 
 namespace {
 
-// A fold that replaced the node tells the fixpoint driver.
-ref<i_code> replaced(ref<i_code> code) {
-    globals::optimiz().set_changed();
-    return code;
-}
-
 bool is_comparison(int32_t op) {
     return op == globals::c_eq_code() || op == globals::c_ne_code() || op == globals::c_gt_code() ||
             op == globals::c_ge_code() || op == globals::c_lt_code() || op == globals::c_le_code();
@@ -96,14 +90,14 @@ ref<i_code> i_bin_op::fold_boolean() {
     if (k1 != nullptr && k2 != nullptr) {
         bool b1 = k1->value == globals::true_code(), b2 = k2->value == globals::true_code();
         auto constant = [this](bool b) {
-            return replaced(
+            return globals::optimiz().replaced(
                     std::make_shared<i_const>(b ? globals::true_code() : globals::false_code(), type));
         };
         if (conj) return constant(b1 && b2);
         if (disj) return constant(b1 || b2);
         if (exclusive) return constant(b1 != b2);
-        if (op == globals::c_eq_code()) return replaced(boolean_constant(b1 == b2));
-        if (op == globals::c_ne_code()) return replaced(boolean_constant(b1 != b2));
+        if (op == globals::c_eq_code()) return globals::optimiz().replaced(boolean_constant(b1 == b2));
+        if (op == globals::c_ne_code()) return globals::optimiz().replaced(boolean_constant(b1 != b2));
         return shared_from_this();
     }
     // A constant that leaves the result to the other operand drops out; one that
@@ -112,8 +106,8 @@ ref<i_code> i_bin_op::fold_boolean() {
         bool b = k->value == globals::true_code();
         return (conj && b) || ((disj || exclusive) && !b);
     };
-    if (k1 != nullptr && neutral(k1)) return replaced(operand2);
-    if (k2 != nullptr && neutral(k2)) return replaced(operand1);
+    if (k1 != nullptr && neutral(k1)) return globals::optimiz().replaced(operand2);
+    if (k2 != nullptr && neutral(k2)) return globals::optimiz().replaced(operand1);
     return shared_from_this();
 }
 
@@ -125,7 +119,7 @@ ref<i_code> i_bin_op::fold_integer() {
     if (k1 != nullptr && k2 != nullptr) {
         int32_t i1 = names.integer_of(k1->value), i2 = names.integer_of(k2->value);
         auto constant = [&](int32_t n) {
-            return replaced(std::make_shared<i_const>(names.integer_code(n), type));
+            return globals::optimiz().replaced(std::make_shared<i_const>(names.integer_code(n), type));
         };
         if (op == globals::c_plus_code()) return constant(wrap(int64_t{i1} + i2));
         if (op == globals::c_minus_code()) return constant(wrap(int64_t{i1} - i2));
@@ -134,21 +128,22 @@ ref<i_code> i_bin_op::fold_integer() {
         if (op == globals::c_div_code()) return constant(quotient(i1, i2));
         if (op == globals::c_mod_code()) return constant(remainder(i1, i2));
         if (op == globals::c_ipow_code())
-            return replaced(std::make_shared<i_const>(names.integer_power_code(i1, i2), type));
-        if (is_comparison(op)) return replaced(boolean_constant(compare(op, i1, i2)));
+            return globals::optimiz().replaced(
+                    std::make_shared<i_const>(names.integer_power_code(i1, i2), type));
+        if (is_comparison(op)) return globals::optimiz().replaced(boolean_constant(compare(op, i1, i2)));
         return shared_from_this();
     }
     if (k1 != nullptr) {
         int32_t i1 = names.integer_of(k1->value);
         if ((op == globals::c_plus_code() && i1 == 0) || (op == globals::c_times_code() && i1 == 1))
-            return replaced(operand2);
+            return globals::optimiz().replaced(operand2);
     } else if (k2 != nullptr) {
         int32_t i2 = names.integer_of(k2->value);
         if (division && i2 == 0) globals::err_hdl().division_by_zero();
         if ((op == globals::c_ipow_code() && i2 == 1) || (op == globals::c_minus_code() && i2 == 0) ||
             (op == globals::c_plus_code() && i2 == 0) || (op == globals::c_times_code() && i2 == 1) ||
             (op == globals::c_div_code() && i2 == 1))
-            return replaced(operand1);
+            return globals::optimiz().replaced(operand1);
     }
     return shared_from_this();
 }
@@ -160,7 +155,7 @@ ref<i_code> i_bin_op::fold_real() {
     if (k1 != nullptr && k2 != nullptr) {
         double r1 = names.real_of(k1->value), r2 = names.real_of(k2->value);
         auto constant = [&](double r) {
-            return replaced(std::make_shared<i_const>(names.real_code(r), type));
+            return globals::optimiz().replaced(std::make_shared<i_const>(names.real_code(r), type));
         };
         if (op == globals::c_plus_code()) return constant(r1 + r2);
         if (op == globals::c_minus_code()) return constant(r1 - r2);
@@ -171,22 +166,23 @@ ref<i_code> i_bin_op::fold_real() {
         }
         if (op == globals::c_rpow_code()) {
             if (!(r1 > 0.0)) return shared_from_this();
-            return replaced(std::make_shared<i_const>(names.real_power_code(r1, integer_exponent(r2)), type));
+            return globals::optimiz().replaced(
+                    std::make_shared<i_const>(names.real_power_code(r1, integer_exponent(r2)), type));
         }
-        if (is_comparison(op)) return replaced(boolean_constant(compare(op, r1, r2)));
+        if (is_comparison(op)) return globals::optimiz().replaced(boolean_constant(compare(op, r1, r2)));
         return shared_from_this();
     }
     if (k1 != nullptr) {
         double r1 = names.real_of(k1->value);
         if ((op == globals::c_plus_code() && r1 == 0.0) || (op == globals::c_times_code() && r1 == 1.0))
-            return replaced(operand2);
+            return globals::optimiz().replaced(operand2);
     } else if (k2 != nullptr) {
         double r2 = names.real_of(k2->value);
         if (op == globals::c_div_code() && r2 == 0.0) globals::err_hdl().division_by_zero();
         if ((op == globals::c_rpow_code() && r2 == 1.0) || (op == globals::c_minus_code() && r2 == 0.0) ||
             (op == globals::c_plus_code() && r2 == 0.0) || (op == globals::c_times_code() && r2 == 1.0) ||
             (op == globals::c_div_code() && r2 == 1.0))
-            return replaced(operand1);
+            return globals::optimiz().replaced(operand1);
     }
     return shared_from_this();
 }
@@ -196,7 +192,7 @@ ref<i_code> i_bin_op::fold_character() {
     const i_const *k2 = i_const::of_class(operand2, globals::character_class_code());
     if (k1 == nullptr || k2 == nullptr || !is_comparison(op)) return shared_from_this();
     str_mgr &names = globals::str_mgr();
-    return replaced(
+    return globals::optimiz().replaced(
             boolean_constant(compare(op, names.character_of(k1->value), names.character_of(k2->value))));
 }
 
@@ -232,7 +228,7 @@ void i_bin_op::print(int indent) const {
             operand1->print(0);
             p.put_string(") ");
         }
-        p.put_string(globals::str_mgr().string_of(op).value_or(""));
+        p.put_string(globals::str_mgr().text_of(op));
         p.put_string(" ");
         if (level < operand2->level) {
             operand2->print(0);

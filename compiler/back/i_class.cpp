@@ -77,12 +77,12 @@ void i_class::mark_c_routine(int32_t name) {
 }
 
 int32_t i_class::kind_of(int32_t c) {
-    if (c == globals::integer_class_code()) return 1;
-    if (c == globals::character_class_code()) return 2;
-    if (c == globals::boolean_class_code()) return 3;
-    if (c == globals::real_class_code()) return 4;
-    if (c == globals::pointer_class_code()) return 6;
-    return 5;
+    if (c == globals::integer_class_code()) return symtab::integer_kind;
+    if (c == globals::character_class_code()) return symtab::character_kind;
+    if (c == globals::boolean_class_code()) return symtab::boolean_kind;
+    if (c == globals::real_class_code()) return symtab::real_kind;
+    if (c == globals::pointer_class_code()) return symtab::pointer_kind;
+    return symtab::object_kind;
 }
 
 int32_t i_class::new_once_slot(int32_t t) {

@@ -14,21 +14,6 @@
 #include "str_mgr.h"
 #include "ulc_env.h"
 
-namespace {
-
-std::string name_text(int32_t code) { return globals::str_mgr().string_of(code).value_or(""); }
-
-// The first array class that c inherits from without being it, 0 for none.
-int32_t inherited_array_class(int32_t c) {
-    for (int32_t a :
-         {globals::array_class_code(), globals::i_array_class_code(), globals::c_array_class_code(),
-          globals::b_array_class_code(), globals::r_array_class_code()})
-        if (globals::class_mgr().inherits_from(c, a)) return a == c ? 0 : a;
-    return 0;
-}
-
-}  // namespace
-
 bool i_class::print_c_file(h_code &header) {
     printer &p = globals::printer();
     ulc_env &env = globals::env();
@@ -78,11 +63,11 @@ void i_class::print_includes() {
 void i_class::print_descriptors() {
     printer &p = globals::printer();
     for (int32_t d : classdescs) {
-        p.put_line("extern  ECDESC        ECD_" + name_text(d) + ";");
-        p.put_line("extern  ECDESC        EECD_" + name_text(d) + ";");
+        p.put_line("extern  ECDESC        ECD_" + globals::str_mgr().text_of(d) + ";");
+        p.put_line("extern  ECDESC        EECD_" + globals::str_mgr().text_of(d) + ";");
     }
-    p.put_line("ECDESC                ECD_" + name_text(classname) + ";");
-    p.put_line("ECDESC                EECD_" + name_text(classname) + ";");
+    p.put_line("ECDESC                ECD_" + globals::str_mgr().text_of(classname) + ";");
+    p.put_line("ECDESC                EECD_" + globals::str_mgr().text_of(classname) + ";");
     p.put_separator();
 }
 
@@ -114,7 +99,8 @@ void i_class::print_selectors() {
 void i_class::print_external_declarations() {
     printer &p = globals::printer();
     ulc_env &env = globals::env();
-    if (int32_t a = inherited_array_class(classname)) {
+    // An array class's own routine is defined in the file; an heir's is declared.
+    if (int32_t a = h_code::array_ancestor(classname); a != 0 && a != classname) {
         p.put_string("extern  OBJREF        ");
         p.put_feature_name(a, globals::ra_zor_spec_code());
         p.put_line(env.make_ansi ? " (RTF *, OBJREF" : " (");
@@ -123,7 +109,7 @@ void i_class::print_external_declarations() {
     bool printed = false;
     if (!env.optimize)
         for (int32_t c : parents) {
-            p.put_line("extern  void          EI" + name_text(c) +
+            p.put_line("extern  void          EI" + globals::str_mgr().text_of(c) +
                        (env.make_ansi ? " (OBJREF, char *);" : " ();"));
             printed = true;
         }
@@ -153,14 +139,10 @@ void i_class::print_once_arrays() {
                                          "static  REAL          Eronce [",
                                          "static  OBJREF        Eoonce [",
                                          "static  POINTER       Eponce ["};
-    int32_t total = 0;
-    for (int32_t k = 1; k <= 6; k++) {
-        if (once_vars[k] == 0) continue;
-        p.put_line(arrays[k] + std::to_string(once_vars[k]) + "];");
-        total += once_vars[k];
-    }
-    if (total == 0) return;
-    p.put_line("static  BOOLEAN       Eonce [" + std::to_string(total) + "];");
+    for (int32_t k = 1; k <= 6; k++)
+        if (once_vars[k] != 0) p.put_line(arrays[k] + std::to_string(once_vars[k]) + "];");
+    if (once_count == 0) return;
+    p.put_line("static  BOOLEAN       Eonce [" + std::to_string(once_count) + "];");
     p.put_separator();
 }
 
@@ -171,7 +153,7 @@ void i_class::print_tables() {
 
 void i_class::print_invariant() {
     printer &p = globals::printer();
-    std::string name = name_text(classname);
+    std::string name = globals::str_mgr().text_of(classname);
     if (globals::env().make_ansi) {
         p.put_line("void  EI" + name + " (OBJREF _a0, char *_rn)");
         p.new_line();
@@ -192,7 +174,7 @@ void i_class::print_invariant() {
         }
         p.put_line("    ++EFrec;");
         p.put_line("    ++RTMM_stop;");
-        for (int32_t c : parents) p.put_line("    EI" + name_text(c) + " (_a0, _rn);");
+        for (int32_t c : parents) p.put_line("    EI" + globals::str_mgr().text_of(c) + " (_a0, _rn);");
         for (const auto &clause : classinv) clause->print_check(4, "CLASS_INVARIANT", false);
         p.put_line("    --EFrec;");
         p.put_line("    --RTMM_stop;");

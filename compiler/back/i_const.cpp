@@ -17,7 +17,7 @@ void i_const::print(int indent) const {
     printer &p = globals::printer();
     p.indent(indent);
     str_mgr &names = globals::str_mgr();
-    std::string t = names.string_of(value).value_or("");
+    std::string t = names.text_of(value);
     int32_t c = type.class_code();
     if (c == globals::integer_class_code()) {
         // The decimal value: a literal's leading zero must not read as octal in C.

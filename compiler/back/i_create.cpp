@@ -44,7 +44,7 @@ void i_create::print(int indent) const {
     } else {
         target->print(indent);
         p.put_string(" = RTMM_create (&ECD_");
-        p.put_string(globals::str_mgr().string_of(classname).value_or(""));
+        p.put_string(globals::str_mgr().text_of(classname));
         p.put_line(");");
     }
     if (initcode) {

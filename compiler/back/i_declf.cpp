@@ -46,12 +46,12 @@ std::string i_declf::parameter_text(bool frame) const {
 
 std::string i_declf::name_text(bool wrapper) const {
     str_mgr &names = globals::str_mgr();
-    if (classname == 0) return names.string_of(featurename).value_or("");
+    if (classname == 0) return names.text_of(featurename);
     if (wrapper) {
         // An operator's name loses its "_i" or "_p", as the printer writes names.
-        std::string f = names.string_of(featurename).value_or("");
+        std::string f = names.text_of(featurename);
         if (f.size() >= 3 && f[0] == '_') f.erase(0, 2);
-        return names.string_of(classname).value_or("") + "_" + f;
+        return names.text_of(classname) + "_" + f;
     }
     return "E" + std::to_string(int64_t{featurename} * 8192 + classname);
 }

@@ -24,7 +24,7 @@ void i_dsvar::print(int indent) const {
     printer &p = globals::printer();
     p.indent(indent);
     if (print_alias(entity.get())) return;
-    std::string name = globals::str_mgr().string_of(featurename).value_or("");
+    std::string name = globals::str_mgr().text_of(featurename);
     p.put_string("EA");
     p.put_integer(classname);
     p.put_string("(");

@@ -42,7 +42,7 @@ void i_dvar::print(int indent) const {
         p.put_integer(k);
         return;
     }
-    p.put_string(globals::str_mgr().string_of(featurename).value_or(""));
+    p.put_string(globals::str_mgr().text_of(featurename));
 }
 
 void i_dvar::trace_print() const {

@@ -9,6 +9,5 @@ struct i_entry {
     int32_t lower = 0;
     int32_t upper = 0;
 
-    bool operator<(const i_entry &other) const { return lower < other.lower; }
     bool operator>(const i_entry &other) const { return lower > other.lower; }
 };

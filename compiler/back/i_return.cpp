@@ -83,7 +83,7 @@ void print_exit_invariant_check() {
     printer &p = globals::printer();
     p.put_line("    if (EFclass && RTF_inv && !EFrec)");
     p.put_string("        EI");
-    p.put_string(globals::str_mgr().string_of(p.cname()).value_or(""));
+    p.put_string(globals::str_mgr().text_of(p.cname()));
     p.put_string(" (_a0, \"");
     p.put_qualified_name(p.cname(), p.fname());
     p.put_line("\");");

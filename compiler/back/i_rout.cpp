@@ -22,8 +22,6 @@
 
 namespace {
 
-std::string name_text(int32_t code) { return globals::str_mgr().string_of(code).value_or(""); }
-
 // The type code that a declaration records for a declared type: a formal generic
 // stands for its constraint.
 int32_t declared_type_code(const s_type *t) {
@@ -35,6 +33,13 @@ int32_t declared_type_code(const s_type *t) {
 
 // Neither a basic type nor POINTER: a reference, expanded or BIT type.
 bool is_object_type(int32_t t) { return !printer::is_basic(t) && !printer::is_pointer(t); }
+
+// ", _a0, _a1, ..." for the arguments after a first parameter; nothing without arguments.
+void print_argument_list_tail(int32_t count) {
+    if (count == 0) return;
+    globals::printer().put_string(", ");
+    print_argument_names(0, count - 1);
+}
 
 }  // namespace
 
@@ -373,10 +378,7 @@ void i_rout::print_trace_entry() {
     if (declaration.arguments)
         for (int32_t t : *declaration.arguments) p.put_string(std::string(1, printer::type_letter(t)));
     p.put_string("\"");
-    for (int32_t i = 0; i < arg_count(); i++) {
-        p.put_string(", _a");
-        p.put_integer(i);
-    }
+    print_argument_list_tail(arg_count());
     p.put_line(");");
     p.new_line();
 }
@@ -446,7 +448,7 @@ void i_rout::print_expanded_objects() {
             p.put_line(");");
         } else {
             p.put_string("] = RTMM_create (&EECD_");
-            p.put_string(name_text(t % 8192));
+            p.put_string(globals::str_mgr().text_of(t % 8192));
             p.put_line(");");
         }
     }
@@ -487,7 +489,7 @@ void i_rout::print_entry_checks() {
             typed = true;
         }
         p.put_string("        RTC11_typecheck (&ECD_");
-        p.put_string(name_text(t % 8192));
+        p.put_string(globals::str_mgr().text_of(t % 8192));
         p.put_string(", _a");
         p.put_integer(i);
         p.put_string(", \"");
@@ -523,7 +525,7 @@ void i_rout::print_entry_checks() {
     if (!p.is_external() && !is_leaf) {
         p.put_line("    if (EFclass && RTF_ic && RTF_inv && !EFrec)");
         p.put_string("        EI");
-        p.put_string(name_text(declaration.classname));
+        p.put_string(globals::str_mgr().text_of(declaration.classname));
         p.put_string(" (_a0, \"");
         p.put_qualified_name(declaration.classname, declaration.featurename);
         p.put_line("\");");
@@ -591,7 +593,7 @@ void i_rout::print_removed_routine() {
 // The entry of a routine for C code, which has no frame to give: its frame is linked at
 // the end of the collector's chain while the routine runs.
 void i_rout::print_wrapper() {
-    std::string name = name_text(declaration.featurename);
+    std::string name = globals::str_mgr().text_of(declaration.featurename);
     if (name.starts_with("_i") || name.starts_with("_p")) return;
     if (!globals::class_mgr().interface_status(declaration.classname) && !is_called_by_runtime(seed()))
         return;
@@ -610,11 +612,7 @@ void i_rout::print_wrapper() {
         }
         p.put_line(")");
     } else {
-        for (size_t i = 0; i < args.size(); i++) {
-            if (i > 0) p.put_string(", ");
-            p.put_string("_a");
-            p.put_integer(static_cast<long>(i));
-        }
+        print_argument_names(0, static_cast<int32_t>(args.size()) - 1);
         p.put_line(")");
         p.new_line();
         print_argument_declarations();
@@ -633,10 +631,7 @@ void i_rout::print_wrapper() {
     p.put_string(has_result() ? "    _res = " : "    ");
     p.put_feature_name(declaration.classname, declaration.featurename);
     p.put_string(" (&_df");
-    for (size_t i = 0; i < args.size(); i++) {
-        p.put_string(i == 0 ? ", _a" : ", _a");
-        p.put_integer(static_cast<long>(i));
-    }
+    print_argument_list_tail(static_cast<int32_t>(args.size()));
     p.put_line(");");
     p.put_line("    RTMM_cut_frames (_lf);");
     if (has_result()) p.put_line("    return _res;");

@@ -12,7 +12,7 @@
 #include "ulc_env.h"
 
 bool i_xcall::is_c_language() const {
-    std::string s = globals::str_mgr().string_of(langname).value_or("");
+    std::string s = globals::str_mgr().text_of(langname);
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::toupper(c); });
     return s == "C";
 }
@@ -20,7 +20,7 @@ bool i_xcall::is_c_language() const {
 void i_xcall::print(int indent) const {
     printer &p = globals::printer();
     bool c = is_c_language();
-    std::string alias = globals::str_mgr().string_of(aliasname).value_or("");
+    std::string alias = globals::str_mgr().text_of(aliasname);
     p.put_line("    ++RTMM_stop;");
     p.indent(indent);
     if (!procedure) p.put_string("_res = ");

@@ -37,12 +37,6 @@ void lstrings::store(const std::string &path, const std::string &directory) {
     write_files(directory);
 }
 
-namespace {
-
-std::string text_of(int32_t code) { return mgrs::str_mgr().string_of(code).value_or(""); }
-
-}  // namespace
-
 // A literal is made with its length, so that a NUL inside it is kept.
 void lstrings::write_files(const std::string &directory) {
     printer &p = globals::printer();
@@ -57,7 +51,7 @@ void lstrings::write_files(const std::string &directory) {
         p.put_string("    RTC2_literal (ELSA [");
         p.put_integer(static_cast<long>(i));
         p.put_string("], ");
-        p.put_integer(static_cast<long>(c_literal_length(text_of(c))));
+        p.put_integer(static_cast<long>(c_literal_length(mgrs::str_mgr().text_of(c))));
         p.put_line(")");
         p.put_string("#define ELSP");
         p.put_integer(c);
@@ -73,7 +67,7 @@ void lstrings::write_files(const std::string &directory) {
     p.put_line("CHARACTER    *ELSA [] = {");
     for (int32_t c : index_list) {
         p.put_string("(CHARACTER *) \"");
-        p.put_string(text_of(c));
+        p.put_string(mgrs::str_mgr().text_of(c));
         p.put_line("\",");
     }
     p.put_line("(CHARACTER *) 0");

@@ -12,4 +12,9 @@ public:
     ref<i_code> optimize(ref<i_code> code);
     // Called by a node that replaces itself.
     void set_changed() { changed = true; }
+    // A fold that replaced the node: tells the driver and answers the replacement.
+    ref<i_code> replaced(ref<i_code> code) {
+        set_changed();
+        return code;
+    }
 };

@@ -35,8 +35,6 @@ int basic_index(int32_t t) {
     return 6;
 }
 
-std::string name_of(int32_t code) { return mgrs::str_mgr().string_of(code).value_or(""); }
-
 }  // namespace
 
 printer::~printer() {
@@ -180,16 +178,16 @@ void printer::put_cfeature_name(int32_t c, int32_t k) {
 
 void printer::put_prefixed_name(int32_t p, int32_t k) {
     if (p != 0) {
-        put_string(name_of(p));
+        put_string(mgrs::str_mgr().text_of(p));
         put_string("_");
     }
-    put_name(name_of(k));
+    put_name(mgrs::str_mgr().text_of(k));
 }
 
 void printer::put_qualified_name(int32_t c, int32_t k) {
     std::string text;
-    if (c != 0) text = name_of(mgrs::class_mgr().base_class(c)) + ".";
-    text += printed_name(name_of(k));
+    if (c != 0) text = mgrs::str_mgr().text_of(mgrs::class_mgr().base_class(c)) + ".";
+    text += printed_name(mgrs::str_mgr().text_of(k));
     put_string(c_literal(text));
 }
 

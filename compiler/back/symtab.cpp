@@ -20,13 +20,12 @@
 
 namespace {
 
-std::string name_text(int32_t code) { return globals::str_mgr().string_of(code).value_or(""); }
-
 // A declared type that is not valid for its class (actual generics against their
 // constraints) is reported with the entity's name and line.
 void check_declaration(const s_type &t, int32_t line, int32_t name) {
     if (!globals::type_mgr().valid_declaration(&t))
-        globals::err_hdl().vtug_vtcg_invalid_declaration(line, name, name_text);
+        globals::err_hdl().vtug_vtcg_invalid_declaration(
+                line, name, [](int32_t code) { return globals::str_mgr().text_of(code); });
 }
 
 bool signature_loaded(const fl_fdesc &f) { return f.sig_info & fl_fdesc::signature_loaded; }
@@ -96,11 +95,12 @@ void symtab::set_locals(ref_list<s_entity> list) {
             if (flat) declared = declared->substitute_constants(*flat, {});
         }
         ref<s_type> t = declared->substitute_anchors(classtype, classname, arguments);
-        if (!t) errors.vtat1_invalid_anchor(name_text(local->identifier), local->line_number);
+        if (!t)
+            errors.vtat1_invalid_anchor(globals::str_mgr().text_of(local->identifier), local->line_number);
         check_declaration(*t, local->line_number, local->identifier);
         // An anchored local may not be expanded.
         if (local->type->is_anchored() && globals::type_mgr().is_expanded(t.get()))
-            errors.vtat1_invalid_anchor(name_text(local->identifier), local->line_number);
+            errors.vtat1_invalid_anchor(globals::str_mgr().text_of(local->identifier), local->line_number);
         if (t != local->type) {
             local = std::make_shared<s_entity>(*local);
             local->type = t;
@@ -112,14 +112,10 @@ void symtab::set_locals(ref_list<s_entity> list) {
 
 void symtab::note_temp_type(const ref<s_type> &t, int32_t k) {
     int32_t c = t->identifier % 8192;
-    int32_t *counter = &objs;
-    int32_t kind = object_kind;
-    if (c == globals::integer_class_code()) counter = &ints, kind = integer_kind;
-    if (c == globals::character_class_code()) counter = &chars, kind = character_kind;
-    if (c == globals::boolean_class_code()) counter = &bools, kind = boolean_kind;
-    if (c == globals::real_class_code()) counter = &reals, kind = real_kind;
-    if (c == globals::pointer_class_code()) counter = &ptrs, kind = pointer_kind;
-    int32_t slot = (*counter)++;
+    int32_t kind = i_class::kind_of(c);
+    // The count of locals of each kind, indexed by the kind.
+    int32_t *const counters[] = {nullptr, &ints, &chars, &bools, &reals, &objs, &ptrs};
+    int32_t slot = (*counters[kind])++;
     if (kind == object_kind) {
         class_mgr &classes = globals::class_mgr();
         if (globals::type_mgr().is_expanded(t.get())) {
@@ -143,25 +139,27 @@ void symtab::check_locals() {
     for (size_t i = 0; i < arguments.size(); i++)
         for (size_t j = 0; j < i; j++)
             if (arguments[j]->identifier == arguments[i]->identifier)
-                errors.vreg_duplicate_name(name_text(arguments[i]->identifier), arguments[i]->line_number);
+                errors.vreg_duplicate_name(globals::str_mgr().text_of(arguments[i]->identifier),
+                                           arguments[i]->line_number);
     for (const auto &a : arguments) {
         errors.set_linenr(a->line_number);
         size_t pos = local_position(a->identifier);
         if (pos < locals.size() && locals[pos]->identifier == a->identifier) {
             errors.set_linenr(locals[pos]->line_number);
-            errors.vrle2_local_is_argument(name_text(a->identifier));
+            errors.vrle2_local_is_argument(globals::str_mgr().text_of(a->identifier));
         }
         if (classes.feature_of_type(0, nullptr, classname, a->identifier))
-            errors.vrfa_argument_is_feature(name_text(a->identifier));
+            errors.vrfa_argument_is_feature(globals::str_mgr().text_of(a->identifier));
     }
     for (const auto &l : locals)
         if (classes.feature_of_type(0, nullptr, classname, l->identifier)) {
             errors.set_linenr(l->line_number);
-            errors.vrle1_local_is_feature(name_text(l->identifier));
+            errors.vrle1_local_is_feature(globals::str_mgr().text_of(l->identifier));
         }
     for (size_t i = 1; i < locals.size(); i++)
         if (locals[i - 1]->identifier == locals[i]->identifier)
-            errors.vreg_duplicate_name(name_text(locals[i]->identifier), locals[i]->line_number);
+            errors.vreg_duplicate_name(globals::str_mgr().text_of(locals[i]->identifier),
+                                       locals[i]->line_number);
 }
 
 // ====== Look-ups ======
@@ -224,15 +222,18 @@ ref<fl_fdesc> symtab::feature_of_class(int32_t cls, int32_t name, const ref<s_ty
         f = classes.feature_of_type(0, type, cls, name);
         if (f && !classes.is_creation_proc_for(cls, classname, name)) f = nullptr;
         if (f && inside_precond && globals::env().check_vape) check_precondition_export(cls, name);
-        if (!f) errors.vuex_unknown_creation_proc(name_text(cls), name_text(name));
+        if (!f)
+            errors.vuex_unknown_creation_proc(globals::str_mgr().text_of(cls),
+                                              globals::str_mgr().text_of(name));
     } else {
         use_cr = false;
         f = classes.feature_of_type(qualified_call ? classname : 0, type, cls, name);
         if (f && inside_precond && globals::env().check_vape) check_precondition_export(cls, name);
-        if (!f) errors.vuex_unknown_feature(name_text(cls), name_text(name));
+        if (!f)
+            errors.vuex_unknown_feature(globals::str_mgr().text_of(cls), globals::str_mgr().text_of(name));
     }
     if (int32_t message = classes.obsolete_msg_of(cls, name); name != 0 && message != 0)
-        errors.put_obsolete_warning(name_text(name), name_text(message));
+        errors.put_obsolete_warning(globals::str_mgr().text_of(name), globals::str_mgr().text_of(message));
     return f;
 }
 
@@ -250,7 +251,9 @@ void symtab::check_precondition_export(int32_t cls, int32_t name) {
     for (int32_t client : explist->classes)
         if (client != globals::none_class_code() &&
             !globals::class_mgr().feature_of_type(client, nullptr, cls, name))
-            globals::err_hdl().vape_not_exported(name_text(client), name_text(cls), name_text(name));
+            globals::err_hdl().vape_not_exported(globals::str_mgr().text_of(client),
+                                                 globals::str_mgr().text_of(cls),
+                                                 globals::str_mgr().text_of(name));
 }
 
 void symtab::new_temp() {

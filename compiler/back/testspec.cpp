@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "globals.h"
+#include "printer.h"
 
 namespace {
 
@@ -39,10 +40,4 @@ bool testspec::is_builtin_operator(int32_t c, int32_t f, int32_t count) const {
     return false;
 }
 
-bool testspec::is_inline_class(int32_t c) const {
-    using g = globals;
-    return c == g::integer_class_code() || c == g::character_class_code() || c == g::boolean_class_code() ||
-            c == g::real_class_code() || c == g::zor_spec_class_code() || c == g::i_zor_spec_class_code() ||
-            c == g::c_zor_spec_class_code() || c == g::b_zor_spec_class_code() ||
-            c == g::r_zor_spec_class_code();
-}
+bool testspec::is_inline_class(int32_t c) const { return printer::is_basic(c) || printer::is_area_class(c); }

@@ -47,7 +47,7 @@ void cl_desc::make(int32_t cls) {
     mark = 'W';
     used = true;
     name = base_class = cls;
-    std::string text = mgrs::str_mgr().string_of(cls).value_or("");
+    std::string text = mgrs::str_mgr().text_of(cls);
     if (text.size() >= 3 && text[0] == '_') {
         size_t i = text.find('_', 1);
         if (i != std::string::npos && i <= text.size() - 2)
@@ -68,7 +68,7 @@ void cl_desc::reset_relations() {
 // ====== Pass 1 ======
 
 void cl_desc::set_path(int32_t path_code) {
-    std::string text = mgrs::str_mgr().string_of(path_code).value_or("");
+    std::string text = mgrs::str_mgr().text_of(path_code);
     double time = rt_bridge::file_time(text);
     int64_t size = rt_bridge::file_count(text);
     mgrs::comp_mgr().source_changed(name, path, source_time, source_size, path_code, time, size);
@@ -177,7 +177,7 @@ void cl_desc::start_pass2() {
 void cl_desc::put_flat_feature(fl_fdesc &fl) {
     ::err_hdl &errors = mgrs::err_hdl();
     int32_t f = fl.flags, n = fl.final_name;
-    auto text = [n] { return mgrs::str_mgr().string_of(n).value_or(""); };
+    auto text = [n] { return mgrs::str_mgr().text_of(n); };
     if ((f & fl_fdesc::written_here) && (f & fdesc::routine_bit) && !(f & fdesc::deferred_bit))
         insert(own_routines, n);
     if (is_creation_proc(n)) {
@@ -266,8 +266,8 @@ int32_t cl_desc::top_sort_visit(std::vector<int32_t> &stack) {
         stack.push_back(name);
         mgrs::err_hdl().set_path(classes().path_string(name));
         mgrs::err_hdl().set_linenr(0);
-        mgrs::err_hdl().vhpr1_inheritance_cycle(
-                stack, [](int code) { return mgrs::str_mgr().string_of(code).value_or(""); });
+        mgrs::err_hdl().vhpr1_inheritance_cycle(stack,
+                                                [](int code) { return mgrs::str_mgr().text_of(code); });
     }
     if (mark == 'B') return depth;
     stack.push_back(name);

@@ -104,7 +104,7 @@ void class_mgr::top_sort() {
         if (known(root)) continue;
         err_hdl &errors = mgrs::err_hdl();
         errors.set_path("");
-        errors.semantic_name_error(199, mgrs::str_mgr().string_of(root).value_or(""), 179, 0, std::nullopt);
+        errors.semantic_name_error(199, mgrs::str_mgr().text_of(root), 179, 0, std::nullopt);
     }
     std::vector<int32_t> stack;
     desc(mgrs::general_class_code()).top_sort_visit(stack);
@@ -234,9 +234,7 @@ std::shared_ptr<::conlist> class_mgr::intern_conlist(conlist::table constants) {
 
 // ====== Queries ======
 
-std::string class_mgr::path_string(int32_t cls) {
-    return mgrs::str_mgr().string_of(desc(cls).path).value_or("");
-}
+std::string class_mgr::path_string(int32_t cls) { return mgrs::str_mgr().text_of(desc(cls).path); }
 
 bool class_mgr::is_basic_type(int32_t code) {
     int32_t c = code % fdesc::seed_factor;

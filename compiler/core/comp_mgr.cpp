@@ -62,8 +62,7 @@ bool comp_mgr::report_not_implemented() {
     str_mgr &names = mgrs::str_mgr();
     for (int32_t seed : not_implemented) {
         int32_t cls = seed % 8192;
-        std::printf("  %s.%s\n", names.string_of(cls).value_or("").c_str(),
-                    names.string_of(seed / 8192).value_or("").c_str());
+        std::printf("  %s.%s\n", names.text_of(cls).c_str(), names.text_of(seed / 8192).c_str());
         for (int32_t reason : {4, 5, 7}) set_reason(cls, reason);
     }
     std::fputs("\n", stdout);

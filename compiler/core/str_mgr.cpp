@@ -88,11 +88,9 @@ int32_t str_mgr::real_power_code(double base, int32_t exponent) {
     return real_code(rt_bridge::real_power(base, exponent));
 }
 
-int32_t str_mgr::integer_of(int32_t code) const {
-    return rt_bridge::format_s2i(string_of(code).value_or(""));
-}
+int32_t str_mgr::integer_of(int32_t code) const { return rt_bridge::format_s2i(text_of(code)); }
 
-double str_mgr::real_of(int32_t code) const { return rt_bridge::format_s2r(string_of(code).value_or("")); }
+double str_mgr::real_of(int32_t code) const { return rt_bridge::format_s2r(text_of(code)); }
 
 int32_t str_mgr::character_of(int32_t code) const {
     auto s = string_of(code);

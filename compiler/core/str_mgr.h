@@ -24,6 +24,8 @@ public:
     int32_t string_code(const std::string &text);
     // The text of a code; none for a code never given.
     std::optional<std::string> string_of(int32_t code) const;
+    // The text of the code; empty for a code that names none.
+    std::string text_of(int32_t code) const { return string_of(code).value_or(""); }
 
     int32_t integer_code(int32_t n);
     int32_t real_code(double r);
@@ -36,7 +38,7 @@ public:
     // The entries of the class-text parser's name routines.
     int string_code_c(std::string_view text) override { return string_code(std::string(text)); }
     int class_code_c(std::string_view name) override { return class_code(std::string(name)); }
-    std::string string_of_c(int code) override { return string_of(code).value_or(""); }
+    std::string string_of_c(int code) override { return text_of(code); }
 
     // True when a new code was given in this run, so the group directory changed.
     bool changed() const { return changed_; }

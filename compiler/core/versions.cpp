@@ -33,9 +33,8 @@ void versions::select(int32_t cls, int32_t version) {
     if (clash_classes) clash_classes->erase(cls);
     if (!selected) selected.emplace();
     if (selected->count(cls)) {
-        mgrs::err_hdl().vmrc2_select_conflict(
-                cls, mgrs::class_mgr().path_string(cls), selector_for,
-                [](int code) { return mgrs::str_mgr().string_of(code).value_or(""); });
+        mgrs::err_hdl().vmrc2_select_conflict(cls, mgrs::class_mgr().path_string(cls), selector_for,
+                                              [](int code) { return mgrs::str_mgr().text_of(code); });
     }
     selected->insert(cls);
     table.erase(cls);
@@ -46,9 +45,9 @@ void versions::check_clashes() {
     if (clash_classes && !clash_classes->empty()) {
         int32_t first = *clash_classes->begin();
         std::vector<std::pair<int, int>> listed(table.begin(), table.end());
-        mgrs::err_hdl().vmrc2_version_conflict(
-                first, mgrs::class_mgr().path_string(first), &listed, selector_for,
-                [](int code) { return mgrs::str_mgr().string_of(code).value_or(""); });
+        mgrs::err_hdl().vmrc2_version_conflict(first, mgrs::class_mgr().path_string(first), &listed,
+                                               selector_for,
+                                               [](int code) { return mgrs::str_mgr().text_of(code); });
     }
     clash_classes.reset();
     selected.reset();

@@ -17,7 +17,6 @@
 
 namespace {
 
-std::string name_text(int code) { return mgrs::str_mgr().string_of(code).value_or(""); }
 const int signature_kinds =
         sh_fdesc::generic_signature | sh_fdesc::anchored_signature | sh_fdesc::bits_signature;
 
@@ -86,7 +85,7 @@ void fl_fdesc::substitute2_anchors(flat_if &flat) {
     load_signature();
     auto resolved = [&](const ref<s_type> &t) {
         ref<s_type> n = t->substitute2_anchors(flat, formal_args);
-        if (!n) mgrs::err_hdl().vtat_invalid_anchor(name_text(final_name));
+        if (!n) mgrs::err_hdl().vtat_invalid_anchor(mgrs::str_mgr().text_of(final_name));
         return n;
     };
     if (type) type = resolved(type);
@@ -136,24 +135,24 @@ void fl_fdesc::adapt_to_type(const ref<s_type> &client_type, int cls) {
         const ref_list<s_type> &actuals = generic->actual_generics;
         if (type) {
             type = type->substitute_generics(actuals);
-            if (!type) errors.vtug_vtcg_invalid_actual_generics(name_text(final_name));
+            if (!type) errors.vtug_vtcg_invalid_actual_generics(mgrs::str_mgr().text_of(final_name));
         }
         for (auto &arg : formal_args) {
             ref<s_type> t = arg->type->substitute_generics(actuals);
-            if (!t) errors.vtug_vtcg_invalid_actual_generics(name_text(arg->identifier));
+            if (!t) errors.vtug_vtcg_invalid_actual_generics(mgrs::str_mgr().text_of(arg->identifier));
             arg = with_type(*arg, t);
         }
     }
     if (type) {
         table.set_current_anchor(-1);
         type = type->substitute_anchors(client_type, cls, formal_args);
-        if (!type) errors.vtat_invalid_anchor(name_text(final_name));
+        if (!type) errors.vtat_invalid_anchor(mgrs::str_mgr().text_of(final_name));
         table.set_result_anchor();
     }
     for (size_t i = 0; i < formal_args.size(); i++) {
         table.set_current_anchor(-1);
         ref<s_type> t = formal_args[i]->type->substitute_anchors(client_type, cls, formal_args);
-        if (!t) errors.vtat_invalid_anchor(name_text(final_name));
+        if (!t) errors.vtat_invalid_anchor(mgrs::str_mgr().text_of(final_name));
         formal_args[i] = with_type(*formal_args[i], t);
         table.add_anchor(static_cast<int32_t>(i));
     }
@@ -169,8 +168,8 @@ void fl_fdesc::check_types(flat_if &flat) {
     auto valid = [&](const ref<s_type> &t) {
         ref<s_type> resolved = t->substitute2_anchors(flat, formal_args);
         if (!resolved || !mgrs::type_mgr().valid_declaration(resolved.get()))
-            mgrs::err_hdl().vtug_vtcg_invalid_declaration(0, final_name,
-                                                          [](int code) { return name_text(code); });
+            mgrs::err_hdl().vtug_vtcg_invalid_declaration(
+                    0, final_name, [](int code) { return mgrs::str_mgr().text_of(code); });
     };
     if (type) valid(type);
     for (const auto &arg : formal_args) valid(arg->type);

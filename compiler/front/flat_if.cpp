@@ -12,11 +12,6 @@ fl_fdesc *flat_if::item(int name) const {
     return it == features.end() ? nullptr : it->second.get();
 }
 
-ref<fl_fdesc> flat_if::item_ref(int name) const {
-    auto it = features.find(name);
-    return it == features.end() ? nullptr : it->second;
-}
-
 void flat_if::substitute_constants() {
     for (auto &[name, f] : features) {
         if (!(f->sig_info & sh_fdesc::bits_signature)) continue;

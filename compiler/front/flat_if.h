@@ -18,7 +18,6 @@ struct flat_if : globals {
     void put(const ref<fl_fdesc> &f) { features.emplace(f->final_name, f); }
     // The feature of that final name, or null.
     fl_fdesc *item(int name) const;
-    ref<fl_fdesc> item_ref(int name) const;
     void set_classname(int cls) { classname = cls; }
     void set_classtype(ref<s_type> t) { classtype = std::move(t); }
     void set_is_def(bool b) { is_def = b; }

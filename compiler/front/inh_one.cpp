@@ -9,24 +9,18 @@
 #include "str_mgr.h"
 #include "type_mgr.h"
 
-namespace {
-
-std::string name_text(int code) { return mgrs::str_mgr().string_of(code).value_or(""); }
-
-}  // namespace
-
 ::inh_one &globals::inh_one() {
     static ::inh_one *object = nullptr;
     return once(object);
 }
 
-bool inh_one::is_infix_name(int name) { return name_text(name).starts_with("_i"); }
-bool inh_one::is_prefix_name(int name) { return name_text(name).starts_with("_p"); }
+bool inh_one::is_infix_name(int name) { return mgrs::str_mgr().text_of(name).starts_with("_i"); }
+bool inh_one::is_prefix_name(int name) { return mgrs::str_mgr().text_of(name).starts_with("_p"); }
 
 void inh_one::check_generic_count(const flat_if &pf) {
     ::err_hdl &errors = mgrs::err_hdl();
     ::class_mgr &classes = mgrs::class_mgr();
-    std::string parent = name_text(pf.classname);
+    std::string parent = mgrs::str_mgr().text_of(pf.classname);
     size_t written = actual_generics ? actual_generics->size() : 0;
     auto own = std::dynamic_pointer_cast<s_gctype>(classes.classtype(pf.classname));
     if (!own) {
@@ -66,14 +60,14 @@ ref<flat_if> inh_one::inherit(const ref<flat_if> &pf, const s_parent &p) {
             ref<fl_fdesc> g = f->twin();
             rename(*g);
             // Two features of the parent renamed to one name, or one renamed to the name of another.
-            if (result->item(g->final_name)) errors.vmcn3_name_clash(name_text(g->final_name));
+            if (result->item(g->final_name)) errors.vmcn3_name_clash(mgrs::str_mgr().text_of(g->final_name));
             result->put(g);
         }
     }
     if (has_renames) {
         for (auto &[name, f] : result->features) f->rename_anchors(p.rename_clause);
         for (size_t i = 0; i < used.size(); i++)
-            if (!used[i]) errors.vhrc1_unknown_feature(name_text(p.rename_clause[i]->old_name));
+            if (!used[i]) errors.vhrc1_unknown_feature(mgrs::str_mgr().text_of(p.rename_clause[i]->old_name));
     }
     undefine(*result);
     redefine(*result);
@@ -94,11 +88,13 @@ bool inh_one::rename(fl_fdesc &g) {
     g.set_renamed();
     if (is_infix_name(new_name)) {
         g.load_signature();
-        if (g.formal_args.size() != 1 || !g.type) errors.vffd6_bad_infix_feature(name_text(old_name));
+        if (g.formal_args.size() != 1 || !g.type)
+            errors.vffd6_bad_infix_feature(mgrs::str_mgr().text_of(old_name));
     }
     if (!g.is_constant() && is_prefix_name(new_name)) {
         g.load_signature();
-        if (!g.formal_args.empty() || !g.type) errors.vffd5_bad_prefix_feature(name_text(old_name));
+        if (!g.formal_args.empty() || !g.type)
+            errors.vffd5_bad_prefix_feature(mgrs::str_mgr().text_of(old_name));
     }
     return true;
 }
@@ -107,10 +103,10 @@ void inh_one::undefine(flat_if &result) {
     ::err_hdl &errors = mgrs::err_hdl();
     for (int name : clause->undefine_clause) {
         fl_fdesc *f = result.item(name);
-        if (!f) errors.vdus1_unknown_feature(name_text(name));
+        if (!f) errors.vdus1_unknown_feature(mgrs::str_mgr().text_of(name));
         if ((f->flags & fdesc::frozen_bit) || !f->is_routine())
-            errors.vdus2_frozen_or_attribute(name_text(name));
-        if (f->is_deferred()) errors.vdus3_already_deferred(name_text(name));
+            errors.vdus2_frozen_or_attribute(mgrs::str_mgr().text_of(name));
+        if (f->is_deferred()) errors.vdus3_already_deferred(mgrs::str_mgr().text_of(name));
         f->set_deferred();
     }
 }
@@ -119,9 +115,9 @@ void inh_one::redefine(flat_if &result) {
     ::err_hdl &errors = mgrs::err_hdl();
     for (int name : clause->redefine_clause) {
         fl_fdesc *f = result.item(name);
-        if (!f) errors.vdrs1_unknown_feature(name_text(name));
+        if (!f) errors.vdrs1_unknown_feature(mgrs::str_mgr().text_of(name));
         if ((f->flags & fdesc::frozen_bit) || f->is_constant())
-            errors.vdrs2_frozen_or_constant(name_text(name));
+            errors.vdrs2_frozen_or_constant(mgrs::str_mgr().text_of(name));
         f->set_redefined();
     }
 }
@@ -129,7 +125,7 @@ void inh_one::redefine(flat_if &result) {
 void inh_one::select(flat_if &result) {
     for (int name : clause->select_clause) {
         fl_fdesc *f = result.item(name);
-        if (!f) mgrs::err_hdl().vmss_unknown_feature(name_text(name));
+        if (!f) mgrs::err_hdl().vmss_unknown_feature(mgrs::str_mgr().text_of(name));
         f->set_selected();
     }
 }
@@ -145,7 +141,7 @@ void inh_one::export_(flat_if &result) {
         } else {
             for (int name : item->feature_list) {
                 fl_fdesc *f = result.item(name);
-                if (!f) mgrs::err_hdl().vlel2_unknown_feature(name_text(name));
+                if (!f) mgrs::err_hdl().vlel2_unknown_feature(mgrs::str_mgr().text_of(name));
                 f->set_exported_to(clients);
             }
         }

@@ -8,12 +8,6 @@
 #include "str_mgr.h"
 #include "vers_mgr.h"
 
-namespace {
-
-std::string name_text(int code) { return mgrs::str_mgr().string_of(code).value_or(""); }
-
-}  // namespace
-
 ::merger &globals::merger() {
     static ::merger *object = nullptr;
     return once(object);
@@ -50,8 +44,9 @@ ref<flat_if> merger::merge(int cls, const short_if *short_form, const std::vecto
     ::err_hdl &errors = mgrs::err_hdl();
     bool declared_deferred = mgrs::class_mgr().deferred_status(cls);
     if (class_deferred && !declared_deferred)
-        errors.vcch2_not_declared_deferred(name_text(cls), name_text(def_feature));
-    if (!class_deferred && declared_deferred) errors.vcch1_needless_deferred(name_text(cls));
+        errors.vcch2_not_declared_deferred(mgrs::str_mgr().text_of(cls),
+                                           mgrs::str_mgr().text_of(def_feature));
+    if (!class_deferred && declared_deferred) errors.vcch1_needless_deferred(mgrs::str_mgr().text_of(cls));
     flat->set_is_def(class_deferred);
     return flat;
 }
@@ -101,10 +96,10 @@ ref<fl_fdesc> merger::join_deferred() {
     all_redefined = first->is_redefined;
     if (!first->is_redefined) not_redefined = first;
     joines.push_back(first);
-    if (first->is_selected) errors.deferred_selected(name_text(first->final_name));
+    if (first->is_selected) errors.deferred_selected(mgrs::str_mgr().text_of(first->final_name));
     for (size_t i = 1; i < dl.size(); i++) {
         const ref<fl_fdesc> &f = dl[i];
-        std::string name = name_text(f->final_name);
+        std::string name = mgrs::str_mgr().text_of(f->final_name);
         f->load_signature();
         if (f->origin_and_seed != first->origin_and_seed) all_same_seed = false;
         joines.push_back(f);
@@ -131,7 +126,7 @@ ref<fl_fdesc> merger::share_effective() {
     ref<fl_fdesc> selected = first->is_selected ? first : nullptr;
     for (size_t i = 1; i < el.size(); i++) {
         const ref<fl_fdesc> &f = el[i];
-        std::string name = name_text(f->final_name);
+        std::string name = mgrs::str_mgr().text_of(f->final_name);
         if (f->is_redefined) first->set_redefined();
         if (f->is_renamed) first->set_renamed();
         if (f->origin_and_seed != first->origin_and_seed) errors.vmcn3_name_clash(name);
@@ -172,7 +167,7 @@ void merger::new_feature(const ref<fl_fdesc> &o) {
 
 void merger::inherit_effective(const ref<fl_fdesc> &e) {
     ::vers_mgr &versions = mgrs::vers_mgr();
-    if (e->is_redefined) mgrs::err_hdl().vdrs4_redefinition_missing(name_text(e->final_name));
+    if (e->is_redefined) mgrs::err_hdl().vdrs4_redefinition_missing(mgrs::str_mgr().text_of(e->final_name));
     // Every class has its own entry for each attribute: a redeclaration by a copy.
     if (e->is_attribute()) {
         ref<fl_fdesc> copy = e->twin();
@@ -193,13 +188,13 @@ void merger::inherit_effective(const ref<fl_fdesc> &e) {
 }
 
 void merger::inherit_deferred(const ref<fl_fdesc> &d) {
-    if (d->is_redefined) mgrs::err_hdl().vdrs4_redefinition_missing(name_text(d->final_name));
+    if (d->is_redefined) mgrs::err_hdl().vdrs4_redefinition_missing(mgrs::str_mgr().text_of(d->final_name));
     int seed = seed_here(*d);
     if (!all_same_seed) d->set_origin_and_seed(seed);
     if (joines.size() < 2) {
         mgrs::vers_mgr().add_version(seed, d->parent_id);
     } else {
-        if (!all_same) mgrs::err_hdl().vdjr_signatures_differ(name_text(d->final_name));
+        if (!all_same) mgrs::err_hdl().vdjr_signatures_differ(mgrs::str_mgr().text_of(d->final_name));
         add_versions(joines, seed);
     }
     set_deferred_found(*d);
@@ -219,7 +214,7 @@ void merger::redeclare(const ref<fl_fdesc> &o, const ref<fl_fdesc> &e, bool copi
     }
     o->set_written_here(true);
     o->set_origin_and_seed(e->origin_and_seed);
-    if (o->is_deferred()) mgrs::err_hdl().vdrd5_effective_to_deferred(name_text(o->final_name));
+    if (o->is_deferred()) mgrs::err_hdl().vdrd5_effective_to_deferred(mgrs::str_mgr().text_of(o->final_name));
     if (shared.size() < 2)
         versions.add_redefinition(seed, e->parent_id);
     else
@@ -236,7 +231,7 @@ void merger::redeclare(const ref<fl_fdesc> &o, const ref<fl_fdesc> &e, bool copi
 void merger::effect(const ref<fl_fdesc> &o, const ref<fl_fdesc> &d) {
     // A deferred redeclaration of deferred features must name them all in redefine clauses.
     if (!all_redefined && o->is_deferred())
-        mgrs::err_hdl().vdrd4_not_in_redefine(name_text(not_redefined->final_name));
+        mgrs::err_hdl().vdrd4_not_in_redefine(mgrs::str_mgr().text_of(not_redefined->final_name));
     o->set_routine_redeclared_as_attribute(!o->is_routine());
     o->set_last_redefinition(seed_here(*o));
     o->set_check_feature(d);

@@ -26,8 +26,6 @@
 
 static constexpr int interrupt_code = 10037;
 
-static std::string name_of(int32_t code) { return mgrs::str_mgr().string_of(code).value_or(""); }
-
 static bool contains(const std::vector<std::string> &names, const std::string &name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
@@ -83,7 +81,7 @@ void npass1::execute() {
         crnt_class = k;
         classes.enter_class(k);
         work->queue.pop_front();
-        std::string base = name_of(classes.base_class(k));
+        std::string base = mgrs::str_mgr().text_of(classes.base_class(k));
         classes.set_interface_status(k, contains(u.interfaces, base));
         classes.set_hfile_status(k, contains(u.hfiles, base));
         std::optional<std::string> path = u.path_of(base);
@@ -139,7 +137,7 @@ void npass1::compile_class(int32_t k) {
 }
 
 void npass1::read_and_parse(s_class &tree, int32_t k, int32_t base, const std::string &root_creation) {
-    std::string name = name_of(base);
+    std::string name = mgrs::str_mgr().text_of(base);
     std::string path = globals::universe().path_of(name).value_or("");
     err_hdl().set_path(path);
     std::string text;
@@ -164,7 +162,7 @@ static void put(const std::string &text) {
 }
 
 void npass1::progress(int32_t k) {
-    put("Pass 1 on class " + name_of(mgrs::class_mgr().base_class(k)) + "                \r");
+    put("Pass 1 on class " + mgrs::str_mgr().text_of(mgrs::class_mgr().base_class(k)) + "                \r");
 }
 
 void npass1::report(int parsed, int visited) {

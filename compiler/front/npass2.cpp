@@ -81,7 +81,7 @@ void npass2::pass2_on_class(int cls) {
 }
 
 void npass2::print_progress(int cls) {
-    std::string name = mgrs::str_mgr().string_of(mgrs::class_mgr().base_class(cls)).value_or("");
+    std::string name = mgrs::str_mgr().text_of(mgrs::class_mgr().base_class(cls));
     std::printf("Pass 2 on class %s                \r", name.c_str());
     std::fflush(stdout);
 }

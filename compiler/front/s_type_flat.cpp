@@ -103,7 +103,7 @@ ref<s_type> s_b_type::substitute_constants(flat_if &flat, const ref_list<s_entit
         errors.syntax_error(bit_needs_constant, 0, std::nullopt);
     int origin = f->origin_and_seed;
     int32_t value_code = mgrs::class_mgr().value_of(origin % fdesc::seed_factor, origin / fdesc::seed_factor);
-    int32_t value = rt_bridge::format_s2i(mgrs::str_mgr().string_of(value_code).value_or(""));
+    int32_t value = rt_bridge::format_s2i(mgrs::str_mgr().text_of(value_code));
     if (value < 1) errors.syntax_error(bit_size_not_positive, 0, std::nullopt);
     auto copy = std::make_shared<s_b_type>(*this);
     copy->size = value;

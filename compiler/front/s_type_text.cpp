@@ -5,8 +5,6 @@
 #include "s_type.h"
 #include "str_mgr.h"
 
-static std::string name_of(int code) { return mgrs::str_mgr().string_of(code).value_or(""); }
-
 // The basic type a code letter of an expansion name stands for.
 static std::string basic_name(char letter) {
     switch (letter) {
@@ -18,16 +16,18 @@ static std::string basic_name(char letter) {
 }
 
 std::string s_type::generic_codes() const {
-    std::string name = name_of(identifier);
+    std::string name = mgrs::str_mgr().text_of(identifier);
     if (name.empty() || name[0] != '_') return "";
     size_t end = name.find('_', 1);
     return name.substr(1, end == std::string::npos ? std::string::npos : end - 1);
 }
 
-std::string s_type::type_str() const { return (is_expanded ? "expanded " : "") + name_of(identifier); }
+std::string s_type::type_str() const {
+    return (is_expanded ? "expanded " : "") + mgrs::str_mgr().text_of(identifier);
+}
 
 std::string s_nctype::type_str() const {
-    std::string text = name_of(mgrs::class_mgr().base_class(identifier));
+    std::string text = mgrs::str_mgr().text_of(mgrs::class_mgr().base_class(identifier));
     std::string codes = generic_codes();
     if (codes.empty()) return text;
     text += " [";
@@ -36,7 +36,7 @@ std::string s_nctype::type_str() const {
 }
 
 std::string s_gctype::type_str() const {
-    std::string text = name_of(mgrs::class_mgr().base_class(identifier));
+    std::string text = mgrs::str_mgr().text_of(mgrs::class_mgr().base_class(identifier));
     if (actual_generics.empty()) return text;
     std::string codes = generic_codes();
     size_t positions = codes.empty() ? actual_generics.size() : codes.size();
@@ -53,12 +53,12 @@ std::string s_gctype::type_str() const {
 }
 
 std::string s_g_type::type_str() const {
-    std::string text = name_of(identifier);
+    std::string text = mgrs::str_mgr().text_of(identifier);
     if (constraint->identifier != mgrs::general_class_code()) text += " -> " + constraint->type_str();
     return text;
 }
 
-std::string s_a_type::type_str() const { return "like " + name_of(anchor); }
+std::string s_a_type::type_str() const { return "like " + mgrs::str_mgr().text_of(anchor); }
 
 std::string s_b_type::type_str() const {
     int n = bits();

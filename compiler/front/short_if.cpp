@@ -3,22 +3,18 @@
 
 #include <algorithm>
 
+#include "class_mgr.h"
 #include "err_hdl.h"
 #include "sigdb.h"
 #include "signatur.h"
 #include "str_mgr.h"
-
-static bool is_basic_class(int code) {
-    return code == mgrs::integer_class_code() || code == mgrs::character_class_code() ||
-            code == mgrs::boolean_class_code() || code == mgrs::real_class_code();
-}
 
 void short_if::make(int class_code, const ref_list<s_parent> &inheritance,
                     const ref_list<s_forgen> &formals) {
     parents = inheritance;
     generics = formals;
     features.clear();
-    if (is_basic_class(class_code)) {
+    if (class_mgr::is_basic_type(class_code)) {
         classtype = make_type<s_s_type>(class_code);
     } else if (formals.empty()) {
         classtype = make_type<s_nctype>(class_code);
@@ -38,8 +34,7 @@ void short_if::put_feature(const ref<sh_fdesc> &d) {
     auto at = std::lower_bound(features.begin(), features.end(), d->final_name,
                                [](const ref<sh_fdesc> &f, int name) { return f->final_name < name; });
     if (at != features.end() && (*at)->final_name == d->final_name)
-        mgrs::err_hdl().name_error(156, mgrs::str_mgr().string_of(d->final_name).value_or(""), 166, 0,
-                                   std::nullopt);
+        mgrs::err_hdl().name_error(156, mgrs::str_mgr().text_of(d->final_name), 166, 0, std::nullopt);
     features.insert(at, d);
 }
 
