@@ -72,6 +72,10 @@ const system_case systems[] = {
          "Validity error (VDRD-2) :\nThe feature \"f\" is redeclared with non-\nconforming signature.\n"
          "The type \"boolean\" does not conform to \"integer\".\n",
          "main.e"},
+        {"redeclare_function_as_procedure",
+         "Validity error (VDRD-2) :\nThe feature \"f\" is redeclared with non-\nconforming signature.\n"
+         "The type \"TYPELESS\" does not conform to \"integer\".\n",
+         "main.e"},
         {"redeclare_argument_count",
          "Validity error (VDRD-2) :\nThe feature \"f\" is redeclared with wrong\nno. of arguments, 0 vs. "
          "2.\n",
