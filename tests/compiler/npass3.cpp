@@ -41,6 +41,10 @@ protected:
         classes.enqueue_sorted(p, 1);
         classes.enqueue_sorted(r, 0);
         classes.enqueue_sorted(none, 0);
+        // New descriptors come with reasons 1 to 3: these classes are translated already.
+        for (int32_t c : {p, r, none})
+            for (int32_t reason = 1; reason <= comp_mgr::reason_count; reason++)
+                mgrs::comp_mgr().clear_reason(c, reason);
         universe &u = globals::universe();
         u = universe();
         u.set_root("r", "make");
