@@ -107,6 +107,11 @@ extern ECDESC *RTMM_class_by_name (const char *name, BOOLEAN raise);
 extern OBJREF  RTMM_create (ECDESC *d);
 extern void    RTMM_protect (OBJREF *first, INTEGER count);
 extern void    RTMM_set_root (RTF *frame);
+/* A frame for code that has none to give (the C-callable wrapper of a routine): linked
+   behind the chain's last frame, or made the root of an empty chain; the result, the last
+   frame before it, is what RTMM_cut_frames takes to unlink it again. */
+extern RTF    *RTMM_link_frame (RTF *frame);
+extern void    RTMM_cut_frames (RTF *last);
 extern void    RTMM_collection_on (void);
 extern void    RTMM_collection_off (void);
 
@@ -129,6 +134,7 @@ typedef __typeof__ (((jmp_buf *) 0)[0][0]) RT_jmp_buf;
 #define CHECK_INSTRUCTION     10006
 #define INVALID_INSPECT_VALUE 10007
 #define VOID_CALL_TARGET      10009
+#define REMOVED_ROUTINE       10035
 
 extern INTEGER EFrec; /* non-zero while assertions are checked */
 

@@ -294,6 +294,18 @@ RTF *RTMM_last_frame (void) {
     return f;
 }
 
+RTF *RTMM_link_frame (RTF *frame) {
+    RTF *last = RTMM_last_frame ();
+    frame->refs = NULL;
+    frame->count = 0;
+    frame->link = NULL;
+    if (last == NULL)
+        root = frame;
+    else
+        last->link = frame;
+    return last;
+}
+
 void RTMM_cut_frames (RTF *last) {
     if (last == NULL)
         root = NULL;

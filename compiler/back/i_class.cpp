@@ -11,6 +11,9 @@
 void i_class::make(int32_t c) {
     classname = c;
     classdescs.clear();
+    classinv.clear();
+    invtemps = 0;
+    routines.clear();
     debug_keys.clear();
     ext_functs.clear();
     funct_sel.clear();

@@ -13,15 +13,23 @@
 #include "i_declf.h"
 #include "i_declv.h"
 #include "i_table.h"
+#include "s_ref.h"
 
-class i_dvar;
+struct s_class;
+struct s_entity;
+class h_code;
+class i_assert;
 class i_call;
+class i_dvar;
+class i_rout;
 class i_var;
 
 class i_class {
 public:
     // Class codes whose descriptors are declared extern; starts with the parents.
     std::set<int32_t> classdescs;
+    // The translated class invariant; empty when optimising.
+    std::vector<std::shared_ptr<i_assert>> classinv;
     // Class code of the class being translated.
     int32_t classname = 0;
     // String codes of the debug keys, each once, in order of first use.
@@ -30,6 +38,8 @@ public:
     std::vector<i_declf> ext_functs;
     // Routine selectors called.
     std::vector<i_declf> funct_sel;
+    // Temporaries the class invariant needs.
+    int32_t invtemps = 0;
     // Class codes whose headers are included.
     std::set<int32_t> includes;
     int32_t once_count = 0;
@@ -38,6 +48,8 @@ public:
     std::set<int32_t> parents;
     // The class's own routines.
     std::vector<i_declf> publ_functs;
+    // The class's routines in intermediate form, in the order of the syntax tree.
+    std::vector<std::shared_ptr<i_rout>> routines;
     // Inspect tables; table t prints as TAB<t>.
     std::vector<i_table> tables;
     // Attribute selectors used.
@@ -60,6 +72,28 @@ public:
     int32_t add_table(i_table t);
     void add_debug_key(int32_t k);
 
+    // Turns every routine of the class's syntax tree into an i_rout (deferred ones only when
+    // not optimising), the class invariant into classinv; each translated feature of the
+    // tree is replaced by Void.
+    void translate_routines(s_class &tree);
+    // Writes "C<n>.c" in the cluster directory, ending with the header object's accessors,
+    // ECR<n> and ST<n>; true when the file changed.
+    bool print_c_file(h_code &header);
+
     // The kind of the C place of a value of class code c.
     static int32_t kind_of(int32_t c);
+
+private:
+    // The call graph and the symbol table ready for the routine of that name.
+    void start_routine(int32_t name, bool rescue, bool external, const ref_list<s_entity> &locals);
+    void print_includes();
+    void print_descriptors();
+    void print_flags();
+    void print_selectors();
+    void print_external_declarations();
+    void print_public_declarations();
+    void print_once_arrays();
+    void print_tables();
+    // The class invariant's routine EI<class>.
+    void print_invariant();
 };

@@ -144,7 +144,7 @@ std::shared_ptr<persistent> record_reader::decode(const uint8_t *data, size_t si
         pad();
     }
     if (p != end) throw damaged_record("bytes after the last object");
-    for (auto &fix : fixups) fix();
+    for (auto &fix : fixups) fix.apply(*this, fix.slot, fix.n);
     fixups.clear();
     return objects.front();
 }

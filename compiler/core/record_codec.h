@@ -88,10 +88,11 @@ public:
             slot.reset();
             return;
         }
-        fixups.push_back([this, n, &slot] {
-            slot = std::dynamic_pointer_cast<T>(object(n));
-            if (!slot) throw damaged_record("reference of the wrong class");
-        });
+        fixups.push_back({&slot, n, [](record_reader &r, void *at, int32_t number) {
+                              auto &target = *static_cast<std::shared_ptr<T> *>(at);
+                              target = std::dynamic_pointer_cast<T>(r.object(number));
+                              if (!target) throw damaged_record("reference of the wrong class");
+                          }});
     }
     // Number of elements a count read from the record may claim: never more than the bytes left.
     size_t checked_count(int32_t n, size_t element_size);
@@ -103,7 +104,14 @@ private:
     const class_table &classes;
     const uint8_t *p = nullptr, *end = nullptr, *entry = nullptr;
     std::vector<std::shared_ptr<persistent>> objects;
-    std::vector<std::function<void()>> fixups;
+    // A reference to set once every object of the record is made; plain data, since a record
+    // holds many references.
+    struct fixup {
+        void *slot;
+        int32_t n;
+        void (*apply)(record_reader &r, void *slot, int32_t n);
+    };
+    std::vector<fixup> fixups;
     std::map<int32_t, std::function<std::shared_ptr<persistent>()>> makers;
 };
 

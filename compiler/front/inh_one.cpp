@@ -134,16 +134,19 @@ void inh_one::select(flat_if &result) {
     }
 }
 
-// A later item overrides an earlier one for the same feature.
+// A later item overrides an earlier one for the same feature. "{}" exports to no class, as it
+// does in a feature clause: an empty list would be interned as the list of ANY.
 void inh_one::export_(flat_if &result) {
     for (const auto &item : clause->export_clause) {
+        std::vector<int> clients = item->exported_to;
+        if (clients.empty()) clients.push_back(mgrs::none_class_code());
         if (item->all_) {
-            for (auto &[name, f] : result.features) f->set_exported_to(item->exported_to);
+            for (auto &[name, f] : result.features) f->set_exported_to(clients);
         } else {
             for (int name : item->feature_list) {
                 fl_fdesc *f = result.item(name);
                 if (!f) mgrs::err_hdl().vlel2_unknown_feature(name_text(name));
-                f->set_exported_to(item->exported_to);
+                f->set_exported_to(clients);
             }
         }
     }

@@ -257,7 +257,7 @@ TEST_F(selector_file, compiled_selectors_answer_by_class) {
     write_file("prog.p/driver.c", driver);
     std::string build =
             run_gcc(std::string(generated_c_options) + " -Wno-unused-variable prog.p/driver.c prog.p/S" +
-                    n(a) + ".c " KESTAVIN_DIR "run3/librun3.a -lm -o selectors");
+                    n(a) + ".c " KESTAVIN_DIR "run3/librun3.a -lm " RUN3_LINK_OPTIONS " -o selectors");
     ASSERT_EQ(build, "");
     ASSERT_EQ(std::system("./selectors > selectors.out"), 0);
     EXPECT_EQ(file_text("selectors.out"),

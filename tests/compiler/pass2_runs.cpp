@@ -273,4 +273,22 @@ TEST(pass2_reselect, a_pending_reselection_is_done_by_the_next_run) {
     EXPECT_FALSE(pending(std::nullopt));
 }
 
+// The export subclause: a later item overrides an earlier one, and "{}" exports to no class.
+TEST(pass2_exports, an_export_subclause_gives_each_inherited_feature_its_clients) {
+    use_system("export_lists");
+    run_result r = run_ulc({"prog"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    mgrs::edbase().open("prog.p", "prog.pdb");
+    ::class_mgr &classes = mgrs::class_mgr();
+    int main = mgrs::str_mgr().class_code("main");
+    auto clients = [&](const char *f) {
+        return classes.export_list_of(main, mgrs::str_mgr().string_code(f))->classes;
+    };
+    std::vector<int32_t> none = {mgrs::none_class_code()}, string = {mgrs::string_class_code()};
+    EXPECT_EQ(clients("f"), none);
+    EXPECT_EQ(clients("g"), none);
+    EXPECT_EQ(clients("h"), string);
+    EXPECT_EQ(clients("make"), std::vector<int32_t>{mgrs::any_class_code()});
+}
+
 }  // namespace

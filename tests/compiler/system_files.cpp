@@ -146,7 +146,7 @@ TEST_F(system_files, the_start_up_runs_the_root_procedure_after_every_set_up) {
     write_file("prog.p/classes.c", classes);
     ASSERT_EQ(run_gcc(std::string(generated_c_options) +
                       " prog.p/emain.c prog.p/main.c prog.p/classes.c " KESTAVIN_DIR
-                      "run3/librun3.a -lm -o started"),
+                      "run3/librun3.a -lm " RUN3_LINK_OPTIONS " -o started"),
               "");
     int status = std::system("./started > started.out 2>&1");
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;

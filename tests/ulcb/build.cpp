@@ -26,11 +26,16 @@ void write_file(const std::string &path, const std::string &text) {
 }
 
 const std::string runtime = KESTAVIN_DIR "run3/run3dbg";
+// The link option a sanitized tree's run-time library needs, as a list line and in the command.
+const std::string sanitize = RUN3_LINK_OPTIONS;
+const std::string sanitize_line = sanitize.empty() ? "" : "O: " + sanitize + "\n";
+const std::string sanitize_arg = sanitize.empty() ? "" : " " + sanitize;
 
 // A program in two class files and a main file; C2 calls the run-time library.
 const char *const c1 = "int one (void) { return 1; }\n";
-const char *const c2 = "#include \"eiffel.h\"\n"
-                       "int two (void) { char *p = (char *) OS_alloc (8); return p != 0 ? 2 : 0; }\n";
+const char *const c2 =
+        "#include \"eiffel.h\"\n"
+        "static char *kept;\nint two (void) { kept = (char *) OS_alloc (8); return kept != 0 ? 2 : 0; }\n";
 const char *const main_c = "#include <stdio.h>\n"
                            "int one (void); int two (void);\n"
                            "#ifndef TEXT\n#define TEXT \"\"\n#endif\n"
@@ -48,7 +53,8 @@ protected:
         write_file("prog.p/main.c", main_c);
         write_file("prog.p/compile.dat", "N: cc\nO: -std=gnu17\nF: C1\nF: C2\nF: main\nE:\n");
         write_file("prog.p/link.dat",
-                   "N: cc\nF: prog.p/C1\nF: prog.p/C2\nF: prog.p/main\nR: " + runtime + "\nE:\n");
+                   "N: cc\n" + sanitize_line + "F: prog.p/C1\nF: prog.p/C2\nF: prog.p/main\nR: " + runtime +
+                           "\nE:\n");
         write_file("prog.p/make.dat", "");
     }
 
@@ -72,7 +78,8 @@ TEST_F(ulcb_build, compiles_links_and_leaves_the_marker) {
     write_file("prog.p/cc.suc", "");
     ASSERT_EQ(ulcb("-j 2"), 0) << out << err;
     EXPECT_NE(out.find("cc -std=gnu17 -c prog.p/C1.c -o prog.p/C1.o\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("cc -o prog prog.p/C1.o prog.p/C2.o prog.p/main.o " + runtime + ".a -lm\n"),
+    EXPECT_NE(out.find("cc" + sanitize_arg + " -o prog prog.p/C1.o prog.p/C2.o prog.p/main.o " + runtime +
+                       ".a -lm\n"),
               std::string::npos)
             << out;
     EXPECT_EQ(run_program(), "1 2 \n");
@@ -84,7 +91,9 @@ TEST_F(ulcb_build, an_optimised_request_builds_from_the_optimised_directory) {
     fs::rename("prog.p", "prog.op");
     write_file("ulcb.inp", "O\r\nprog\r\n");
     write_file("prog.op/link.dat",
-               "N: cc\nF: prog.op/C1\nF: prog.op/C2\nF: prog.op/main\nR: " KESTAVIN_DIR "run3/run3opt\nE:\n");
+               "N: cc\n" + sanitize_line +
+                       "F: prog.op/C1\nF: prog.op/C2\nF: prog.op/main\nR: " KESTAVIN_DIR
+                       "run3/run3opt\nE:\n");
     ASSERT_EQ(ulcb("-j1"), 0) << out << err;
     EXPECT_EQ(run_program(), "1 2 \n");
     EXPECT_TRUE(fs::exists("prog.op/cc.suc"));
@@ -124,9 +133,10 @@ TEST_F(ulcb_build, a_failed_compile_stops_the_build_without_the_marker) {
 }
 
 TEST_F(ulcb_build, a_failed_link_leaves_no_marker) {
-    write_file("prog.p/link.dat", "N: cc\nF: prog.p/C1\nF: prog.p/main\nR: " + runtime + "\nE:\n");
+    write_file("prog.p/link.dat",
+               "N: cc\n" + sanitize_line + "F: prog.p/C1\nF: prog.p/main\nR: " + runtime + "\nE:\n");
     EXPECT_EQ(ulcb(), 1);
-    EXPECT_NE(err.find("ulcb: cc -o prog"), std::string::npos) << err;
+    EXPECT_NE(err.find("ulcb: cc" + sanitize_arg + " -o prog"), std::string::npos) << err;
     EXPECT_FALSE(fs::exists("prog.p/cc.suc"));
 }
 
@@ -149,11 +159,14 @@ TEST_F(ulcb_build, make_lines_run_before_the_link) {
                "#include <stdio.h>\nint one (void); int two (void); int extra (void);\n"
                "int main (void) { printf (\"%d%d%d\\n\", one (), two (), extra ()); return 0; }\n");
     write_file("prog.p/link.dat",
-               "N: cc\nO: -g\nF: extra.o\nF: prog.p/C1\nF: prog.p/C2\nF: prog.p/main\nL: m\nR: " + runtime +
+               "N: cc\n" + sanitize_line +
+                       "O: -g\nF: extra.o\nF: prog.p/C1\nF: prog.p/C2\nF: prog.p/main\nL: m\nR: " + runtime +
                        "\nE:\n");
     ASSERT_EQ(ulcb(), 0) << out << err;
     EXPECT_NE(out.find("make WHAT=made -s -f extra.mk\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("cc -g -o prog extra.o prog.p/C1.o prog.p/C2.o prog.p/main.o -lm "), std::string::npos)
+    EXPECT_NE(
+            out.find("cc" + sanitize_arg + " -g -o prog extra.o prog.p/C1.o prog.p/C2.o prog.p/main.o -lm "),
+            std::string::npos)
             << out;
     EXPECT_EQ(run_program(), "123\n");
 }

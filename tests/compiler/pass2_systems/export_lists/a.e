@@ -1,0 +1,5 @@
+class A
+feature
+  f, g, h: INTEGER
+  k: INTEGER
+end
