@@ -18,6 +18,7 @@
 #include "lstrings.h"
 #include "pro_mgr.h"
 #include "rt_bridge.h"
+#include "s_class.h"
 #include "str_mgr.h"
 #include "symtab.h"
 #include "syntax.h"
@@ -97,7 +98,9 @@ void npass3::translate_class(int32_t c) {
     h_code header;
     header.make(c);
     header.write_header_files();
-    cls.translate_routines(globals::syntax().retrieve(c));
+    ref<s_class> tree = globals::syntax().retrieve(c);
+    if (!tree) rt_bridge::raise("Pass 3", "no syntax tree", 1);
+    cls.translate_routines(*tree);
     if (cls.print_c_file(header)) mgrs::comp_mgr().set_reason(c, 4);
 }
 
