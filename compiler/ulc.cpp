@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "comp_mgr.h"
 #include "edbase.h"
 #include "epdl.h"
 #include "errors.h"
@@ -13,6 +14,7 @@
 #include "messages.h"
 #include "npass1.h"
 #include "npass2.h"
+#include "npass3.h"
 #include "printer.h"
 #include "prs_entries.h"
 #include "record_codec.h"
@@ -88,8 +90,10 @@ void ulc::make(const std::vector<std::string> &arguments) {
         mgrs::err_hdl().set_pass(2);
         poll_interrupt();
         globals::npass2().execute();
-        run_build = env.do_cc;
-        // Pass 3 comes here: it registers the literals, prototypes and inline macros written below.
+        mgrs::err_hdl().set_pass(3);
+        globals::npass3().execute();
+        // With the C step on, called features without an implementation hold the build back.
+        run_build = env.do_cc && !mgrs::comp_mgr().report_not_implemented();
         writing = true;
         if (env.finish_mode) write_inline_header();
         copy_runtime_header();

@@ -53,6 +53,12 @@ int32_t comp_mgr::reasons_of(int32_t cls) const {
 
 // ====== Features without implementation ======
 
+std::vector<int32_t> comp_mgr::classes_with_reasons() const {
+    std::vector<int32_t> found;
+    for (const auto &entry : redo_table) found.push_back(entry.first);
+    return found;
+}
+
 void comp_mgr::add_not_implemented(int32_t seed) { not_implemented.insert(seed); }
 
 bool comp_mgr::report_not_implemented() {

@@ -28,6 +28,8 @@ public:
     void clear_bit(int32_t cls, int32_t bit);
     // The whole reason word of a class; 0 for a class without reasons.
     int32_t reasons_of(int32_t cls) const;
+    // Every class that carries a reason, ascending; also those that left the system.
+    std::vector<int32_t> classes_with_reasons() const;
 
     // A called feature without implementation found in this run.
     void add_not_implemented(int32_t seed);

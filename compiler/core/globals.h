@@ -26,6 +26,7 @@ class merger;
 class messages;
 class npass1;
 class npass2;
+class npass3;
 class optimiz;
 class printer;
 class lstrings;
@@ -49,6 +50,7 @@ public:
     // Pass 2 and its parts: the parent clause being applied, the merger, the redeclaration
     // rules, and the work signature that a flat feature's signature is compared in.
     static ::npass2 &npass2();
+    static ::npass3 &npass3();
     static ::inh_one &inh_one();
     static ::merger &merger();
     static ::checker &checker();

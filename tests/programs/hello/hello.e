@@ -11,7 +11,7 @@ feature
 		local
 			io: BASIC_IO
 		do
-			!!io.make
+			!!io
 			io.put_string ("Hello, world%N")
 		end
 

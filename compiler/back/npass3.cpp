@@ -1,0 +1,181 @@
+// The pass-3 driver. The lists follow the reasons: "C<n>.c" is compiled when it changed in this
+// run (reason 4), "S<n>.c" when it was rewritten and changed or reason 7 asks, and everything
+// while "cc.suc" is missing, which the compile list removes whenever it names a file.
+#include "npass3.h"
+
+#include <cstdio>
+
+#include "class_mgr.h"
+#include "cmain.h"
+#include "cmain1.h"
+#include "comp_mgr.h"
+#include "csel.h"
+#include "deadcode.h"
+#include "err_hdl.h"
+#include "h_code.h"
+#include "i_class.h"
+#include "key_priority_queue.h"
+#include "lstrings.h"
+#include "pro_mgr.h"
+#include "rt_bridge.h"
+#include "s_class.h"
+#include "str_mgr.h"
+#include "symtab.h"
+#include "syntax.h"
+#include "ulc_env.h"
+#include "universe.h"
+#include "vers_mgr.h"
+
+::npass3 &globals::npass3() {
+    static ::npass3 *object = nullptr;
+    return once(object);
+}
+
+// The exception code of the interrupt signal, which the run-time library records.
+static constexpr int interrupt_code = 10037;
+
+void npass3::execute() {
+    try {
+        run();
+    } catch (...) {
+        if (is_open) {
+            comp.close();
+            link.close();
+            make.close();
+        }
+        throw;
+    }
+}
+
+void npass3::run() {
+    const ulc_env &env = mgrs::env();
+    built = rt_bridge::file_exists(rt_bridge::path_name(env.cluster_name, "cc.suc"));
+    comp.make();
+    link.make();
+    make.make();
+    is_open = true;
+    translate_classes();
+    deadcode().make();
+    std::vector<int32_t> classes = list_classes();
+    clean_up();
+    print_summary(translated, total);
+    write_system_files(classes);
+    add_clauses();
+    comp.close();
+    link.close();
+    make.close();
+}
+
+void npass3::translate_classes() {
+    ::class_mgr &classes = mgrs::class_mgr();
+    ::comp_mgr &reasons = mgrs::comp_mgr();
+    ::err_hdl &errors = mgrs::err_hdl();
+    key_priority_queue queue = classes.sorted_classes();
+    total = static_cast<int>(queue.count()) - 1;
+    translated = 0;
+    for (; !queue.empty(); queue.remove()) {
+        int32_t c = queue.item();
+        errors.set_path(classes.path_string(c));
+        if (c != mgrs::none_class_code()) {
+            errors.reset_count();
+            if (reasons.has_reason(c, 3)) {
+                mgrs::pro_mgr().remove_class(c);
+                print_progress(c);
+                translate_class(c);
+                translated++;
+            }
+            if (errors.count() != 0) rt_bridge::raise("Pass 3", "semantic error", 1);
+            reasons.clear_reason(c, 3);
+        }
+        if (rt_bridge::last_signal() == interrupt_code) rt_bridge::raise("Pass 3", "aborted by user", 1);
+    }
+}
+
+void npass3::translate_class(int32_t c) {
+    globals::symtab().start_class(c);
+    ::i_class &cls = globals::i_class();
+    cls.make(c);
+    h_code header;
+    header.make(c);
+    header.write_header_files();
+    ref<s_class> tree = globals::syntax().retrieve(c);
+    if (!tree) rt_bridge::raise("Pass 3", "no syntax tree", 1);
+    cls.translate_routines(*tree);
+    if (cls.print_c_file(header)) mgrs::comp_mgr().set_reason(c, 4);
+}
+
+std::vector<int32_t> npass3::list_classes() {
+    ::comp_mgr &reasons = mgrs::comp_mgr();
+    std::vector<int32_t> list;
+    for (key_priority_queue queue = mgrs::class_mgr().sorted_classes(); !queue.empty(); queue.remove()) {
+        int32_t c = queue.item();
+        if (c == mgrs::none_class_code()) continue;
+        list.push_back(c);
+        link.add_object(c, "C");
+        if (reasons.has_reason(c, 4) || !built) comp.add_class_file(c, "C");
+        auto sets = mgrs::vers_mgr().selections_of_class(c);
+        if (sets.empty()) continue;
+        link.add_object(c, "S");
+        if (reasons.has_reason(c, 5) || !built) {
+            csel selectors;
+            selectors.make(sets, c);
+            if (selectors.changed || !built || reasons.has_reason(c, 7)) comp.add_class_file(c, "S");
+        }
+    }
+    return list;
+}
+
+// A class that left the system is no longer among the sorted classes: its reason 6 is found
+// in the reasons table.
+void npass3::clean_up() {
+    ::comp_mgr &reasons = mgrs::comp_mgr();
+    const std::string &cluster = mgrs::env().cluster_name;
+    for (int32_t c : reasons.classes_with_reasons()) {
+        if (c == mgrs::none_class_code() || !reasons.has_reason(c, 6)) continue;
+        for (const char *prefix : {"C", "S", "H"}) {
+            std::string path = rt_bridge::path_name(
+                    cluster, prefix + std::to_string(c) + (prefix[0] == 'H' ? ".h" : ".c"));
+            if (rt_bridge::file_exists(path)) rt_bridge::delete_file(path);
+        }
+    }
+    for (int32_t c : reasons.classes_with_reasons())
+        for (int32_t reason : {4, 5, 6, 7}) reasons.clear_reason(c, reason);
+}
+
+void npass3::write_system_files(const std::vector<int32_t> &classes) {
+    const ::universe &u = globals::universe();
+    cmain start;
+    start.make(classes, u.root, u.root_creation);
+    if (start.changed || !built) comp.add_emain();
+    cmain1 main_file;
+    main_file.make();
+    if (main_file.changed || !built) comp.add_main();
+    if (globals::lstrings().changed() || !built) {
+        comp.add_els();
+        globals::lstrings().set_unchanged();
+    }
+}
+
+void npass3::add_clauses() {
+    const ::universe &u = globals::universe();
+    for (const auto &clause : u.link)
+        for (const std::string &file : clause.files) link.add_link_file(file);
+    for (const auto &clause : u.lib)
+        for (const std::string &file : clause.files) link.add_lib(file);
+    for (const auto &clause : u.make) {
+        for (const std::string &option : clause.options) make.add_option(option);
+        for (const std::string &file : clause.files) make.add_file(file);
+        make.flush_group();
+    }
+}
+
+void npass3::print_progress(int32_t c) {
+    std::string name = mgrs::str_mgr().string_of(mgrs::class_mgr().base_class(c)).value_or("");
+    std::printf("Pass 3 on class %s                 \r", name.c_str());
+    std::fflush(stdout);
+}
+
+void npass3::print_summary(int count, int of) {
+    std::printf("Pass 3 : %d/%d Classes recompiled.            \n", count, of);
+    std::fflush(stdout);
+}
