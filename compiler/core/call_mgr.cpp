@@ -96,7 +96,9 @@ void call_mgr::note_change(int32_t seed) {
 }
 
 // ====== Stored form ======
-// caller and changed have no meaning in a later run; new_reach is never stored (a Void reference).
+// caller and changed have no meaning in a later run, so they are stored as 0 and false: a run
+// that translates nothing leaves the record as it found it. new_reach is never stored (a Void
+// reference).
 
 static void write_seeds(record_writer &w, const std::set<int32_t> &seeds) {
     w.integers(std::vector<int32_t>(seeds.begin(), seeds.end()));
@@ -108,9 +110,9 @@ static std::set<int32_t> read_seeds(record_reader &r) {
 }
 
 void call_mgr::write(record_writer &w) const {
-    w.integer(caller);
+    w.integer(0);
     w.ref(calls);
-    w.boolean(changed);
+    w.boolean(false);
     w.ref(from_sel);
     write_seeds(w, interface);
     w.boolean(loaded);

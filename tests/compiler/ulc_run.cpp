@@ -1,5 +1,5 @@
 // Whole runs of the ulc binary: the markers it leaves, the closing messages and exit status,
-// an interrupt during a run, runs killed at random points followed by a normal run, and pass 1
+// an interrupt during a run, runs killed at random points followed by a normal run, and passes 1 to 3
 // over a program that uses the class library.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -15,9 +15,9 @@
 #include <iterator>
 #include <map>
 #include <random>
+#include <sstream>
 #include <thread>
 
-#include "comp_mgr.h"
 #include "object_file.h"
 #include "runtime_environment.h"
 #include "str_mgr.h"
@@ -55,12 +55,12 @@ TEST_F(ulc_runs, first_run_leaves_both_markers_and_the_build_request) {
     EXPECT_EQ(marker("prog.p/dbase.ver"), 13000u);
     EXPECT_EQ(file_text("prog.p/eiffel.h"), file_text(std::string(KESTAVIN_DIR) + "run3/eiffel.h"));
     EXPECT_EQ(file_text("ulcb.inp"), "N\nprog\n");
-    // The literal table, empty before pass 3 registers any; the inline header only in finish mode.
+    // The literal table, empty for a program without literals; the inline header only in finish mode.
     EXPECT_NE(file_text("prog.p/els.h").find("extern CHARACTER  *ELSA [];"), std::string::npos);
     EXPECT_NE(file_text("prog.p/els.c").find("(CHARACTER *) 0\n};"), std::string::npos);
     EXPECT_FALSE(fs::exists("prog.p/e_inline.h"));
     ASSERT_EQ(run_ulc({"-f", "prog"}).status, 0);
-    EXPECT_EQ(file_text("prog.op/e_inline.h"), "\n\n");
+    EXPECT_NE(file_text("prog.op/e_inline.h").find("#define   CF"), std::string::npos);
 }
 
 TEST_F(ulc_runs, no_build_request_without_the_c_step) {
@@ -220,26 +220,31 @@ std::map<std::string, std::vector<std::vector<uint8_t>>> stored_state(const std:
     return state;
 }
 
-// The stored reasons of a class, read from the database files as the last run left them.
-int32_t reasons_of(const std::string &name) {
+// The class's C file, "C" and its class code.
+std::string c_file_of(const std::string &name) {
     object_file names("prog.pdb/edb12_1.db");
     auto codes = std::dynamic_pointer_cast<str_mgr>(names.item(1));
     names.close();
-    object_file comp("prog.p/edb12_6.db");
-    auto reasons = std::dynamic_pointer_cast<comp_mgr>(comp.item(1));
-    comp.close();
-    return reasons ? reasons->reasons_of(codes->class_code(name)) : 0;
+    return "C" + std::to_string(codes->class_code(name));
 }
 
-// Stands for passes 2 and 3, which are not part of the compiler yet: the reasons they own are cleared.
-void clear_reasons() {
-    object_file comp("prog.p/edb12_6.db");
-    auto reasons = std::dynamic_pointer_cast<comp_mgr>(comp.item(1));
-    comp.close();
-    for (int32_t cls = 1; cls <= str_mgr::max_class_code; cls++)
-        for (int r = 2; r <= 7; r++) reasons->clear_reason(cls, r);
-    reasons->loaded = true;
-    reasons->save("prog.p/edb12_6.db");
+// The files a list of the build step names ("F: " lines).
+std::vector<std::string> listed(const std::string &list) {
+    std::vector<std::string> files;
+    std::istringstream in(file_text(list));
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("F: ", 0) == 0) files.push_back(line.substr(3));
+    return files;
+}
+
+// The classes pass 3 translated, from its console lines, sorted.
+std::vector<std::string> translated(const std::string &out) {
+    std::vector<std::string> names;
+    const std::string prefix = "Pass 3 on class ";
+    for (size_t at = out.find(prefix); at != std::string::npos; at = out.find(prefix, at + 1))
+        names.push_back(out.substr(at + prefix.size(), out.find(' ', at + prefix.size()) - at - prefix.size()));
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // The classes a run parsed, in the order of its console lines, and its summary line.
@@ -277,7 +282,7 @@ feature
             names: HASH_TABLE [STRING, STRING]
             c: C
         do
-            !!io.make
+            !!io
             io.put_string ("hi%N")
             !!c
         end
@@ -347,9 +352,9 @@ TEST_F(pass1_runs, the_first_run_parses_each_class_once_and_a_rerun_none) {
     expect_no_change();
 }
 
-TEST_F(pass1_runs, editing_a_body_parses_that_class_alone_and_gives_it_reason_3) {
+TEST_F(pass1_runs, editing_a_body_parses_and_translates_that_class_alone) {
     clean_run();
-    clear_reasons();
+    write_file("prog.p/cc.suc", "");  // as a successful build leaves it
     std::string edited = b_text;
     edited.replace(edited.find("set (1)"), 7, "set (100)");
     write_file("src/b.e", edited);
@@ -357,14 +362,14 @@ TEST_F(pass1_runs, editing_a_body_parses_that_class_alone_and_gives_it_reason_3)
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(pass1_of(r.out).parsed, std::vector<std::string>{"b"});
     EXPECT_EQ(pass1_of(r.out).summary, summary(1, visited));
-    EXPECT_EQ(reasons_of("b"), 4);
-    for (auto name : {"a", "c", "prog", "any"}) EXPECT_EQ(reasons_of(name), 0) << name;
+    EXPECT_EQ(translated(r.out), std::vector<std::string>{"b"});
+    EXPECT_EQ(listed("prog.p/compile.dat"), std::vector<std::string>{c_file_of("b")});
     expect_no_change();
 }
 
-TEST_F(pass1_runs, editing_a_signature_gives_the_class_and_its_heirs_their_reasons) {
+TEST_F(pass1_runs, editing_a_signature_translates_the_class_and_its_heirs) {
     clean_run();
-    clear_reasons();
+    write_file("prog.p/cc.suc", "");  // as a successful build leaves it
     std::string edited = a_text;
     edited.replace(edited.find("v: INTEGER"), 10, "v: REAL");
     write_file("src/a.e", edited);
@@ -372,14 +377,17 @@ TEST_F(pass1_runs, editing_a_signature_gives_the_class_and_its_heirs_their_reaso
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(pass1_of(r.out).parsed, std::vector<std::string>{"a"});
     EXPECT_EQ(flattened(r.out), (std::vector<std::string>{"a", "b"})) << "the class and its heir";
-    EXPECT_EQ(reasons_of("a"), 4) << "the C text of the class itself";
-    EXPECT_EQ(reasons_of("b"), 4) << "the heir's C text, whose flat form changed";
+    EXPECT_EQ(translated(r.out), (std::vector<std::string>{"a", "b"})) << "the class and its heir";
+    auto files = listed("prog.p/compile.dat");
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{c_file_of("a"), c_file_of("b")}));
     expect_no_change();
 }
 
-TEST_F(pass1_runs, a_class_no_longer_reached_is_dropped_with_the_reason_that_removes_its_files) {
+TEST_F(pass1_runs, a_class_no_longer_reached_is_dropped_with_its_files) {
     clean_run();
-    clear_reasons();
+    std::vector<std::string> dropped;
+    for (auto name : {"a", "b", "c"}) dropped.push_back(c_file_of(name));
     std::string edited = prog_text;
     edited.replace(edited.find("            c: C\n"), 17, "");
     edited.replace(edited.find("            !!c\n"), 16, "");
@@ -389,7 +397,11 @@ TEST_F(pass1_runs, a_class_no_longer_reached_is_dropped_with_the_reason_that_rem
     EXPECT_EQ(pass1_of(r.out).parsed, std::vector<std::string>{"prog"});
     // C, and B and A that only C reached, are gone.
     EXPECT_EQ(pass1_of(r.out).summary, summary(1, visited - 3));
-    for (auto name : {"a", "b", "c"}) EXPECT_EQ(reasons_of(name), 32) << name;
+    auto linked = listed("prog.p/link.dat");
+    for (const std::string &file : dropped) {
+        EXPECT_FALSE(fs::exists("prog.p/" + file + ".c")) << file;
+        EXPECT_EQ(std::find(linked.begin(), linked.end(), file), linked.end()) << file;
+    }
     visited -= 3;
     expect_no_change();
 }
