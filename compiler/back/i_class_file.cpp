@@ -101,7 +101,7 @@ void i_class::print_external_declarations() {
     ulc_env &env = globals::env();
     // An array class's own routine is defined in the file; an heir's is declared.
     if (int32_t a = h_code::array_ancestor(classname); a != 0 && a != classname) {
-        p.put_string("extern  OBJREF        ");
+        p.put_string("extern  void          ");
         p.put_feature_name(a, globals::ra_zor_spec_code());
         p.put_line(env.make_ansi ? " (RTF *, OBJREF" : " (");
         p.put_line(");");

@@ -26,9 +26,9 @@ static void hook(RTF *_cf, OBJREF current) {
     (void)current;
 }
 
-static OBJREF retrieved(RTF *_cf, OBJREF current) {
+static void retrieved(RTF *_cf, OBJREF current) {
     (void)_cf;
-    return current;
+    (void)current;
 }
 
 void ST1(INTEGER d) {
