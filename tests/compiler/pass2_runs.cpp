@@ -1,6 +1,7 @@
 // Whole runs of ulc through pass 2: small systems that break one inheritance rule each, with
 // the report they get, and valid counterparts; the versions a run records; the class library
-// flattened once; which classes an edit flattens again.
+// compiled through pass 3, its C files held to the strict gcc command; which classes an edit
+// flattens again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "edbase.h"
 #include "fl_fdesc.h"
 #include "flat_if.h"
+#include "gcc_check.h"
 #include "object_file.h"
 #include "s_type.h"
 #include "mgrs.h"
@@ -37,9 +39,9 @@ void use_system(const std::string &folder) {
     write_file("prog.pdl", prog_pdl);
 }
 
-// The summary line of pass 2 as "n/m".
-std::string pass2_summary(const std::string &out) {
-    size_t at = out.find("Pass 2 : ");
+// The summary line of pass 2 (or of another pass) as "n/m".
+std::string pass2_summary(const std::string &out, const std::string &pass = "2") {
+    size_t at = out.find("Pass " + pass + " : ");
     if (at == std::string::npos) return "";
     size_t end = out.find(' ', at + 9);
     EXPECT_EQ(out.substr(end, out.find('\n', at) + 1 - end), " Classes recompiled.            \n");
@@ -165,8 +167,9 @@ TEST_P(pass2_systems, gives_its_report_or_passes) {
 INSTANTIATE_TEST_SUITE_P(table, pass2_systems, ::testing::ValuesIn(systems),
                          [](const ::testing::TestParamInfo<system_case> &info) { return info.param.folder; });
 
-// A class of every library class type, generic ones with reference and basic actuals.
-TEST(pass2_library, the_class_library_is_flattened_without_a_report_and_a_rerun_flattens_nothing) {
+// A class of every library class type, generic ones with reference and basic actuals: the whole
+// class library is flattened and translated without a report, and a rerun redoes nothing.
+TEST(pass2_library, the_class_library_is_compiled_without_a_report_and_a_rerun_redoes_nothing) {
     use_system("library");
     run_result r = run_ulc({"prog"});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -175,12 +178,61 @@ TEST(pass2_library, the_class_library_is_flattened_without_a_report_and_a_rerun_
     std::string total = counts.substr(counts.find('/') + 1);
     EXPECT_GT(std::stoi(total), 80);
     EXPECT_EQ(counts, total + "/" + total);
+    EXPECT_EQ(pass2_summary(r.out, "3"), total + "/" + total);
     std::vector<std::string> classes = flattened(r.out);
     for (const char *cls : {"general", "any", "sorted_table", "hash_table", "list", "key_priority_queue"})
         EXPECT_NE(std::find(classes.begin(), classes.end(), cls), classes.end()) << cls;
     r = run_ulc({"prog"});
     EXPECT_EQ(pass2_summary(r.out), "0/" + total);
+    EXPECT_EQ(pass2_summary(r.out, "3"), "0/" + total);
 }
+
+struct library_form {
+    const char *name;
+    const char *option;  // of the compiler: "" or "-o"
+    bool ansi;  // prototypes; without, the "quorv" of the run leaves out its "ansi" line
+};
+
+class library_c : public ::testing::TestWithParam<library_form> {};
+
+// Every C file that the class library gives compiles with the strict gcc command.
+TEST_P(library_c, every_generated_file_compiles_with_the_strict_gcc_command) {
+    const library_form &form = GetParam();
+    use_system("library");
+    fs::remove("quorv");
+    if (!form.ansi) {
+        std::string tools = file_text(KESTAVIN_DIR "bin/quorv");
+        size_t at = tools.find("ansi");
+        ASSERT_NE(at, std::string::npos);
+        tools.erase(at, tools.find('\n', at) + 1 - at);
+        write_file("quorv", tools);
+    }
+    std::vector<std::string> args{"prog"};
+    if (*form.option) args.insert(args.begin(), form.option);
+    run_result r = run_ulc(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string cluster = *form.option ? "prog.op" : "prog.p";
+    size_t files = 0;
+    std::string sources;
+    for (const auto &f : fs::directory_iterator(cluster))
+        if (f.path().extension() == ".c") {
+            sources += " " + f.path().string();
+            files++;
+        }
+    EXPECT_GT(files, 100u);
+    EXPECT_EQ(run_gcc(std::string(generated_c_options) + (*form.option ? "" : " -DEDEBUG") +
+                              " -fsyntax-only" + sources,
+                      true),
+              "");
+}
+
+const library_form library_forms[] = {{"debug", "", true},
+                                      {"optimised", "-o", true},
+                                      {"kr_debug", "", false},
+                                      {"kr_optimised", "-o", false}};
+
+INSTANTIATE_TEST_SUITE_P(forms, library_c, ::testing::ValuesIn(library_forms),
+                         [](const ::testing::TestParamInfo<library_form> &info) { return info.param.name; });
 
 // A signature edit in a parent flattens that class and its heirs again, nothing else; a body
 // edit flattens nothing, also in a class that redeclares an inherited feature.

@@ -1,6 +1,9 @@
 # One whole program: compiled by ulc, built by ulcb and run in a fresh copy of its folder; its
 # standard output, exit status and "eiffel.err" are compared with the folder's expected files.
-# Usage: cmake -DNAME=prog -DSOURCE=folder -DWORK=dir -DKESTAVIN=tree [-DOPTIONS=-o] -P run.cmake
+# Every generated C file must compile with the strict gcc command that generated C is held to;
+# PROTOTYPES=KR has the compiler write K&R declarations and function heads.
+# Usage: cmake -DNAME=prog -DSOURCE=folder -DWORK=dir -DKESTAVIN=tree [-DOPTIONS=-o]
+#              [-DPROTOTYPES=KR] -P run.cmake
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK})
 file(COPY ${SOURCE}/ DESTINATION ${WORK})
@@ -14,8 +17,40 @@ function(step what)
   endif()
 endfunction()
 
+# The compiler reads a "quorv" of the current directory before the installation's: this one
+# names the strict gcc command that generated C is held to, so the build compiles every listed
+# file with it, and leaves out the "ansi" line for K&R declarations and function heads.
+file(STRINGS ${KESTAVIN}/bin/quorv tools)
+list(FILTER tools EXCLUDE REGEX "^[ \t]*compiler")
+if(PROTOTYPES STREQUAL "KR")
+  list(FILTER tools EXCLUDE REGEX "^[ \t]*ansi")
+endif()
+list(PREPEND tools "compiler : gcc -std=gnu17 -fwrapv -Wall -Werror=implicit-function-declaration \
+-Werror=incompatible-pointer-types -Werror=int-conversion -Werror=implicit-int")
+list(JOIN tools "\n" tools)
+file(WRITE ${WORK}/quorv "${tools}\n")
+
+# A fresh build compiles every generated C file: each must have its object file.
+function(expect_every_file_compiled cluster)
+  file(GLOB sources ${WORK}/${cluster}/*.c)
+  if(NOT sources)
+    message(FATAL_ERROR "no generated C file in ${cluster}")
+  endif()
+  foreach(source ${sources})
+    string(REGEX REPLACE "\\.c$" ".o" object ${source})
+    if(NOT EXISTS ${object})
+      message(FATAL_ERROR "${source} was not compiled")
+    endif()
+  endforeach()
+endfunction()
+
 step("ulc" ${KESTAVIN}/bin/ulc ${OPTIONS} ${NAME})
 step("ulcb" ${KESTAVIN}/bin/ulcb -j 2)
+if(OPTIONS MATCHES "o")
+  expect_every_file_compiled(${NAME}.op)
+else()
+  expect_every_file_compiled(${NAME}.p)
+endif()
 execute_process(COMMAND ./${NAME} WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status
                 OUTPUT_FILE ${WORK}/actual.out)
 
