@@ -47,19 +47,8 @@ protected:
     void build_raiser(h_code &h) {
         int32_t raiser = cls("raiser"), pointer_code = globals::pointer_class_code();
         start(raiser, h);
-        auto fail = routine(raiser, "fail", 0, {pointer_code, pointer_code, integer_code, raiser});
-        i_declf raise(0, name("RTC4_raise"), 0);
-        for (int32_t t : {raiser, pointer_code, pointer_code, integer_code, raiser}) raise.add_argument(t);
-        globals::i_class().add_ext_funct(raise);
-        globals::i_class().mark_c_routine(name("RTC4_raise"));
-        fail->body = compound({std::make_shared<i_xcall>(name("RTC4_raise"), name("C"), 4, true, nullptr)});
-        auto own = routine(raiser, "own", 0, {integer_code});
-        i_declf own_c(0, name("own_c"), 0);
-        own_c.add_argument(raiser);
-        own_c.add_argument(integer_code);
-        globals::i_class().add_ext_funct(own_c);
-        globals::i_class().mark_c_routine(name("own_c"));
-        own->body = compound({std::make_shared<i_xcall>(name("own_c"), name("C"), 1, true, nullptr)});
+        external_procedure(raiser, "fail", "RTC4_raise", {pointer_code, pointer_code, integer_code, raiser});
+        external_procedure(raiser, "own", "own_c", {integer_code});
     }
 };
 
