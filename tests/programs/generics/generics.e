@@ -2,7 +2,8 @@
 -- itself; a class with two generic parameters that swaps them; values of
 -- an expanded class boxed into ANY (an expanded actual generic parameter
 -- is an implementation constraint); a constrained generic heir that
--- redefines one of its routines, called through its parent's type.
+-- redefines one of its routines, called through its parent's type; a
+-- generic heir of the library's STACK used with INTEGER and STRING.
 
 class GENERICS
 
@@ -29,6 +30,11 @@ feature
 			rp: PAIR [INTEGER, STRING]
 			nested: BOX [BOX [INTEGER]]
 			f: FORMAT
+			si: COUNTING_STACK [INTEGER]
+			ss: COUNTING_STACK [STRING]
+			s: STACK [INTEGER]
+			pi: PAIR [INTEGER, INTEGER]
+			i: INTEGER
 		do
 			!!io
 			!!bi.make (5)
@@ -112,6 +118,29 @@ feature
 			nested.content.replace (nested.content.content + 100)
 			io.put_string ("box in a box: ")
 			io.put_integer (bi.content)
+			io.new_line
+			!!si.make
+			s := si
+			from
+				i := 1
+			until
+				i > 20
+			loop
+				s.put (i * 3)
+				i := i + 1
+			end
+			pi := si.top_two
+			io.put_string ("counting stack: ")
+			io.put_integer (si.pushes)
+			io.put_string (" pushes through STACK, top two add up to ")
+			io.put_integer (pi.first + pi.second)
+			io.new_line
+			!!ss.make
+			ss.put ("a")
+			ss.put ("b")
+			io.put_string ("string stack: ")
+			io.put_string (ss.top_two.first)
+			io.put_string (ss.top_two.second)
 			io.new_line
 		end
 
