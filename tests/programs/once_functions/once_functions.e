@@ -18,6 +18,7 @@ feature
 		local
 			a, b: WORKER
 			i: INTEGER
+			p: PLACE
 		do
 			!!io
 			io.put_string ("bodies run before any call: ")
@@ -47,6 +48,14 @@ feature
 			io.put_string ("bodies run: ")
 			io.put_integer (calls.value)
 			io.new_line
+			-- A once function of an expanded type keeps its value; callers get copies.
+			p := home
+			p.set (1)
+			io.put_string ("home: ")
+			io.put_integer (home.x)
+			io.put_string (" copy: ")
+			io.put_integer (p.x)
+			io.new_line
 			io.put_string ("first line: ")
 			io.put_string (first_line)
 			io.put_string (first_line)
@@ -59,6 +68,12 @@ feature
 		once
 			Result := "[once]"
 			calls.increment
+		end
+
+	home: PLACE is
+			-- A once function whose Result is an expanded object.
+		once
+			Result.set (7)
 		end
 
 feature {NONE}
