@@ -1,5 +1,5 @@
 -- The root of a stored graph: a ring of nodes, an array of nodes sharing them, an array of
--- integers and a node that refers to itself.
+-- integers, an array of a class of its own and a node that refers to itself.
 
 class GRAPH
 
@@ -15,6 +15,8 @@ feature
 	numbers: ARRAY [INTEGER]
 
 	self: NODE
+
+	labels: LABELS
 
 	make (n: INTEGER) is
 			-- A ring of n nodes; node i's other is node i // 2 + 1, so the later nodes share
@@ -55,6 +57,9 @@ feature
 				nodes.item (i).set_other (nodes.item (i // 2 + 1))
 				i := i + 1
 			end
+			!!labels.make (-1, 1)
+			labels.put ("minus one", -1)
+			labels.put (nodes.item (n).name, 1)
 			!!self.make (-1, "self")
 			self.set_next (self)
 		end

@@ -101,6 +101,10 @@ feature
 			good := good and then actual.ring = actual.nodes.item (1)
 				and then actual.self.next = actual.self and then actual.self.value = -1
 				and then actual.self.name.is_equal ("self")
+				and then actual.labels.lower = -1 and then actual.labels.count = 3
+				and then actual.labels.item (-1).is_equal ("minus one")
+				and then actual.labels.item (0) = Void
+				and then actual.labels.item (1) = actual.nodes.item (n).name
 			io.put_string (what)
 			if good then
 				io.put_string (": ok%N")
