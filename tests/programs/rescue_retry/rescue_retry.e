@@ -1,8 +1,8 @@
--- Exceptions: a routine retried until it works, an exception passed up
--- through routines without rescue clauses, a raise of the run-time
--- library caught by a routine of its caller, and rescues that pass an
--- exception on, exceptions in a loop and in a rescue clause, and locals
--- that keep their values across a retry.
+-- Exceptions: a routine retried until it works; an exception passed up
+-- through routines without rescue clauses; a raise of the run-time library
+-- caught by its caller; objects kept across a failure and collections; a
+-- failed creation; exceptions in a loop and in a rescue clause; locals kept
+-- across retries; rescues that pass an exception on.
 
 class RESCUE_RETRY
 
