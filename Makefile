@@ -19,13 +19,15 @@ release: $(RELEASE)/build.ninja
 asan: $(ASAN)/build.ninja
 	cmake --build $(ASAN)
 
-# The main job as far as it stands, in a scratch directory: a program in the form of generated
-# code run on the run-time library, then the compiler on the example program hello.
+# The whole chain in a scratch directory: the example tests/programs/hello compiled by ulc, built
+# by ulcb and run, each step's exit status printed; a failing step stops the demo.
 demo: release
 	rm -rf $(RELEASE)/demo && mkdir -p $(RELEASE)/demo
-	cd $(RELEASE)/demo && KESTAVIN=$(CURDIR)/$(RELEASE)/kestavin/ ../tests/run3_demo; echo "exit status $$?"
-	cp tests/programs/hello/* $(RELEASE)/demo/
-	cd $(RELEASE)/demo && KESTAVIN=$(CURDIR)/$(RELEASE)/kestavin/ ../kestavin/bin/ulc hello; echo "exit status $$?"
+	cp tests/programs/hello/*.e tests/programs/hello/*.pdl $(RELEASE)/demo/
+	cd $(RELEASE)/demo && KESTAVIN=$(CURDIR)/$(RELEASE)/kestavin/ ../kestavin/bin/ulc hello; \
+	  s=$$?; echo "ulc: exit status $$s"; exit $$s
+	cd $(RELEASE)/demo && ../kestavin/bin/ulcb; s=$$?; echo "ulcb: exit status $$s"; exit $$s
+	cd $(RELEASE)/demo && ./hello; s=$$?; echo "hello: exit status $$s"; exit $$s
 
 test: release asan
 	ctest --test-dir $(RELEASE) --output-on-failure -j $$(nproc)

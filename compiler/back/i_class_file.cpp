@@ -11,6 +11,7 @@
 #include "i_class.h"
 #include "i_rout.h"
 #include "printer.h"
+#include "runtime_header.h"
 #include "str_mgr.h"
 #include "ulc_env.h"
 
@@ -114,6 +115,9 @@ void i_class::print_external_declarations() {
             printed = true;
         }
     for (i_declf &f : ext_functs) {
+        if (f.classname == 0 &&
+            runtime_header::declares(env.eiffel_dir, globals::str_mgr().text_of(f.featurename)))
+            continue;
         f.print_external_declaration();
         printed = true;
     }

@@ -100,6 +100,19 @@ protected:
         return r;
     }
 
+    // An external procedure of class c on the "C" function c_name, with the argument types.
+    void external_procedure(int32_t c, const char *n, const char *c_name,
+                            const std::vector<int32_t> &arguments) {
+        auto r = routine(c, n, 0, arguments);
+        i_declf c_function(0, name(c_name), 0);
+        c_function.add_argument(c);
+        for (int32_t a : arguments) c_function.add_argument(a);
+        globals::i_class().add_ext_funct(c_function);
+        globals::i_class().mark_c_routine(name(c_name));
+        r->body = compound({std::make_shared<i_xcall>(
+                name(c_name), name("C"), static_cast<int32_t>(arguments.size()), true, nullptr)});
+    }
+
     // ====== Classes ======
     void start(int32_t c, h_code &h) {
         globals::i_class().make(c);
@@ -154,13 +167,7 @@ protected:
         shared->body =
                 compound({assign(once_result, current(counter)), std::make_shared<i_return>(once_result)});
 
-        auto flaky = routine(counter, "flaky", 0, {integer_code});
-        i_declf c_function(0, name("flaky_c"), 0);
-        c_function.add_argument(counter);
-        c_function.add_argument(integer_code);
-        globals::i_class().add_ext_funct(c_function);
-        globals::i_class().mark_c_routine(name("flaky_c"));
-        flaky->body = compound({std::make_shared<i_xcall>(name("flaky_c"), name("C"), 1, true, nullptr)});
+        external_procedure(counter, "flaky", "flaky_c", {integer_code});
 
         auto tries = entity("tries", integer(), 16 + symtab::integer_kind);
         auto attempt = routine(counter, "attempt", integer_code, {});

@@ -1,0 +1,131 @@
+-- Arrays of integers and of strings: put and item, bounds that do not
+-- start at 1, growth at both ends, insertion and removal, copies.
+
+class ARRAYS
+
+creation
+	make
+
+feature
+
+	io: BASIC_IO
+
+	make is
+		local
+			a, b: ARRAY [INTEGER]
+			s: ARRAY [STRING]
+			i: INTEGER
+		do
+			!!io
+			!!a.make (-2, 2)
+			from
+				i := a.lower
+			until
+				i > a.upper
+			loop
+				a.put (i * i, i)
+				i := i + 1
+			end
+			show ("squares", a)
+			a.resize (-4, 5)
+			show ("resized", a)
+			a.put (7, 5)
+			a.insert_after (99, 0)
+			show ("inserted", a)
+			a.remove (-4)
+			show ("removed", a)
+			b := clone (a)
+			b.put (-1, 1)
+			io.put_string ("copy changed, original ")
+			io.put_integer (a.item (1))
+			io.put_string (", copy ")
+			io.put_integer (b.item (1))
+			io.new_line
+			if a.is_equal (b) then
+				io.put_string ("equal%N")
+			else
+				io.put_string ("different%N")
+			end
+			b.put (a.item (1), 1)
+			if a.is_equal (b) then
+				io.put_string ("equal again%N")
+			end
+			!!s.make (1, 3)
+			s.put ("one", 1)
+			s.put ("two", 2)
+			s.resize (1, 4)
+			s.put ("four", 4)
+			from
+				i := 1
+			until
+				i > s.count
+			loop
+				if s.item (i) = Void then
+					io.put_string ("Void")
+				else
+					io.put_string (s.item (i))
+				end
+				io.put_string (" ")
+				i := i + 1
+			end
+			io.new_line
+			grow_by_doubling
+		end
+
+	show (title: STRING; a: ARRAY [INTEGER]) is
+			-- Print the bounds and every element of a.
+		local
+			i: INTEGER
+		do
+			io.put_string (title)
+			io.put_string (" [")
+			io.put_integer (a.lower)
+			io.put_string ("..")
+			io.put_integer (a.upper)
+			io.put_string ("]:")
+			from
+				i := a.lower
+			until
+				i > a.upper
+			loop
+				io.put_string (" ")
+				io.put_integer (a.item (i))
+				i := i + 1
+			end
+			io.new_line
+		end
+
+	grow_by_doubling is
+			-- An array grown one doubling at a time keeps every element.
+		local
+			a: ARRAY [INTEGER]
+			i, sum: INTEGER
+		do
+			!!a.make (1, 1)
+			from
+				i := 1
+			until
+				i > 1000
+			loop
+				if i > a.upper then
+					a.resize (1, 2 * a.upper)
+				end
+				a.put (i, i)
+				i := i + 1
+			end
+			from
+				i := 1
+			until
+				i > 1000
+			loop
+				sum := sum + a.item (i)
+				i := i + 1
+			end
+			io.put_string ("capacity ")
+			io.put_integer (a.count)
+			io.put_string (", sum ")
+			io.put_integer (sum)
+			io.new_line
+		end
+
+end -- class ARRAYS

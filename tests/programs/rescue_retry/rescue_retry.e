@@ -1,0 +1,137 @@
+-- Exceptions: a routine retried until it works, an exception passed up
+-- through routines without rescue clauses, a raise of the run-time
+-- library caught by a routine of its caller, and rescues that pass an
+-- exception on.
+
+class RESCUE_RETRY
+
+creation
+	make
+
+feature
+
+	io: BASIC_IO
+
+	attempts: INTEGER
+
+	log: STRING
+
+	make is
+		do
+			!!io
+			!!log.make (0)
+			io.put_string ("retried until it works: ")
+			io.put_integer (flaky (3))
+			io.put_string (" after ")
+			io.put_integer (attempts)
+			io.put_string (" attempts")
+			io.new_line
+			propagate
+			io.put_string (log)
+			io.new_line
+			io.put_string ("parsed: ")
+			io.put_integer (parse ("42"))
+			io.put_string (" and ")
+			io.put_integer (parse ("4x2"))
+			io.new_line
+			io.put_string ("rescued ")
+			io.put_integer (nested)
+			io.put_string (" times on the way out")
+			io.new_line
+		end
+
+	flaky (n: INTEGER): INTEGER is
+			-- n * 10, after n - 1 failed attempts.
+		local
+			ex: EXCEPTION
+		do
+			attempts := attempts + 1
+			if attempts < n then
+				!!ex
+				ex.raise ("flaky", "not yet", 1, Void)
+			end
+			Result := n * 10
+		rescue
+			retry
+		end
+
+	propagate is
+			-- Catch what two levels below raise.
+		local
+			done: BOOLEAN
+		do
+			if not done then
+				level_one
+			end
+			log.append ("; caught at the top")
+		rescue
+			log.append ("; top rescue")
+			done := true
+			retry
+		end
+
+	level_one is
+		do
+			log.append ("level one")
+			level_two
+			log.append ("; never here")
+		end
+
+	level_two is
+		local
+			ex: EXCEPTION
+		do
+			log.append ("; level two")
+			!!ex
+			ex.raise ("level_two", "deep", 77, Void)
+		end
+
+	parse (s: STRING): INTEGER is
+			-- s as an integer; -1 when it is not one.
+		local
+			f: FORMAT
+			failed: BOOLEAN
+		do
+			if failed then
+				Result := -1
+			else
+				!!f
+				Result := f.s2i (s)
+			end
+		rescue
+			failed := true
+			retry
+		end
+
+	depth: INTEGER
+
+	nested: INTEGER is
+			-- Three routines deep, each rescue counting and passing on; the
+			-- outermost retries once.
+		local
+			tried: BOOLEAN
+		do
+			if not tried then
+				down (3)
+			end
+			Result := depth
+		rescue
+			tried := true
+			retry
+		end
+
+	down (n: INTEGER) is
+		local
+			ex: EXCEPTION
+		do
+			if n = 0 then
+				!!ex
+				ex.raise ("down", "bottom", 5, Void)
+			else
+				down (n - 1)
+			end
+		rescue
+			depth := depth + 1
+		end
+
+end -- class RESCUE_RETRY
