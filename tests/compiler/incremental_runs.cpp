@@ -139,25 +139,6 @@ std::vector<std::string> not_generated(const snapshot &s) {
     return names;
 }
 
-std::vector<std::string> listed(const std::string &list) {
-    std::vector<std::string> files;
-    std::istringstream in(file_text(list));
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("F: ", 0) == 0) files.push_back(line.substr(3));
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-std::vector<std::string> translated(const std::string &out) {
-    std::vector<std::string> names;
-    const std::string prefix = "Pass 3 on class ";
-    for (size_t at = out.find(prefix); at != std::string::npos; at = out.find(prefix, at + 1))
-        names.push_back(
-                out.substr(at + prefix.size(), out.find(' ', at + prefix.size()) - at - prefix.size()));
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 struct process_result {
     int status = -1;
     std::string out;
