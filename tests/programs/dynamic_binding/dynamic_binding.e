@@ -53,6 +53,58 @@ feature
 			if sq = Void then
 				io.put_string ("a triangle is no square%N")
 			end
+			animals
+		end
+
+	animals is
+			-- Each animal twice, once as a clone made through like Current.
+		local
+			io: BASIC_IO
+			zoo: ARRAY [ANIMAL]
+			a: ANIMAL
+			i: INTEGER
+			f: FORMAT
+		do
+			!!io
+			!!f
+			!!zoo.make (1, 6)
+			!DOG!a.make
+			zoo.put (a, 1)
+			!BIRD!a.make
+			zoo.put (a, 2)
+			!FISH!a.make
+			zoo.put (a, 3)
+			from
+				i := 1
+			until
+				i > 3
+			loop
+				zoo.put (zoo.item (i).twin, i + 3)
+				i := i + 1
+			end
+			from
+				i := 1
+			until
+				i > zoo.count
+			loop
+				a := zoo.item (i)
+				io.put_string (a.speak (i \\ 2 = 0, 'x'))
+				io.put_string (" ")
+				io.put_integer (a.legs)
+				io.put_string (" ")
+				io.put_string (f.r2s (".2", a.weight))
+				if a.heavier (1.0) then
+					io.put_string (" heavy")
+				end
+				if a.tame then
+					io.put_string (" tame")
+				end
+				if a.initial = 'd' then
+					io.put_string (" dog")
+				end
+				io.new_line
+				i := i + 1
+			end
 		end
 
 	new_square (e: INTEGER): SQUARE is

@@ -1,7 +1,9 @@
--- One generic class used with INTEGER, CHARACTER, BOOLEAN and STRING, with
--- values of an expanded class boxed into ANY (an expanded actual generic
--- is an implementation constraint), and a constrained generic heir that
--- redefines one of its routines.
+-- A generic class used with INTEGER, CHARACTER, BOOLEAN, REAL, STRING and
+-- itself; a class with two generic parameters that swaps them; values of
+-- an expanded class boxed into ANY (an expanded actual generic parameter
+-- is an implementation constraint); a constrained generic heir that
+-- redefines one of its routines, called through its parent's type; a
+-- generic heir of the library's STACK used with INTEGER and STRING.
 
 class GENERICS
 
@@ -23,6 +25,16 @@ feature
 			b: BOX [INTEGER]
 			c: BOX [CHARACTER]
 			r: BOX [BOOLEAN]
+			x: BOX [REAL]
+			pr: PAIR [STRING, INTEGER]
+			rp: PAIR [INTEGER, STRING]
+			nested: BOX [BOX [INTEGER]]
+			f: FORMAT
+			si: COUNTING_STACK [INTEGER]
+			ss: COUNTING_STACK [STRING]
+			s: STACK [INTEGER]
+			pi: PAIR [INTEGER, INTEGER]
+			i: INTEGER
 		do
 			!!io
 			!!bi.make (5)
@@ -89,6 +101,47 @@ feature
 			if r.content then
 				io.put_string ("character and boolean boxes%N")
 			end
+			!!x.make (1.25)
+			x.replace (x.content * 4)
+			!!f
+			io.put_string ("real: ")
+			io.put_string (f.r2s (".2", x.content))
+			io.new_line
+			!!pr.make ("seven", 7)
+			rp := pr.swapped
+			io.put_string ("pair swapped: ")
+			io.put_integer (rp.first)
+			io.put_string (" ")
+			io.put_string (rp.second)
+			io.new_line
+			!!nested.make (bi)
+			nested.content.replace (nested.content.content + 100)
+			io.put_string ("box in a box: ")
+			io.put_integer (bi.content)
+			io.new_line
+			!!si.make
+			s := si
+			from
+				i := 1
+			until
+				i > 20
+			loop
+				s.put (i * 3)
+				i := i + 1
+			end
+			pi := si.top_two
+			io.put_string ("counting stack: ")
+			io.put_integer (si.pushes)
+			io.put_string (" pushes through STACK, top two add up to ")
+			io.put_integer (pi.first + pi.second)
+			io.new_line
+			!!ss.make
+			ss.put ("a")
+			ss.put ("b")
+			io.put_string ("string stack: ")
+			io.put_string (ss.top_two.first)
+			io.put_string (ss.top_two.second)
+			io.new_line
 		end
 
 	put_point (p: POINT) is

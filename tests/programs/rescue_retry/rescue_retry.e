@@ -34,6 +34,12 @@ feature
 			io.put_string (" and ")
 			io.put_integer (parse ("4x2"))
 			io.new_line
+			io.put_string ("kept across a failure and collections: ")
+			io.put_string (survivor)
+			io.new_line
+			io.put_string ("creation failed: ")
+			io.put_string (failed_creation)
+			io.new_line
 			io.put_string ("rescued ")
 			io.put_integer (nested)
 			io.put_string (" times on the way out")
@@ -100,6 +106,78 @@ feature
 			end
 		rescue
 			failed := true
+			retry
+		end
+
+	survivor: STRING is
+			-- Strings made before a failure deep below, read after the retry
+			-- and after enough garbage to run the collector several times.
+		local
+			keep: ARRAY [STRING]
+			tried: BOOLEAN
+			i: INTEGER
+			f: FORMAT
+		do
+			!!f
+			if not tried then
+				!!keep.make (1, 100)
+				from
+					i := 1
+				until
+					i > 100
+				loop
+					keep.put (f.i2s ("", i), i)
+					i := i + 1
+				end
+				churn_and_fail (3)
+			end
+			from
+				i := 1
+			until
+				i > 200000
+			loop
+				Result := f.i2s ("", i)
+				i := i + 1
+			end
+			Result := clone (keep.item (1))
+			Result.append ("..")
+			Result.append (keep.item (100))
+		rescue
+			tried := true
+			retry
+		end
+
+	churn_and_fail (n: INTEGER) is
+			-- Hold fresh objects in locals n routines deep, then fail.
+		local
+			junk: ARRAY [STRING]
+			ex: EXCEPTION
+		do
+			!!junk.make (1, 1000)
+			junk.put ("junk", 1)
+			if n = 0 then
+				!!ex
+				ex.raise ("churn_and_fail", "bottom", 9, junk)
+			else
+				churn_and_fail (n - 1)
+			end
+		end
+
+	failed_creation: STRING is
+		local
+			w: WIDGET
+			tried: BOOLEAN
+		do
+			if not tried then
+				!!w.make (-1)
+				Result := "no"
+			else
+				!!w.make (1)
+				Result := "retried with size "
+				Result.append (w.size_text)
+			end
+		rescue
+			tried := true
 			retry
 		end
 
