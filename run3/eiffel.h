@@ -89,7 +89,7 @@ struct ECDESC {
     char     *f12;        /* class name */
     void (*f13) (OBJREF); /* reference initialiser */
     void (*f14) (RTF *, OBJREF);   /* creation hook, RT_null when none */
-    OBJREF (*f15) (RTF *, OBJREF); /* post-retrieve hook, or null */
+    void (*f15) (RTF *, OBJREF);   /* post-retrieve hook, or null */
     char    *f20;                  /* attribute type letters: ' ' or 'e', then one per attribute */
     INTEGER *f21;                  /* attribute offsets in the order of f20, or null */
     char   **f22;                  /* attribute names in the same order, or null */

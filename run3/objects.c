@@ -124,6 +124,23 @@ static void bit_copy (OBJREF target, OBJREF source) {
     t->count = s->count;
 }
 
+/* The expanded parts of a copy made byte by byte become copies of their own, so that two
+   expanded values never share a part. */
+static void expand_parts (OBJREF e) {
+    ECDESC     *d = ECDP (e);
+    const char *sig;
+    OBJREF      u;
+    int         k;
+
+    for (sig = d->f20 + 1, k = 0; *sig != '\0'; sig++, k++) {
+        if (*sig != 'o') continue;
+        memcpy (&u, e + d->f21[k], sizeof u);
+        if (!is_expanded_object (u)) continue;
+        u = RTC11_expand (u);
+        memcpy (e + d->f21[k], &u, sizeof u);
+    }
+}
+
 OBJREF RTC11_expand (OBJREF a) {
     ECDESC *twin;
     OBJREF  e;
@@ -132,10 +149,12 @@ OBJREF RTC11_expand (OBJREF a) {
     RTMM_stop++;
     twin = ECDP (a)->f9;
     e = RTMM_create (twin);
-    if (strcmp (twin->f12, "bit_n") == 0)
+    if (strcmp (twin->f12, "bit_n") == 0) {
         bit_copy (e, a);
-    else
+    } else {
         RTC11_standard_copy (e, a);
+        if (RTC11_has_expanded (e)) expand_parts (e);
+    }
     RTMM_stop--;
     return e;
 }
@@ -165,7 +184,11 @@ OBJREF RTC11_reverse_assign (ECDESC *t, OBJREF s) {
     return is_expanded_object (s) ? RTC11_expand (s) : s;
 }
 
-OBJREF RTC11_assign (ECDESC *t, OBJREF s) { return expanded_value (t, s); }
+/* An expanded target must get a value of its own class; a reference target that receives an
+   expanded value gets a copy of it. */
+OBJREF RTC11_assign (ECDESC *t, OBJREF s) {
+    return t->f6 ? expanded_value (t, s) : RTC11_expand (s);
+}
 
 /* Field-wise when the class has expanded attributes, comparing those by this same rule. */
 static BOOLEAN is_equal_callback (RTF *frame, OBJREF a, OBJREF b) {

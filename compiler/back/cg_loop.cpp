@@ -13,6 +13,8 @@
 ref<i_code> cg_loop::translate(const s_loop &st) const {
     globals::err_hdl().set_linenr(st.line_number);
     ref<i_code> from_code = st.from_part ? globals::cg_slist().translate(*st.from_part) : nullptr;
+    // The from part's instructions set their own lines; the condition is reported at the loop's.
+    globals::err_hdl().set_linenr(st.line_number);
     auto condition = std::make_shared<s_d_expr>();
     condition->make_not(st.until_condition);
     globals::symtab().reset_tempvars();

@@ -52,6 +52,8 @@ ref<i_code> cg_multi::translate(const s_multi &st) const {
         // Each choice has a branch of its own, even where a "when" part has several.
         branches.push_back(choice->code ? ref<i_code>(globals::cg_slist().translate(*choice->code))
                                         : std::make_shared<i_null>());
+        // The branch's instructions set their own lines; the choices are reported at the inspect's.
+        errors.set_linenr(st.line_number);
         i_entry row;
         row.lower = bound_number(*choice->lower_bound, value_class);
         row.upper = bound_number(*choice->upper_bound, value_class);

@@ -170,7 +170,7 @@ void h_code::write_st(const std::vector<int32_t> &debug_keys) {
         p.put_feature_name(a, globals::ra_zor_spec_code());
         p.put_line(";");
     } else {
-        p.put_line("    cd->f15         = (OBJREF (*)()) 0;");
+        p.put_line("    cd->f15         = (void (*)()) 0;");
     }
     if (!env.optimize) {
         static const char *const flags[] = {"EFpre",  "EFpost", "EFclass", "EFlinv",

@@ -4,6 +4,7 @@
 #include "class_mgr.h"
 #include "dep_mgr.h"
 #include "err_hdl.h"
+#include "fdesc.h"
 #include "globals.h"
 #include "i_class.h"
 #include "i_rout.h"
@@ -13,6 +14,19 @@
 #include "symtab.h"
 #include "ulc_env.h"
 
+namespace {
+
+// A routine that no translated call may reach but the run-time library runs: one it calls by its
+// C name, or a creation procedure without arguments, which becomes the descriptor's creation hook
+// and runs on every expanded object of the class. The dead-code writer keeps it, and what it
+// calls, like the routines of interface classes.
+bool run_by_runtime(int32_t cls, int32_t name, const symtab &st) {
+    if (i_rout::is_called_by_runtime(name * fdesc::seed_factor + cls)) return true;
+    return st.arguments.empty() && globals::class_mgr().is_creation_proc(cls, name);
+}
+
+}  // namespace
+
 void i_class::start_routine(int32_t name, bool rescue, bool external, const ref_list<s_entity> &locals) {
     symtab &st = globals::symtab();
     call_mgr &calls = globals::call_mgr();
@@ -21,7 +35,7 @@ void i_class::start_routine(int32_t name, bool rescue, bool external, const ref_
     calls.forget_calls(classname, name);
     calls.forget_selections(classname, name);
     calls.set_caller(classname, name);
-    if (globals::class_mgr().interface_status(classname))
+    if (globals::class_mgr().interface_status(classname) || run_by_runtime(classname, name, st))
         calls.add_interface(classname, name);
     else
         calls.remove_interface(classname, name);

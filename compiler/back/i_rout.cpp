@@ -63,6 +63,7 @@ void i_rout::make_common(const s_rout &r) {
     st.set_inside_precond(false);
     make_declaration();
     once_index = st.once_index;
+    once_exp = st.once_exp;
     bool_index = globals::i_class().once_count;
     if (globals::env().optimize) return;
     const cg_alist &assertions = globals::cg_alist();
@@ -366,6 +367,8 @@ void i_rout::print_once_guard() {
         p.put_string("), (INTEGER) 1)");
     }
     p.put_line(";");
+    // An expanded Result is an object from the start, made once its slot is protected.
+    if (once_exp != 0) print_new_object(result, once_exp);
 }
 
 void i_rout::print_trace_entry() {
@@ -435,22 +438,22 @@ void i_rout::print_local_init() {
 }
 
 void i_rout::print_expanded_objects() {
+    for (size_t k = 0; k < exp_objs.size(); k++)
+        if (exp_objs[k] != 0) print_new_object("_o [" + std::to_string(k) + "]", exp_objs[k]);
+}
+
+void i_rout::print_new_object(const std::string &slot, int32_t t) {
     printer &p = globals::printer();
-    for (size_t k = 0; k < exp_objs.size(); k++) {
-        int32_t t = exp_objs[k];
-        if (t == 0) continue;
-        p.put_string("    _o [");
-        p.put_integer(static_cast<long>(k));
-        int32_t bits = printer::bit_size(t);
-        if (bits >= 0) {
-            p.put_string("] = RTC3_make ((INTEGER) ");
-            p.put_integer(bits);
-            p.put_line(");");
-        } else {
-            p.put_string("] = RTMM_create (&EECD_");
-            p.put_string(globals::str_mgr().text_of(t % 8192));
-            p.put_line(");");
-        }
+    p.put_string("    " + slot);
+    int32_t bits = printer::bit_size(t);
+    if (bits >= 0) {
+        p.put_string(" = RTC3_make ((INTEGER) ");
+        p.put_integer(bits);
+        p.put_line(");");
+    } else {
+        p.put_string(" = RTMM_create (&EECD_");
+        p.put_string(globals::str_mgr().text_of(t % 8192));
+        p.put_line(");");
     }
 }
 

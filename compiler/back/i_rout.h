@@ -39,6 +39,8 @@ public:
     int32_t objs = 0;
     // -1, or the once slot: slot * 16 + kind.
     int32_t once_index = -1;
+    // The type code of the once Result's object when it is expanded or BIT, else 0.
+    int32_t once_exp = 0;
     // Translated clauses; none when optimising.
     assertions postcondition, precondition;
     int32_t posttemps = 0, pretemps = 0;
@@ -90,6 +92,8 @@ private:
     void print_trace_entry();
     void print_local_init();
     void print_expanded_objects();
+    // "<slot> = " and a new object of the expanded or BIT type t, as a line.
+    static void print_new_object(const std::string &slot, int32_t t);
     void print_setjmp_protection();
     void print_entry_checks();
     void print_rescue_setup();

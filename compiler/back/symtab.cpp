@@ -70,6 +70,9 @@ void symtab::set_routine(int32_t name, bool rescue, bool external, ref<s_type> r
     ints = bools = chars = reals = ptrs = objs = 0;
     exp_objs.clear();
     once_index = once ? globals::i_class().new_once_slot(type ? type->identifier % 8192 : 0) : -1;
+    once_exp = once && type && i_class::kind_of(type->identifier % 8192) == object_kind
+            ? expanded_object_type(*type)
+            : 0;
     // A once function's Result lives in its once slot, not in a C local.
     if (type && !once) note_temp_type(type, 0);
     if (type) check_declaration(*type, 0, featurename);
@@ -110,25 +113,24 @@ void symtab::set_locals(ref_list<s_entity> list) {
     }
 }
 
+int32_t symtab::expanded_object_type(const s_type &t) {
+    if (!globals::type_mgr().is_expanded(&t)) return 0;
+    class_mgr &classes = globals::class_mgr();
+    int32_t c = t.identifier % 8192;
+    if (classes.deferred_status(c) || !classes.expandable(c)) globals::err_hdl().vtec_invalid_expanded_type();
+    classes.add_cr_supplier(classname, c);
+    globals::i_class().add_classdesc(c);
+    auto bits = dynamic_cast<const s_b_type *>(&t);
+    return bits != nullptr ? bits->dim * 8192 + c : c;
+}
+
 void symtab::note_temp_type(const ref<s_type> &t, int32_t k) {
     int32_t c = t->identifier % 8192;
     int32_t kind = i_class::kind_of(c);
     // The count of locals of each kind, indexed by the kind.
     int32_t *const counters[] = {nullptr, &ints, &chars, &bools, &reals, &objs, &ptrs};
     int32_t slot = (*counters[kind])++;
-    if (kind == object_kind) {
-        class_mgr &classes = globals::class_mgr();
-        if (globals::type_mgr().is_expanded(t.get())) {
-            if (classes.deferred_status(c) || !classes.expandable(c))
-                globals::err_hdl().vtec_invalid_expanded_type();
-            auto bits = dynamic_cast<const s_b_type *>(t.get());
-            exp_objs.push_back(bits != nullptr ? bits->dim * 8192 + c : c);
-            classes.add_cr_supplier(classname, c);
-            globals::i_class().add_classdesc(c);
-        } else {
-            exp_objs.push_back(0);
-        }
-    }
+    if (kind == object_kind) exp_objs.push_back(expanded_object_type(*t));
     if (indices.size() <= static_cast<size_t>(k)) indices.resize(k + 1);
     indices[k] = slot * 16 + kind;
 }

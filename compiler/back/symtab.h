@@ -65,6 +65,8 @@ public:
     int32_t maxtemp = 0, tempvars = 0;
     // Once slot of a once routine (slot * 16 + kind), -1 otherwise.
     int32_t once_index = -1;
+    // The type code of a once function's Result when it is expanded or BIT, else 0.
+    int32_t once_exp = 0;
     bool qualified_call = true;
     int32_t result_anchor = -1;
     // Result type, Void for a procedure.
@@ -105,6 +107,9 @@ public:
 
     // Gives local k (0 for Result) of type t its C place.
     void note_temp_type(const ref<s_type> &t, int32_t k);
+    // For an entity of type t that holds an object of its own from the start (an expanded or BIT
+    // type): checks the type and declares its descriptor; the code of the object's type, else 0.
+    int32_t expanded_object_type(const s_type &t);
 
     void new_temp();
     void reset_tempvars() { tempvars = 0; }

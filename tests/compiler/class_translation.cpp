@@ -2,6 +2,7 @@
 // class invariant uses stays among the class's dependencies.
 #include <gtest/gtest.h>
 
+#include "call_mgr.h"
 #include "dep_mgr.h"
 #include "gcc_check.h"
 #include "h_code.h"
@@ -54,6 +55,26 @@ TEST_F(class_translation, a_class_text_becomes_a_c_file_that_compiles) {
     globals::lstrings().write_files("out");
     write_file("out/H" + std::to_string(cls("gauge")) + ".h", "");
     expect_compiles("out/C" + std::to_string(c) + ".c -I out", true);
+}
+
+// The run-time library runs a creation procedure without arguments on every expanded object
+// of its class: the dead-code writer must keep it, and what it calls, although no call of the
+// program reaches it.
+TEST_F(class_translation, a_creation_hook_is_kept_like_an_interface_routine) {
+    s_class &tree = define("spot", R"(class SPOT creation make, put feature
+        n: INTEGER
+        make is do put (1) end
+        put (k: INTEGER) is do n := k end
+        other is do n := 2 end
+        end)");
+    int32_t c = cls("spot");
+    globals::symtab().start_class(c);
+    globals::i_class().make(c);
+    globals::i_class().translate_routines(tree);
+    const std::set<int32_t> &kept = globals::call_mgr().interface;
+    EXPECT_TRUE(kept.count(sh_fdesc::seed_of(c, name("make"))));
+    EXPECT_FALSE(kept.count(sh_fdesc::seed_of(c, name("put"))));
+    EXPECT_FALSE(kept.count(sh_fdesc::seed_of(c, name("other"))));
 }
 
 }  // namespace

@@ -164,6 +164,22 @@ TEST_F(instruction_translators, a_bad_instruction_is_left_out_and_the_next_ones_
               "   _i0 = ((INTEGER) 4);\n}\n_i0 = ((INTEGER) 5);\n");
 }
 
+// Instructions translated before a check set their own lines: a report on an inspect's choices
+// or a loop's condition still names the line where the inspect or the loop begins.
+TEST_F(instruction_translators, a_report_after_nested_instructions_names_the_outer_line) {
+    struct {
+        const char *instructions, *report;
+    } cases[] = {
+            {"inspect i\nwhen 1..5 then\ni := 1\nwhen 3 then\ni := 2\nend", "VOMB 8"},
+            {"inspect i\nwhen 1 then\ni := 1\ni := 2\nwhen 'a' then\nend", "VOMB-2 8"},
+            {"from i := 1\ni := 2\nuntil i loop end", "VUEX 8"},
+    };
+    for (const auto &c : cases) {
+        translation t = body("i: INTEGER", std::string("i := 0\n") + c.instructions);
+        EXPECT_EQ(t.reports, std::vector<std::string>{c.report}) << c.instructions;
+    }
+}
+
 // A creation call that fails in its arguments leaves the symbol table set for creation;
 // the next instruction must not be checked as one.
 TEST_F(instruction_translators, the_state_a_failed_instruction_leaves_is_restored) {

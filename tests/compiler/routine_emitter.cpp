@@ -70,6 +70,19 @@ TEST_F(routine_emitter, a_once_procedure_returns_without_a_value) {
     EXPECT_TRUE(has(text, "    if (Eonce [2])\n        return ;\n    Eonce [2] = true;\n\n"));
 }
 
+// The Result of a once function lives in its once slot, not in a local made at entry: when it
+// is expanded, its object is made there, after the slot is protected.
+TEST_F(routine_emitter, an_expanded_once_result_is_made_in_its_slot) {
+    int32_t spot = cls("spot");
+    i_rout r = routine("origin", spot);
+    r.once_index = 1 * 16 + 5;
+    r.once_exp = spot;
+    r.bool_index = 1;
+    EXPECT_TRUE(has(print(r),
+                    "    Eoonce [1] = VOIDREF;  RTMM_protect ((OBJREF *) (Eoonce + 1), (INTEGER) 1);\n"
+                    "    Eoonce [1] = RTMM_create (&EECD_spot);\n"));
+}
+
 TEST_F(routine_emitter, a_deferred_routine_prints_only_its_assertion_routines) {
     i_rout r = routine("area", globals::real_class_code());
     r.body = nullptr;

@@ -17,7 +17,7 @@
     cd->f12 = name;                                                                                \
     cd->f6 = false;                                                                                \
     cd->f14 = RT_null;                                                                             \
-    cd->f15 = (OBJREF (*) ()) 0;                                                                   \
+    cd->f15 = (void (*) ()) 0;                                                                     \
     cd->f8 = (ECDESC **) 0;                                                                        \
     cd->f9 = &EECD_##cname;                                                                        \
     cd->f10 = (char **) 0;                                                                         \

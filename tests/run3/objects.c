@@ -145,6 +145,10 @@ static void test_conformance_and_assignment_attempt (void) {
     /* An expanded source into a reference target is a copy too. */
     CHECK (RTC11_reverse_assign (&ECD_point, e) != e);
     CHECK (RTC11_assign (&EECD_point, p) != p);
+    /* An expanded value assigned to a reference: the reference gets a copy. */
+    e = RTC11_assign (&ECD_point, e);
+    CHECK (e != p && ((ECA_point *) e)->Ex == 3);
+    CHECK_RAISES (RTC11_assign (&EECD_point, shape), "Runtime", "");
     CHECK_RAISES (RTC11_reverse_assign (&EECD_point, VOIDREF), "Runtime", "");
     CHECK (strstr (last_report (), "void assigned to expanded (?=)") != NULL);
     CHECK_RAISES (RTC11_reverse_assign (&EECD_point, shape), "Runtime", "");
@@ -191,6 +195,7 @@ static void test_expand_and_boxing (void) {
     OBJREF           p = new_point (&ECD_point, 4, 0.5), e = RTC11_expand (p);
     ECA_bit_n       *bits = RTMM_create (&ECD_bit_n), *copy;
     ECA__c_zor_spec *area;
+    ECA_holder      *holder, *copied;
     INTEGER          stop = RTMM_stop;
 
     CHECK (RTC11_expand (VOIDREF) == VOIDREF);
@@ -205,6 +210,16 @@ static void test_expand_and_boxing (void) {
     CHECK (copy->Ecount == 12 && copy->Especial != bits->Especial);
     CHECK (area->Ecount == 2 && area->Estore != ((ECA__c_zor_spec *) bits->Especial)->Estore);
     CHECK (((CHARACTER *) area->Estore)[1] == 0x5a);
+    CHECK (RTMM_stop == stop);
+
+    /* An expanded attribute of an expanded copy is a copy of its own. */
+    holder = RTMM_create (&EECD_holder);
+    ((ECA_point *) holder->Einner)->Ex = 6;
+    holder->Elabel = p;
+    copied = RTC11_expand (holder);
+    CHECK (copied->Einner != holder->Einner &&
+           RTC11_standard_equal (copied->Einner, holder->Einner));
+    CHECK ((ECTYPE (copied->Einner) & 1) && copied->Elabel == p);
     CHECK (RTMM_stop == stop);
 
     CHECK (RTTC_O2I (RTC6_create (-5)) == -5 && ECNR (RTC6_create (1)) == 1);

@@ -41,12 +41,11 @@ static void ECR_node (ECA_node *o) {
 static int hook_calls;
 
 /* The post-retrieve hook: sees each node once its references are objects again. */
-static OBJREF node_hook (RTF *cf, OBJREF x) {
+static void node_hook (RTF *cf, OBJREF x) {
     (void) cf;
     ECA_node *n = x;
     hook_calls++;
     if (n->Eleft != VOIDREF) n->Eflag = (BOOLEAN) (n->Eflag | 2);
-    return x;
 }
 
 /* The writing program has classes the reader lacks ("ghost") or lays out otherwise ("shape"). */

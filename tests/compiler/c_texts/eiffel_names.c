@@ -26,9 +26,10 @@ static void hook(RTF *_cf, OBJREF current) {
     (void)current;
 }
 
-static OBJREF retrieved(RTF *_cf, OBJREF current) {
+/* The post-retrieve hook of an array class: a procedure, like ra_zor_spec. */
+static void retrieved(RTF *_cf, OBJREF current) {
     (void)_cf;
-    return current;
+    (void)current;
 }
 
 void ST1(INTEGER d) {
@@ -43,6 +44,7 @@ void ST1(INTEGER d) {
     cd->f13 = (void (*)(OBJREF))ECR1;
     cd->f14 = RT_null;
     cd->f14 = hook;
+    cd->f15 = (void (*)())0;
     cd->f15 = retrieved;
     (cd->f7)[0] = &cd->f6;
     cd->f20 = (char *)" irbcpo";

@@ -526,7 +526,7 @@ INTEGER d;
     cd->f6          = false;
     cd->f13         = (void (*)(OBJREF)) ECR11;
     cd->f14         = E67117067;
-    cd->f15         = (OBJREF (*)()) 0;
+    cd->f15         = (void (*)()) 0;
     (cd->f7) [0]    = &EFpre;
     (cd->f7) [1]    = &EFpost;
     (cd->f7) [2]    = &EFclass;

@@ -155,7 +155,7 @@ INTEGER d;
     cd->f6          = false;
     cd->f13         = (void (*)(OBJREF)) ECR13;
     cd->f14         = RT_null;
-    cd->f15         = (OBJREF (*)()) 0;
+    cd->f15         = (void (*)()) 0;
     (cd->f7) [0]    = &EFpre;
     (cd->f7) [1]    = &EFpost;
     (cd->f7) [2]    = &EFclass;

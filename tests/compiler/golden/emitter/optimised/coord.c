@@ -52,7 +52,7 @@ INTEGER d;
     cd->f6          = false;
     cd->f13         = (void (*)(OBJREF)) ECR10;
     cd->f14         = E67117066;
-    cd->f15         = (OBJREF (*)()) 0;
+    cd->f15         = (void (*)()) 0;
     cd->f20         = (char *) " ii";
     cd->f21         = (INTEGER *) OS_alloc (((INTEGER) 2) * sizeof (INTEGER));
     (cd->f21) [0]   = (INTEGER) (((CHARACTER *) &(p.Ex)) - ((CHARACTER *) &p));

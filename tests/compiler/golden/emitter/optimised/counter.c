@@ -284,7 +284,7 @@ INTEGER d;
     cd->f6          = false;
     cd->f13         = (void (*)(OBJREF)) ECR11;
     cd->f14         = E67117067;
-    cd->f15         = (OBJREF (*)()) 0;
+    cd->f15         = (void (*)()) 0;
     cd->f20         = (char *) "eibooopr";
     cd->f21         = (INTEGER *) OS_alloc (((INTEGER) 7) * sizeof (INTEGER));
     (cd->f21) [0]   = (INTEGER) (((CHARACTER *) &(p.Ecount)) - ((CHARACTER *) &p));

@@ -32,7 +32,7 @@ INTEGER d;
     cd->f6          = false;
     cd->f13         = (void (*)(OBJREF)) ECR12;
     cd->f14         = RT_null;
-    cd->f15         = (OBJREF (*)()) 0;
+    cd->f15         = (void (*)()) 0;
     cd->f20         = (char *) " ";
     (cd->f21)       = (INTEGER *) 0;
     (cd->f22)       = (char **) 0;

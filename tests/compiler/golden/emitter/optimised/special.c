@@ -67,7 +67,7 @@ INTEGER d;
     cd->f6          = false;
     cd->f13         = (void (*)(OBJREF)) ECR13;
     cd->f14         = RT_null;
-    cd->f15         = (OBJREF (*)()) 0;
+    cd->f15         = (void (*)()) 0;
     cd->f20         = (char *) "eiboooopr";
     cd->f21         = (INTEGER *) OS_alloc (((INTEGER) 8) * sizeof (INTEGER));
     (cd->f21) [0]   = (INTEGER) (((CHARACTER *) &(p.Ecount)) - ((CHARACTER *) &p));
