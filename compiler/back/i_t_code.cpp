@@ -25,7 +25,9 @@ ref<i_code> i_t_code::converted_element(size_t i) const {
         if (c == globals::r_array_class_code()) basic = globals::real_class_code();
         element_type = make_type<s_s_type>(basic);
     }
-    return globals::caster().cast(etypes[i], element_type, {elements[i], etypes[i]}, false).code;
+    // An expanded element is stored as a copy of its own, as an assignment to the element would
+    // store it; the caster makes no copy where neither type is expanded.
+    return globals::caster().cast(etypes[i], element_type, {elements[i], etypes[i]}, true).code;
 }
 
 // The collector is held off while the elements are evaluated; the run-time

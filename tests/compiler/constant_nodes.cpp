@@ -121,6 +121,20 @@ TEST_F(constant_nodes, manifest_arrays_hold_off_the_collector_while_built) {
               "(RTMM_stop++, RTCA_mi ((INTEGER) 3, &ECD__i_array, (((INTEGER) 1)), "
               "(((INTEGER) 2)), (((INTEGER) 3))))");
 
+    // An expanded element is copied into the array; a reference element is stored as it is.
+    int32_t c = cls("thing");
+    auto mixed = std::make_shared<s_t_type>();
+    mixed->make(2);
+    auto any_array = make_type<s_gctype>(globals::array_class_code());
+    any_array->actual_generics.push_back(make_type<s_nctype>(globals::any_class_code()));
+    mixed->target_type = any_array;
+    i_t_code two(2);
+    two.put(entity("t", i_type(c, true), 5), make_type<s_nctype>(c, true), 1);
+    two.put(entity("u", i_type(c), 21), make_type<s_nctype>(c), 2);
+    two.set_tuple_type(mixed);
+    EXPECT_EQ(printed(two),
+              "(RTMM_stop++, RTCA_ma ((INTEGER) 2, &ECD_array, (RTC11_expand (_o [0])), (_o [1])))");
+
     auto empty = std::make_shared<s_t_type>();
     empty->make(0);
     empty->target_type = make_type<s_nctype>(globals::array_class_code());

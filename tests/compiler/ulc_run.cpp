@@ -153,7 +153,9 @@ TEST_F(ulc_runs, interrupt_gives_the_aborted_message_and_a_trusted_database) {
             "class MAIN creation make feature make is do end end\n");  // the root class, in the cluster "." of the description's template
     int input;
     pid_t pid = start_ulc({"prog"}, input);
-    for (int i = 0; i < 500 && file_text("run.out").find("root class") == std::string::npos; i++)
+    // Up to 30 s for the prompt: a sanitized build on a loaded machine starts slowly, and an
+    // interrupt before the run installs its handler would end it outright.
+    for (int i = 0; i < 3000 && file_text("run.out").find("root class") == std::string::npos; i++)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     kill(pid, SIGINT);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));

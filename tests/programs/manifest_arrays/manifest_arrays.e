@@ -1,6 +1,6 @@
 -- Manifest arrays: of INTEGER constants and computed values, of characters
--- and booleans, of strings, of mixed references (basic values boxed), nested,
--- empty, and passed straight to a routine.
+-- and booleans, of strings, of mixed references (basic values boxed, expanded
+-- values copied), of arrays, empty, and passed straight to a routine.
 
 class MANIFEST_ARRAYS
 
@@ -20,6 +20,7 @@ feature
 			things: ARRAY [ANY]
 			rows: ARRAY [ARRAY [INTEGER]]
 			i, n: INTEGER
+			p, q: PLACE
 		do
 			!!io
 			numbers := << 3, 1, 4, 1, 5, 9, 2, 6 >>
@@ -83,6 +84,16 @@ feature
 			io.new_line
 			things := << "text", 7, 'c', True, words, Void, 2.5 >>
 			put_things (things)
+			-- An expanded element is a copy of its own, taken when the array is made.
+			p.set (1)
+			things := << p, p >>
+			p.set (2)
+			q.set (1)
+			io.put_string ("expanded elements are copies:")
+			put_boolean (equal (things.item (1), q))
+			put_boolean (equal (things.item (1), p))
+			put_boolean (things.item (1) /= things.item (2))
+			io.new_line
 			numbers := << 1, 2 >>
 			rows := << numbers, numbers >>
 			numbers.put (-1, 1)
@@ -93,6 +104,15 @@ feature
 			loop
 				put_numbers ("row", rows.item (i))
 				i := i + 1
+			end
+		end
+
+	put_boolean (b: BOOLEAN) is
+		do
+			if b then
+				io.put_string (" T")
+			else
+				io.put_string (" F")
 			end
 		end
 
