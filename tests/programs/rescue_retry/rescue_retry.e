@@ -1,7 +1,8 @@
--- Exceptions: a routine retried until it works, an exception passed up
--- through routines without rescue clauses, a raise of the run-time
--- library caught by a routine of its caller, and rescues that pass an
--- exception on.
+-- Exceptions: a routine retried until it works; an exception passed up
+-- through routines without rescue clauses; a raise of the run-time library
+-- caught by its caller; objects kept across a failure and collections; a
+-- failed creation; exceptions in a loop and in a rescue clause; locals kept
+-- across retries; rescues that pass an exception on.
 
 class RESCUE_RETRY
 
@@ -17,6 +18,8 @@ feature
 	log: STRING
 
 	make is
+		local
+			i: INTEGER
 		do
 			!!io
 			!!log.make (0)
@@ -39,6 +42,22 @@ feature
 			io.new_line
 			io.put_string ("creation failed: ")
 			io.put_string (failed_creation)
+			io.new_line
+			io.put_string ("divisions in a loop:")
+			from
+				i := 1
+			until
+				i > 5
+			loop
+				io.put_string (" ")
+				io.put_integer (safe_div (10, i - 3))
+				i := i + 1
+			end
+			io.new_line
+			io.put_string (outer)
+			io.new_line
+			io.put_string ("locals of every kind kept by retry: ")
+			io.put_integer (kept_locals)
 			io.new_line
 			io.put_string ("rescued ")
 			io.put_integer (nested)
@@ -178,6 +197,79 @@ feature
 			end
 		rescue
 			tried := true
+			retry
+		end
+
+	safe_div (a, b: INTEGER): INTEGER is
+			-- a // b; -999 when b is 0.
+		local
+			ex: EXCEPTION
+			failed: BOOLEAN
+		do
+			if failed then
+				Result := -999
+			else
+				if b = 0 then
+					!!ex
+					ex.raise ("safe_div", "zero", 3, Void)
+				end
+				Result := a // b
+			end
+		rescue
+			failed := true
+			retry
+		end
+
+	outer: STRING is
+			-- Retries after a callee whose rescue clause raises again.
+		local
+			tried: BOOLEAN
+		do
+			if not tried then
+				Result := inner
+			else
+				Result := "a raise in a rescue clause passed on"
+			end
+		rescue
+			tried := true
+			retry
+		end
+
+	inner: STRING is
+		local
+			ex: EXCEPTION
+		do
+			!!ex
+			ex.raise ("inner", "first", 4, Void)
+		rescue
+			!!ex
+			ex.raise ("inner rescue", "second", 5, Void)
+		end
+
+	kept_locals: INTEGER is
+			-- Fails twice; each attempt adds to locals of every basic kind.
+		local
+			r: REAL
+			c: CHARACTER
+			b: BOOLEAN
+			n: INTEGER
+			ex: EXCEPTION
+		do
+			r := r + 1.5
+			if c = 'a' then
+				b := true
+			end
+			c := 'a'
+			n := n + 1
+			if n < 3 then
+				!!ex
+				ex.raise ("kept_locals", "again", 6, Void)
+			end
+			Result := n * 100
+			if r > 4.0 and b then
+				Result := Result + 1
+			end
+		rescue
 			retry
 		end
 
