@@ -1,11 +1,13 @@
-// Passes 0 to 2 on a generated system of 200 classes and about 24,000 lines (parents, generic
-// classes and their expansions, clients of the class library): lines per second on a full run,
-// and the time of a rerun without change as a fraction of the full run; each both in wall-clock
-// and CPU time, since the machine may be shared.
+// The whole compile (passes 0 to 3, without the C build) of a generated system of 200 classes
+// and about 24,000 lines (parents, generic classes and their expansions, clients of the class
+// library): lines per second on a full run, and the time of a rerun without change as a
+// fraction of the full run, each both in wall-clock and CPU time, since the machine may be
+// shared; and the files of the cluster directory that a rerun and a one-body change rewrite.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +18,8 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 extern char **environ;
@@ -44,7 +48,7 @@ std::string class_text(int i) {
     else
         t << "    box" << i << ": G" << (i / 10 + 1) * 10 << " [INTEGER]\n    refs" << i << ": G"
           << (i / 10 + 1) * 10 << " [STRING]\n";
-    t << "    make is\n        do\n            !!items" << i << ".make\n            count" << i
+    t << "    make is\n        do\n            !!items" << i << ".make (False)\n            count" << i
       << " := 0\n        end\n";
     for (int r = 0; r < 4; r++) {
         t << "    r" << i << "_" << r << " (a, b: INTEGER; s: STRING): INTEGER is\n";
@@ -72,7 +76,7 @@ std::string root_text() {
     t << "class MAIN\ncreation\n    make\nfeature\n";
     for (int i = 1; i <= class_count; i++)
         if (i % 10 != 0) t << "    k" << i << ": K" << i << "\n";
-    t << "    make is\n        local\n            io: BASIC_IO\n        do\n            !!io.make\n";
+    t << "    make is\n        local\n            io: BASIC_IO\n        do\n            !!io\n";
     t << "            io.put_string (\"hello%N\")\n        end\nend\n";
     return t.str();
 }
@@ -130,6 +134,28 @@ struct system_dir {
         fs::remove_all(dir / "prog.p");
         fs::remove_all(dir / "prog.pdb");
     }
+    // What a successful build leaves, so that a run lists only what changed.
+    void mark_built() { std::ofstream(dir / "prog.p/cc.suc"); }
+    // Each file of the cluster directory with its bytes and date.
+    std::map<std::string, std::pair<std::string, int64_t>> cluster_files() {
+        std::map<std::string, std::pair<std::string, int64_t>> files;
+        for (auto &e : fs::directory_iterator(dir / "prog.p")) {
+            struct stat st {};
+            stat(e.path().c_str(), &st);
+            std::ifstream in(e.path(), std::ios::binary);
+            files[e.path().filename().string()] = {std::string(std::istreambuf_iterator<char>(in), {}),
+                                                   st.st_mtim.tv_sec * 1000000000L + st.st_mtim.tv_nsec};
+        }
+        return files;
+    }
+    // Changes the body of one routine of class K55.
+    void edit_one_body() {
+        fs::path text = dir / "src/k55.e";
+        std::ifstream in(text);
+        std::string s(std::istreambuf_iterator<char>(in), {});
+        s.replace(s.find("k := k + 1"), 10, "k := k + 2");
+        std::ofstream(text) << s;
+    }
     // The lines of every class text the run parsed (an expansion parses its base class's text).
     size_t lines_parsed(const std::string &out) {
         size_t total = 0;
@@ -156,12 +182,13 @@ void pass1_full_and_rerun(benchmark::State &state) {
         system.clear_database();
         std::string out;
         double f = seconds_of([&] { out = system.run(); });
-        if (!system.succeeded || out.find("Pass 2 : ") == std::string::npos) {
+        if (!system.succeeded || out.find("Pass 3 : ") == std::string::npos) {
             state.SkipWithError("the full run failed");
             return;
         }
         full_cpu += system.cpu_seconds;
         lines = system.lines_parsed(out);
+        system.mark_built();
         double r = seconds_of([&] { system.run(); });
         rerun_cpu += system.cpu_seconds;
         state.SetIterationTime(f);
@@ -175,5 +202,57 @@ void pass1_full_and_rerun(benchmark::State &state) {
     state.counters["cpu_rerun_fraction"] = rerun_cpu / full_cpu;
 }
 BENCHMARK(pass1_full_and_rerun)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The files of the cluster directory that differ after a run, in bytes or in date; written_always
+// are compared by their bytes alone: the run writes them every time (the link and make lists,
+// the marker, the run-time header, the files of the managers it loaded). The compile list
+// is left out: it names what the run changed.
+std::vector<std::string> rewritten(const std::map<std::string, std::pair<std::string, int64_t>> &before,
+                                   const std::map<std::string, std::pair<std::string, int64_t>> &after,
+                                   bool generated_only) {
+    auto written_always = [](const std::string &name) {
+        return name == "link.dat" || name == "make.dat" || name == "dbase.ver" || name == "eiffel.h" ||
+                name.ends_with(".db");
+    };
+    std::vector<std::string> names;
+    for (const auto &[name, file] : after) {
+        if (name == "compile.dat" || name == "cc.suc" || (generated_only && written_always(name))) continue;
+        auto old = before.find(name);
+        if (old == before.end() || old->second.first != file.first ||
+            (old->second.second != file.second && !written_always(name)))
+            names.push_back(name);
+    }
+    return names;
+}
+
+void pass3_files_rewritten(benchmark::State &state) {
+    system_dir system;
+    std::vector<std::string> on_rerun, on_body_change;
+    for (auto _ : state) {
+        system.clear_database();
+        system.run();
+        system.mark_built();
+        auto before = system.cluster_files();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        system.run();
+        auto after = system.cluster_files();
+        on_rerun = rewritten(before, after, false);
+        system.edit_one_body();
+        std::string out = system.run();
+        if (!system.succeeded || out.find("Pass 3 : 1/") == std::string::npos) {
+            state.SkipWithError("the run after the body change failed");
+            return;
+        }
+        on_body_change = rewritten(after, system.cluster_files(), true);
+    }
+    state.counters["rerun_rewritten"] = static_cast<double>(on_rerun.size());
+    state.counters["body_change_rewritten"] = static_cast<double>(on_body_change.size());
+    std::string label = "body change:";
+    for (const std::string &name : on_body_change) label += " " + name;
+    label += "; rerun:";
+    for (const std::string &name : on_rerun) label += " " + name;
+    state.SetLabel(label);
+}
+BENCHMARK(pass3_files_rewritten)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include "globals.h"
 #include "list_file.h"
-#include "rt_bridge.h"
 #include "ulc_env.h"
 
 void compfile::make() {
@@ -18,10 +17,7 @@ void compfile::add_class_file(int32_t c, const std::string &prefix) {
 }
 
 void compfile::close() {
-    if (!cfiles.empty()) {
-        std::string marker = rt_bridge::path_name(globals::env().cluster_name, "cc.suc");
-        if (rt_bridge::file_exists(marker)) rt_bridge::delete_file(marker);
-    }
+    if (!cfiles.empty()) remove_build_marker();
     std::vector<std::string> lines{"N: " + cc};
     for (const std::string &option : options) lines.push_back("O: " + option);
     for (const std::string &file : cfiles) lines.push_back("F: " + file);

@@ -79,9 +79,9 @@ void csel::write_includes(const std::vector<std::shared_ptr<versions>> &sets) {
     out->put_separator();
 }
 
-// With ANSI prototypes each routine is declared with the parameters of its definition, from
-// the prototype its class file registered; the versions of one feature share their C parameter
-// list, so a version not registered takes that of the others. Without any, the list stays empty.
+// With ANSI prototypes each routine is declared with the parameters of its definition, which
+// the routine emitter recorded when it translated it (in this run or an earlier one); a version
+// not recorded takes the selector's. Without any, the list stays empty.
 void csel::write_externs(const std::vector<std::shared_ptr<versions>> &sets) {
     struct implementation {
         int32_t type;
@@ -115,6 +115,7 @@ void csel::write_selector(const versions &set) {
 
 std::optional<std::string> csel::parameters_of(const versions &set) const {
     if (!make_ansi) return std::nullopt;
+    if (auto own = globals::pro_mgr().parameters_of(set.selector_for)) return own;
     for (const auto &entry : set.table)
         if (auto parameters = globals::pro_mgr().parameters_of(entry.second)) return parameters;
     return std::nullopt;
@@ -139,8 +140,10 @@ void csel::write_void_test(int32_t seed) {
     out->new_line();
 }
 
-// With ANSI prototypes the selector returns a pointer to a function with the routines'
-// parameters, the type its callers declare; otherwise the function-pointer type of eiffel.h.
+// With ANSI prototypes the selector returns a pointer to a function with the parameters of the
+// feature as its own class declares it, the type its callers declare; a version whose parameters
+// differ (a basic class takes Current by value) is cast to it. Otherwise the function-pointer
+// type of eiffel.h.
 void csel::write_function_selector(const versions &set) {
     printer &p = *out;
     int32_t type = type_code(set);
@@ -180,6 +183,12 @@ void csel::write_function_selector(const versions &set) {
     write_void_test(set.selector_for);
 
     write_dispatch(set, "lcnr = cnr, lres = ", [&](int32_t, int32_t seed) {
+        std::optional<std::string> own = parameters ? globals::pro_mgr().parameters_of(seed) : std::nullopt;
+        if (own && *own != *parameters) {
+            p.put_string("(");
+            p.put_ctype(type, false);
+            p.put_string(" (*) (" + *parameters + ")) ");
+        }
         p.put_feature_name(class_of(seed), name_of(seed));
     });
 }

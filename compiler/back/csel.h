@@ -37,8 +37,8 @@ private:
     void write_selector(const versions &set);
     void write_function_selector(const versions &set);
     void write_attribute_selector(const versions &set);
-    // The ANSI parameter list shared by the set's routines, from their prototypes; none when
-    // no routine of the set has one.
+    // The ANSI parameter list of the set's feature as its class declares it, else of the first
+    // version recorded; none when there is none or without ANSI prototypes.
     std::optional<std::string> parameters_of(const versions &set) const;
     void write_dispatch(const versions &set, const std::string &record,
                         const std::function<void(int32_t cls, int32_t seed)> &answer);

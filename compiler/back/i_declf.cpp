@@ -28,10 +28,9 @@ std::string i_declf::c_type_text(int32_t type, bool padded) {
     return s;
 }
 
-// The ANSI parameter list: the frame first for a routine of a class, then the
-// argument types (Current left out for a C function), "void" when empty.
-std::string i_declf::parameter_text(bool frame) const {
-    if (!globals::env().make_ansi) return "";
+// The frame first for a routine of a class, then the argument types (Current left out for a
+// C function); empty when there is nothing.
+std::string i_declf::ansi_parameters(bool frame) const {
     std::string s;
     if (frame) s = "RTF *";
     size_t first = cwc_routine ? 1 : 0;
@@ -40,6 +39,13 @@ std::string i_declf::parameter_text(bool frame) const {
             if (!s.empty()) s += ", ";
             s += c_type_text((*arguments)[i], false);
         }
+    return s;
+}
+
+// The ANSI parameter list, "void" when empty for a C function; nothing without ANSI prototypes.
+std::string i_declf::parameter_text(bool frame) const {
+    if (!globals::env().make_ansi) return "";
+    std::string s = ansi_parameters(frame);
     if (s.empty() && classname == 0) s = "void";
     return s;
 }
@@ -98,14 +104,7 @@ void i_declf::print_forward_declaration() {
 
 std::string i_declf::prototype_text(bool wrapper) {
     if (classname != 0) cwc_routine = false;
-    std::string params;
-    if (classname != 0 && !wrapper) params = "RTF *";
-    size_t first = cwc_routine ? 1 : 0;
-    if (arguments)
-        for (size_t i = first; i < arguments->size(); i++) {
-            if (!params.empty()) params += ", ";
-            params += c_type_text((*arguments)[i], false);
-        }
+    std::string params = ansi_parameters(classname != 0 && !wrapper);
     if (params.empty()) params = "void";
     return "extern  " + c_type_text(type, true) + name_text(wrapper) + " (" + params + ");";
 }

@@ -40,6 +40,9 @@ public:
     // The prototype's text for the prototype header; with wrapper, of the C wrapper.
     std::string prototype_text(bool wrapper);
     std::string old_style_prototype_text(bool wrapper);
+    // The ANSI parameter types ("RTF *, OBJREF, CHARACTER"), with the frame first when asked,
+    // whatever the settings; empty when there are none.
+    std::string ansi_parameters(bool frame) const;
 
 private:
     std::string parameter_text(bool frame) const;

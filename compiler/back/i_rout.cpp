@@ -62,6 +62,8 @@ void i_rout::make_common(const s_rout &r) {
     symtab &st = globals::symtab();
     st.set_inside_precond(false);
     make_declaration();
+    // Kept for the selector files, which declare the routine and type their answer by it.
+    globals::pro_mgr().add_parameters(seed(), declaration.ansi_parameters(true));
     once_index = st.once_index;
     once_exp = st.once_exp;
     bool_index = globals::i_class().once_count;

@@ -14,3 +14,8 @@ void write_list_file(const std::string &name, const std::vector<std::string> &li
     }
     rt_bridge::replace_plain_file(rt_bridge::path_name(globals::env().cluster_name, name), bytes);
 }
+
+void remove_build_marker() {
+    std::string marker = rt_bridge::path_name(globals::env().cluster_name, "cc.suc");
+    if (rt_bridge::file_exists(marker)) rt_bridge::delete_file(marker);
+}

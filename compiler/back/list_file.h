@@ -5,3 +5,7 @@
 #include <vector>
 
 void write_list_file(const std::string &name, const std::vector<std::string> &lines);
+
+// Removes the build's success marker "cc.suc" from the cluster directory, when it is there: the
+// objects it vouches for no longer match what the compiler wrote.
+void remove_build_marker();

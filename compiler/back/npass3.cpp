@@ -11,6 +11,7 @@
 #include "comp_mgr.h"
 #include "csel.h"
 #include "deadcode.h"
+#include "dep_mgr.h"
 #include "err_hdl.h"
 #include "h_code.h"
 #include "i_class.h"
@@ -83,6 +84,7 @@ void npass3::translate_classes() {
                 print_progress(c);
                 translate_class(c);
                 translated++;
+                if (mgrs::pro_mgr().parameters_changed(c)) mgrs::dep_mgr().parameters_changed(c);
             }
             if (errors.count() != 0) rt_bridge::raise("Pass 3", "semantic error", 1);
             reasons.clear_reason(c, 3);

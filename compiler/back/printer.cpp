@@ -7,9 +7,11 @@
 
 #include "c_literal.h"
 #include "class_mgr.h"
+#include "list_file.h"
 #include "mgrs.h"
 #include "rt_bridge.h"
 #include "str_mgr.h"
+#include "ulc_env.h"
 #include "ulc_exception.h"
 
 namespace {
@@ -46,6 +48,7 @@ printer::~printer() {
 void printer::open(const std::string &name, const std::string &directory) {
     if (is_open_) discard();
     path_ = rt_bridge::path_name(directory, name);
+    directory_ = directory;
     handle = rt_bridge::output_create(path_, tpath_);
     buffer.resize(buffer_size);
     filled = 0;
@@ -75,6 +78,7 @@ void printer::close() {
         if (rt_bridge::same_contents(path_, tpath_)) {
             rt_bridge::delete_file(tpath_);
         } else {
+            if (directory_ == mgrs::env().cluster_name) remove_build_marker();
             rt_bridge::replace_file(tpath_, path_);
             changed_ = true;
         }

@@ -25,6 +25,9 @@ public:
     // Starts the file name in directory: a fresh temporary file beside it, the printing state reset.
     void open(const std::string &name, const std::string &directory);
     // Finishes the file: the target is replaced only when the text differs (then changed() is true).
+    // A file of the cluster directory is replaced only after the build's marker "cc.suc" has
+    // gone: the objects built no longer match it, and a run that ends before it lists the file
+    // must leave the next run to list every file.
     void close();
     // Drops the unfinished file; the target is untouched.
     void discard();
@@ -161,6 +164,7 @@ private:
     bool local_objects_ = false;
     std::string name_of_temp_;
     std::string path_;
+    std::string directory_;
     std::string resultname_;
     int32_t tempstart_ = 0, tempvar_ = 0;
     std::string tpath_;

@@ -3,16 +3,18 @@
 
 #include "printer.h"
 
-static persistent_class<pro_mgr> registered("pro_mgr", "ansi_proto kr_proto loaded");
+static persistent_class<pro_mgr> registered("pro_mgr", "ansi_proto kr_proto loaded parameters");
 
 void pro_mgr::make(const std::string &path) {
     auto old = std::dynamic_pointer_cast<pro_mgr>(retrieve(path));
     if (old) {
         ansi_proto = std::move(old->ansi_proto);
         kr_proto = std::move(old->kr_proto);
+        parameters = std::move(old->parameters);
     }
     loaded_ansi = ansi_proto;
     loaded_kr = kr_proto;
+    loaded_parameters = parameters;
 }
 
 void pro_mgr::add_prototype(int32_t c, const std::string &ansi, const std::string &kr) {
@@ -20,24 +22,27 @@ void pro_mgr::add_prototype(int32_t c, const std::string &ansi, const std::strin
     kr_proto[c].insert(kr);
 }
 
+void pro_mgr::add_parameters(int32_t seed, const std::string &text) { parameters[seed % 8192][seed] = text; }
+
 std::optional<std::string> pro_mgr::parameters_of(int32_t seed) const {
-    auto texts = ansi_proto.find(seed % 8192);
-    if (texts == ansi_proto.end()) return std::nullopt;
-    // A text reads "extern  <type padded>E<seed> (<parameters>);".
-    std::string name = "E" + std::to_string(seed) + " (";
-    for (const std::string &text : texts->second) {
-        size_t at = text.find(name);
-        if (at == std::string::npos || at == 0 || text[at - 1] != ' ' || text.size() < at + name.size() + 2)
-            continue;
-        size_t start = at + name.size();
-        return text.substr(start, text.size() - 2 - start);
-    }
-    return std::nullopt;
+    auto of_class = parameters.find(seed % 8192);
+    if (of_class == parameters.end()) return std::nullopt;
+    auto found = of_class->second.find(seed);
+    if (found == of_class->second.end()) return std::nullopt;
+    return found->second;
+}
+
+bool pro_mgr::parameters_changed(int32_t c) const {
+    auto now = parameters.find(c), before = loaded_parameters.find(c);
+    if (now == parameters.end() || before == loaded_parameters.end())
+        return (now == parameters.end()) != (before == loaded_parameters.end());
+    return now->second != before->second;
 }
 
 void pro_mgr::remove_class(int32_t c) {
     ansi_proto.erase(c);
     kr_proto.erase(c);
+    parameters.erase(c);
 }
 
 void pro_mgr::save(const std::string &path) {
@@ -99,10 +104,26 @@ void pro_mgr::write(record_writer &w) const {
     write_table(w, ansi_proto);
     write_table(w, kr_proto);
     w.boolean(loaded);
+    w.integer(static_cast<int32_t>(parameters.size()));
+    for (const auto &[c, routines] : parameters) {
+        w.integer(c);
+        w.integer(static_cast<int32_t>(routines.size()));
+        for (const auto &[seed, text] : routines) {
+            w.integer(seed);
+            w.string(text);
+        }
+    }
 }
 
 void pro_mgr::read(record_reader &r) {
     ansi_proto = read_table(r);
     kr_proto = read_table(r);
     loaded = r.boolean();
+    for (size_t n = r.checked_count(r.integer(), 8); n > 0; n--) {
+        auto &routines = parameters[r.integer()];
+        for (size_t k = r.checked_count(r.integer(), 8); k > 0; k--) {
+            int32_t seed = r.integer();
+            routines[seed] = r.string();
+        }
+    }
 }

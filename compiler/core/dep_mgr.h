@@ -51,6 +51,9 @@ public:
     // The class's attributes became reachable directly (invariant layout) or stopped being so.
     void attr_status_changed(int32_t cls, bool old_invariant, bool new_invariant);
     void layout_changed(int32_t cls);
+    // The C parameter lists of the class's routines changed: the selector files that declare
+    // its versions are written again (reason 5).
+    void parameters_changed(int32_t cls) { touch_dependents(cls, *sel_from_class, 5); }
 
     static int32_t seed_of(int32_t cls, int32_t name) { return name * 8192 + cls; }
 

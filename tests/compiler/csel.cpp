@@ -16,6 +16,7 @@
 #include "gcc_check.h"
 #include "pass3_fixture.h"
 #include "globals.h"
+#include "i_declf.h"
 #include "messages.h"
 #include "page_mgr.h"
 #include "pro_mgr.h"
@@ -73,10 +74,13 @@ protected:
         feature(a, "x", fdesc::attribute_bit);
         feature(a, "y", fdesc::attribute_bit);
         feature(a, "k", fdesc::constant_bit);
-        for (int32_t k : {a, c, d})
-            mgrs::pro_mgr().add_prototype(
-                    k, "extern  INTEGER       " + e("f", k) + " (RTF *, OBJREF, CHARACTER);",
-                    "extern  INTEGER       " + e("f", k) + " ();");
+        // The parameters of f's definitions, as the routine emitter records them.
+        for (int32_t k : {a, c, d}) {
+            i_declf definition(k, str("f"), integer);
+            definition.add_argument(k);
+            definition.add_argument(globals::character_class_code());
+            mgrs::pro_mgr().add_parameters(seed("f", k), definition.ansi_parameters(true));
+        }
         return {set("f", integer,
                     {{a, seed("f", a)}, {b, seed("f", a)}, {c, seed("f", c)}, {d, seed("f", d)}}),
                 set("g", 0, {{a, seed("g", a)}, {b, seed("g", b)}}),
@@ -185,6 +189,26 @@ TEST_F(selector_file, kr_form) {
     EXPECT_NE(text.find("INTEGER       *V" + e("x", a) + " (Current)\n\nOBJREF    Current;\n\n{\n"),
               std::string::npos)
             << text;
+    write_headers();
+    expect_compiles("prog.p/S" + n(a) + ".c");
+}
+
+// A version whose parameters differ from the feature's own (a basic class takes Current by
+// value) keeps them in its extern and is cast to the selector's type, which callers declare.
+TEST_F(selector_file, a_version_with_other_parameters_is_cast_to_the_selector_type) {
+    std::vector<std::shared_ptr<versions>> all = sets();
+    mgrs::pro_mgr().add_parameters(seed("f", d), "RTF *, INTEGER, CHARACTER");
+    csel s;
+    s.make(all, a);
+    std::string text = file_text("prog.p/S" + n(a) + ".c");
+    const std::string own = "(RTF *, OBJREF, CHARACTER)";
+    EXPECT_NE(text.find("extern  INTEGER       " + e("f", d) + " (RTF *, INTEGER, CHARACTER);\n"),
+              std::string::npos)
+            << text;
+    EXPECT_NE(text.find("INTEGER (*F" + e("f", a) + " (OBJREF Current)) " + own + "\n"), std::string::npos)
+            << text;
+    EXPECT_NE(text.find("lres = (INTEGER (*) " + own + ") " + e("f", d) + ");"), std::string::npos) << text;
+    EXPECT_NE(text.find("lres = " + e("f", c) + ");"), std::string::npos) << text;
     write_headers();
     expect_compiles("prog.p/S" + n(a) + ".c");
 }

@@ -16,6 +16,7 @@
 #include "mgrs.h"
 #include "runtime_environment.h"
 #include "str_mgr.h"
+#include "ulc_env.h"
 #include "ulc_exception.h"
 
 namespace fs = std::filesystem;
@@ -87,6 +88,26 @@ TEST_F(printer_test, changed_target_is_replaced_in_one_rename) {
     stat(target.c_str(), &st);
     EXPECT_NE(st.st_ino, old_inode);
     EXPECT_EQ(file_text(target), "new\n");
+}
+
+// The objects of a build no longer match a replaced file of the cluster directory: its marker
+// goes before the replacement, so a run that stops before it lists the file leaves every file
+// to be listed again. An unchanged text, or a file elsewhere, keeps the marker.
+TEST_F(printer_test, replacing_a_file_of_the_cluster_directory_removes_the_build_marker) {
+    mgrs::env().cluster_name = dir;
+    const std::string marker = dir + "/cc.suc";
+    print("int x;\n");
+    write_file(marker, "");
+    EXPECT_FALSE(print("int x;\n"));
+    EXPECT_TRUE(fs::exists(marker));
+    EXPECT_TRUE(print("int y;\n"));
+    EXPECT_FALSE(fs::exists(marker));
+    write_file(marker, "");
+    p.open("eansi.h", "./");
+    p.put_string("int z;\n");
+    p.close();
+    EXPECT_TRUE(fs::exists(marker));
+    fs::remove("eansi.h");
 }
 
 TEST_F(printer_test, texts_of_several_buffers_and_longer_than_one_are_written_whole) {

@@ -79,4 +79,39 @@ TEST(pro_mgr, exact_header_kept_across_runs_and_unchanged_when_nothing_changes) 
     EXPECT_EQ(file_text("eansi.h"), "#ifdef EANSI\n\n\n#else\n\n#endif\n");
 }
 
+// The parameter lists of the routines a class file defines: kept across runs for the selector
+// files of classes not translated again, gone with their class, and out of "eansi.h".
+TEST(pro_mgr, parameter_lists_are_kept_per_class_across_runs) {
+    unlink(path);
+    {
+        pro_mgr m;
+        m.make(path);
+        m.add_parameters(8195, "RTF *, OBJREF, INTEGER");
+        m.add_parameters(16387, "RTF *, OBJREF");
+        m.add_parameters(8196, "RTF *, OBJREF, CHARACTER");
+        EXPECT_TRUE(m.changed());
+        EXPECT_TRUE(m.parameters_changed(3));
+        m.save(path);
+    }
+    EXPECT_EQ(file_text("eansi.h"), "#ifdef EANSI\n\n\n#else\n\n#endif\n");
+    pro_mgr m;
+    m.make(path);
+    EXPECT_EQ(m.parameters_of(8195), "RTF *, OBJREF, INTEGER");
+    EXPECT_EQ(m.parameters_of(8196), "RTF *, OBJREF, CHARACTER");
+    EXPECT_EQ(m.parameters_of(16387), "RTF *, OBJREF");
+    EXPECT_EQ(m.parameters_of(8197), std::nullopt);
+    // Class 3 translated again: the same lists change nothing, another list does.
+    m.remove_class(3);
+    EXPECT_EQ(m.parameters_of(8195), std::nullopt);
+    EXPECT_TRUE(m.parameters_changed(3));
+    m.add_parameters(8195, "RTF *, OBJREF, INTEGER");
+    m.add_parameters(16387, "RTF *, OBJREF");
+    EXPECT_FALSE(m.parameters_changed(3));
+    EXPECT_FALSE(m.changed());
+    m.add_parameters(16387, "RTF *, OBJREF, REAL");
+    EXPECT_TRUE(m.parameters_changed(3));
+    EXPECT_FALSE(m.parameters_changed(4));
+    EXPECT_TRUE(m.changed());
+}
+
 }  // namespace

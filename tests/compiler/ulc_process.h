@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,27 @@ std::vector<std::string> flattened(const std::string &out) {
         EXPECT_EQ(out.substr(end, 17), "                \r");
     }
     return classes;
+}
+
+// The files a list of the build step names ("F: " lines), sorted.
+inline std::vector<std::string> listed(const std::string &list) {
+    std::vector<std::string> files;
+    std::istringstream in(file_text(list));
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("F: ", 0) == 0) files.push_back(line.substr(3));
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// The classes pass 3 translated, from its console lines, sorted.
+inline std::vector<std::string> translated(const std::string &out) {
+    std::vector<std::string> names;
+    const std::string prefix = "Pass 3 on class ";
+    for (size_t at = out.find(prefix); at != std::string::npos; at = out.find(prefix, at + 1))
+        names.push_back(
+                out.substr(at + prefix.size(), out.find(' ', at + prefix.size()) - at - prefix.size()));
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 }  // namespace

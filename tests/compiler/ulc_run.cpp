@@ -230,25 +230,6 @@ std::string c_file_of(const std::string &name) {
     return "C" + std::to_string(codes->class_code(name));
 }
 
-// The files a list of the build step names ("F: " lines).
-std::vector<std::string> listed(const std::string &list) {
-    std::vector<std::string> files;
-    std::istringstream in(file_text(list));
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("F: ", 0) == 0) files.push_back(line.substr(3));
-    return files;
-}
-
-// The classes pass 3 translated, from its console lines, sorted.
-std::vector<std::string> translated(const std::string &out) {
-    std::vector<std::string> names;
-    const std::string prefix = "Pass 3 on class ";
-    for (size_t at = out.find(prefix); at != std::string::npos; at = out.find(prefix, at + 1))
-        names.push_back(out.substr(at + prefix.size(), out.find(' ', at + prefix.size()) - at - prefix.size()));
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // The classes a run parsed, in the order of its console lines, and its summary line.
 struct pass1_lines {
     std::vector<std::string> parsed;
