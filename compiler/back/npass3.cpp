@@ -103,6 +103,9 @@ void npass3::translate_class(int32_t c) {
     ref<s_class> tree = globals::syntax().retrieve(c);
     if (!tree) rt_bridge::raise("Pass 3", "no syntax tree", 1);
     cls.translate_routines(*tree);
+    // A class whose translation was reported gets no C file: the one of its last good
+    // translation stays, and the class keeps its reason to be translated in the next run.
+    if (mgrs::err_hdl().count() != 0) return;
     if (cls.print_c_file(header)) mgrs::comp_mgr().set_reason(c, 4);
 }
 

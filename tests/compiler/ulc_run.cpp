@@ -471,6 +471,45 @@ TEST_F(pass1_runs, a_syntax_error_in_the_middle_of_a_large_system) {
     expect_no_change();
 }
 
+// A class whose every routine has one bad instruction among changed good ones: its reports,
+// and no C file of that translation. The file of the last good translation stays as it was, and the class is
+// translated, and reported, again in every run until its text is mended.
+TEST_F(pass1_runs, a_class_with_pass_3_errors_keeps_its_last_good_c_file) {
+    clean_run();
+    std::string c_file = "prog.p/" + c_file_of("b") + ".c";
+    std::string good = file_text(c_file);
+    auto files = [] {
+        std::vector<std::string> names;
+        for (const auto &f : fs::directory_iterator("prog.p")) names.push_back(f.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    std::vector<std::string> before = files();
+    write_file("src/b.e", R"(class B
+inherit A
+creation make
+feature
+    make is do set (2); set (true) end
+    twice: INTEGER is do Result := value * 3; Result := 'c' end
+end
+)");
+    for (int run = 0; run < 2; run++) {
+        run_result r = run_ulc({"prog"});
+        EXPECT_EQ(r.status, 255) << r.out << r.err;
+        EXPECT_EQ(translated(r.out), std::vector<std::string>{"b"}) << run;
+        EXPECT_NE(r.err.find("Validity error in line 5 (VUAR-2) :"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("Validity error in line 6 (VJAR/VJRV) :"), std::string::npos) << r.err;
+        EXPECT_EQ(file_text(c_file), good) << run;
+        EXPECT_EQ(files(), before) << "no file made or left behind";
+    }
+    write_file("src/b.e", b_text);
+    run_result r = run_ulc({"prog"});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(translated(r.out), std::vector<std::string>{"b"});
+    EXPECT_EQ(file_text(c_file), good);
+    expect_no_change();
+}
+
 std::uintmax_t database_size() {
     std::uintmax_t total = 0;
     for (auto dir : {"prog.pdb", "prog.p"})
