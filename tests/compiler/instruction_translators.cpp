@@ -189,14 +189,58 @@ TEST_F(instruction_translators, the_state_a_failed_instruction_leaves_is_restore
     EXPECT_EQ(statements(t), "_i0 = *VE" + seed("string", "count") + "(_o [0]);\n");
 }
 
+// Every kind of bad instruction, each followed by a good one, repeated in ten nested "if"
+// parts: every report comes, in order, and every good instruction is translated.
 TEST_F(instruction_translators, ten_nested_bad_bodies_give_every_report_and_no_crash) {
+    struct {
+        const char *instruction, *code;
+    } bad[] = {
+            {"x.radius", ""},  // a value ignored
+            {"if i then n := 1 end", ""},
+            {"i := missing", "VUEX"},
+            {"x.make", "VUAR-1"},
+            {"x.grow (1)", "VUAR-1"},
+            {"x.make (s)", "VUAR-2"},
+            {"from variant true until false loop end", ""},
+            {"from until i loop end", "VUEX"},
+            {"check b = 1 end", "VWEQ"},
+            {"check i end", "VUEX"},
+            {"inspect r when 1 then end", "VOMB-1"},
+            {"inspect i when 'a' then end", "VOMB-2"},
+            {"inspect i when 1..5 then when 3 then end", "VOMB"},
+            {"p := 1", "VJRV/VJAR"},
+            {"i := x.grow", ""},
+            {"x := s", "VJAR/VJRV"},
+            {"i ?= a", "VJRV"},
+            {"!!sh", "VGCC-2"},
+            {"!PLAIN!x", "VGCC-3"},
+            {"!!x", "VGCC-4"},
+            {"!!x.grow", "VGCC-6"},
+    };
     std::string instructions, end;
+    std::vector<std::string> expected;
     for (int depth = 0; depth < 10; depth++) {
-        instructions += "if b then i := x; !!x; inspect i when 1, 1 then end; x.radius\n";
+        instructions += "if b then\n";
+        for (const auto &c : bad) {
+            instructions += std::string(c.instruction) + "\ni := 1\n";
+            expected.push_back(c.code);
+        }
         end += " end";
     }
-    translation t = body("b: BOOLEAN; i: INTEGER; x: CIRCLE", instructions + end);
-    EXPECT_EQ(t.reports.size(), 40u);
+    translation t = body("b: BOOLEAN; i: INTEGER; r: REAL; a: ANY; s: STRING; x: CIRCLE; sh: SHAPE",
+                         instructions + end);
+    std::vector<std::string> codes;
+    for (const std::string &report : t.reports) {
+        size_t space = report.find(' ');
+        codes.push_back(space == std::string::npos ? "" : report.substr(0, space));
+    }
+    EXPECT_EQ(codes, expected);
+    std::string good = statements(t);
+    size_t count = 0;
+    for (size_t at = good.find("_i0 = ((INTEGER) 1);"); at != std::string::npos;
+         at = good.find("_i0 = ((INTEGER) 1);", at + 1))
+        count++;
+    EXPECT_EQ(count, expected.size());
 }
 
 TEST_F(instruction_translators, optimised_code_has_no_debug_or_check_and_applies_no_rule_in_them) {
