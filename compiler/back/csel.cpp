@@ -134,9 +134,8 @@ void csel::write_parameters() {
 }
 
 void csel::write_void_test(int32_t seed) {
-    out->put_string("        RTC4_raise ((CHARACTER *) \"");
-    out->put_qualified_name(class_of(seed), name_of(seed));
-    out->put_line("\", (CHARACTER *) \"\", VOID_CALL_TARGET, VOIDREF);");
+    out->put_string("        ");
+    out->put_raise(class_of(seed), name_of(seed), "", "VOID_CALL_TARGET", "VOIDREF");
     out->new_line();
 }
 
@@ -228,9 +227,9 @@ void csel::write_dispatch(const versions &set, const std::string &record,
 }
 
 void csel::write_unknown_class(int32_t seed) {
-    out->put_string("    RTC4_raise ((CHARACTER *) \"");
-    out->put_qualified_name(class_of(seed), name_of(seed));
-    out->put_line("\", (CHARACTER *) \"\", (INTEGER) " + std::to_string(unknown_class_code) + ", VOIDREF);");
+    out->put_string("    ");
+    out->put_raise(class_of(seed), name_of(seed), "", "(INTEGER) " + std::to_string(unknown_class_code),
+                   "VOIDREF");
 }
 
 void csel::write_attribute_selector(const versions &set) {

@@ -69,13 +69,7 @@ void i_loop::print_invariant(int indent) const {
 void i_loop::print_variant_raise(int indent) const {
     printer &p = globals::printer();
     p.indent(indent);
-    p.put_string("RTC4_raise ((CHARACTER *) \"");
-    p.put_qualified_name(p.cname(), p.fname());
-    p.put_string("\", (CHARACTER *) \"");
-    p.put_string(varpart->tag_text());
-    p.put_string("\", LOOP_VARIANT, ");
-    p.put_string(exception_object());
-    p.put_line(");");
+    p.put_raise(p.cname(), p.fname(), varpart->tag_text(), "LOOP_VARIANT", exception_object());
     p.new_line();
 }
 

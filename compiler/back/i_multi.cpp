@@ -39,11 +39,7 @@ void i_multi::print(int indent) const {
             cases[i]->print(indent + 12);
         } else if (i == 0) {
             p.indent(indent + 12);
-            p.put_string("RTC4_raise ((CHARACTER *) \"");
-            p.put_qualified_name(p.cname(), p.fname());
-            p.put_string("\", (CHARACTER *) \"\", INVALID_INSPECT_VALUE, ");
-            p.put_string(exception_object());
-            p.put_line(");");
+            p.put_raise(p.cname(), p.fname(), "", "INVALID_INSPECT_VALUE", exception_object());
         }
         p.indent(indent + 12);
         p.put_line("break;");

@@ -506,9 +506,7 @@ void i_rout::print_entry_checks() {
     if (typed) p.put_line("    }");
 
     auto void_target_raise = [&] {
-        p.put_string("RTC4_raise ((CHARACTER *) \"");
-        p.put_qualified_name(declaration.classname, declaration.featurename);
-        p.put_line("\", (CHARACTER *) \"\", VOID_CALL_TARGET, VOIDREF);");
+        p.put_raise(declaration.classname, declaration.featurename, "", "VOID_CALL_TARGET", "VOIDREF");
     };
     if (p.empty_pre()) {
         p.put_line("    if (EFpre && (_a0 == VOIDREF))");
@@ -589,9 +587,8 @@ void i_rout::print_rescue() {
 void i_rout::print_removed_routine() {
     printer &p = globals::printer();
     p.put_line("#else");
-    p.put_string("    RTC4_raise ((CHARACTER *) \"");
-    p.put_qualified_name(declaration.classname, declaration.featurename);
-    p.put_line("\", (CHARACTER *) \"\", REMOVED_ROUTINE, VOIDREF);");
+    p.put_string("    ");
+    p.put_raise(declaration.classname, declaration.featurename, "", "REMOVED_ROUTINE", "VOIDREF");
     p.put_line("#endif");
 }
 

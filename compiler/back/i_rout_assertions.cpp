@@ -3,6 +3,7 @@
 // inherited precondition that holds suffices; ensure then: every inherited
 // postcondition is checked too).
 #include <string>
+#include <vector>
 
 #include "globals.h"
 #include "i_assert.h"
@@ -27,6 +28,21 @@ result_form result_form_of(const std::string &resultname) {
         case 'r': return {"REAL _r0", "REAL      _r0;", "_r0"};
         case 'p': return {"POINTER _p0", "POINTER   _p0;", "_p0"};
         default: return {"OBJREF  *_o", "OBJREF    *_o;", "_o"};
+    }
+}
+
+// The parameters of an assertion routine ahead of its last one: "_a<i>" for each argument of
+// the routine, with its C type in ANSI form; a comma after the last one unless told otherwise.
+void print_argument_parameters(const std::vector<int32_t> &args, bool comma_after_last) {
+    printer &p = globals::printer();
+    for (size_t i = 0; i < args.size(); i++) {
+        if (globals::env().make_ansi) {
+            p.put_ctype(args[i], false);
+            p.put_string(" ");
+        }
+        p.put_string("_a");
+        p.put_integer(static_cast<long>(i));
+        if (i + 1 < args.size() || comma_after_last) p.put_string(", ");
     }
 }
 
@@ -57,15 +73,7 @@ void i_rout::print_precondition_routine() {
     p.put_string("int    EPR");
     p.put_feature_name(declaration.classname, declaration.featurename);
     p.put_string(" (");
-    for (size_t i = 0; i < args.size(); i++) {
-        if (globals::env().make_ansi) {
-            p.put_ctype(args[i], false);
-            p.put_string(" ");
-        }
-        p.put_string("_a");
-        p.put_integer(static_cast<long>(i));
-        p.put_string(", ");
-    }
+    print_argument_parameters(args, true);
     if (globals::env().make_ansi) {
         p.put_line("BOOLEAN raise)");
     } else {
@@ -107,15 +115,7 @@ void i_rout::print_postcondition_routine() {
     p.put_string("void  EPO");
     p.put_feature_name(declaration.classname, declaration.featurename);
     p.put_string(" (");
-    for (size_t i = 0; i < args.size(); i++) {
-        if (globals::env().make_ansi) {
-            p.put_ctype(args[i], false);
-            p.put_string(" ");
-        }
-        p.put_string("_a");
-        p.put_integer(static_cast<long>(i));
-        if (i + 1 < args.size() || result) p.put_string(", ");
-    }
+    print_argument_parameters(args, result);
     if (globals::env().make_ansi) {
         if (result) p.put_string(result_form_of(resultname).parameter);
         p.put_line(")");

@@ -195,6 +195,19 @@ void printer::put_qualified_name(int32_t c, int32_t k) {
     put_string(c_literal(text));
 }
 
+void printer::put_raise(int32_t c, int32_t k, std::string_view tag, std::string_view code,
+                        std::string_view object) {
+    put_string("RTC4_raise ((CHARACTER *) \"");
+    put_qualified_name(c, k);
+    put_string("\", (CHARACTER *) \"");
+    put_string(tag);
+    put_string("\", ");
+    put_string(code);
+    put_string(", ");
+    put_string(object);
+    put_line(");");
+}
+
 // ====== Types ======
 
 namespace {

@@ -56,6 +56,9 @@ public:
     // The name of class c's base class and "." when c is not 0, then the name of code k, escaped
     // for a C string: the routine's name in texts of exceptions and traces.
     void put_qualified_name(int32_t c, int32_t k);
+    // The line that raises an exception in routine k of class c:
+    // RTC4_raise ((CHARACTER *) "<c.k>", (CHARACTER *) "<tag>", <code>, <object>);
+    void put_raise(int32_t c, int32_t k, std::string_view tag, std::string_view code, std::string_view object);
 
     // ====== Types: a type code's remainder by 8192 is its class code; 0 is no value ======
     // "INTEGER", "REAL", "CHARACTER", "BOOLEAN", "POINTER", "void" or "OBJREF"; padded to 14.
