@@ -1,6 +1,8 @@
 // The driver of a fuzz target when it is not built with libFuzzer: it mutates
 // seed texts (bytes changed, inserted, erased, dictionary words, spliced
 // pieces) and feeds them to LLVMFuzzerTestOneInput for a number of seconds.
+// Each input takes one to max_rounds mutations; a target whose inputs must
+// stay valid to reach far takes few.
 #pragma once
 
 #include <chrono>
@@ -18,9 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 namespace fuzz {
 
 inline std::string mutate(std::string t, const std::vector<std::string> &texts,
-                          const std::vector<std::string> &dictionary, std::mt19937 &rng) {
+                          const std::vector<std::string> &dictionary, int max_rounds, std::mt19937 &rng) {
     auto pick = [&](size_t n) { return n ? std::uniform_int_distribution<size_t>(0, n - 1)(rng) : 0; };
-    int rounds = 1 + static_cast<int>(pick(8));
+    int rounds = 1 + static_cast<int>(pick(static_cast<size_t>(max_rounds)));
     for (int r = 0; r < rounds; r++) {
         size_t at = pick(t.size() + 1);
         switch (pick(6)) {
@@ -50,7 +52,7 @@ inline std::string mutate(std::string t, const std::vector<std::string> &texts,
 // figures go to the standard error the program started with, whatever the
 // target does with its standard error.
 inline int run(int argc, char **argv, const char *name, const std::vector<std::string> &texts,
-               const std::vector<std::string> &dictionary) {
+               const std::vector<std::string> &dictionary, int max_rounds = 8) {
     int seconds = argc > 1 ? std::atoi(argv[1]) : 10;
     unsigned seed = argc > 2 ? static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)) : 1;
     std::mt19937 rng(seed);
@@ -61,17 +63,16 @@ inline int run(int argc, char **argv, const char *name, const std::vector<std::s
     auto end = start + std::chrono::seconds(seconds);
     auto next_note = start + std::chrono::minutes(5);
     long runs = 0;
-    while (std::chrono::steady_clock::now() < end) {
-        if (std::chrono::steady_clock::now() >= next_note) {
+    // The clock is read before every input: one input of a target may take a good part of a second.
+    for (auto now = start; now < end; now = std::chrono::steady_clock::now(), runs++) {
+        if (now >= next_note) {
             next_note += std::chrono::minutes(5);
             auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(next_note - start).count() - 300;
             std::fprintf(report, "%s: %ld inputs in %ld s\n", name, runs, static_cast<long>(elapsed));
             std::fflush(report);
         }
-        for (int i = 0; i < 100; i++, runs++) {
-            std::string t = mutate(texts[rng() % texts.size()], texts, dictionary, rng);
-            LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(t.data()), t.size());
-        }
+        std::string t = mutate(texts[rng() % texts.size()], texts, dictionary, max_rounds, rng);
+        LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(t.data()), t.size());
     }
     std::fprintf(report, "%s: %ld inputs in %d s, seed %u, no crash\n", name, runs, seconds, seed);
     std::fclose(report);

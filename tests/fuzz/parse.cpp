@@ -29,47 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
 #ifndef ULC_LIBFUZZER
 
+#include "class_text_dictionary.h"
 #include "mutation_driver.h"
 
 namespace {
-
-const char *dictionary[] = {
-        "class ",    "x ",        "end ",
-        "feature ",  "is ",       "do ",
-        "if ",       "then ",     "else ",
-        "elseif ",   "from ",     "until ",
-        "loop ",     "inspect ",  "when ",
-        "..",        "check ",    "debug ",
-        "require ",  "ensure ",   "old ",
-        "rescue ",   "retry ",    "local ",
-        "deferred ", "external ", "once ",
-        "inherit ",  "rename ",   "as ",
-        "export ",   "redefine ", "undefine ",
-        "select ",   "creation ", "infix ",
-        "prefix ",   "frozen ",   "unique ",
-        "like ",     "expanded ", "BIT ",
-        "[G]",       "[",         "]",
-        "(",         ")",         "<<",
-        ">>",        "{",         "}",
-        ":=",        "?=",        "!!",
-        "!",         ":",         ",",
-        ";",         ".",         "$",
-        "+",         "-",         "*",
-        "/",         "//",        "\\\\",
-        "^",         "=",         "/=",
-        "<",         ">",         "#+",
-        "&",         "@",         "|",
-        "\"",        "'",         "%",
-        "%/65/",     "%U",        "%\n%",
-        "--",        "\n",        "\r\n",
-        "1",         "1.5",       "10b",
-        "'a'",       "\"s\"",     "Result",
-        "Current",   "not ",      "and then ",
-        "or else ",  "implies ",  "strip ",
-        "true ",     "INTEGER ",  "ARRAY [INTEGER] ",
-        "indexing ", "obsolete ", "invariant ",
-        "variant ",  "\xff",      "\0",
-};
 
 std::vector<std::string> corpus() {
     std::vector<std::string> texts = {"class X feature f: INTEGER is do Result := 1 end end\n"};
@@ -97,8 +60,7 @@ std::vector<std::string> corpus() {
 
 // Usage: fuzz_parse SECONDS [SEED]
 int main(int argc, char **argv) {
-    return fuzz::run(argc, argv, "fuzz_parse", corpus(),
-                     std::vector<std::string>(std::begin(dictionary), std::end(dictionary)));
+    return fuzz::run(argc, argv, "fuzz_parse", corpus(), fuzz::class_text_dictionary());
 }
 
 #endif
