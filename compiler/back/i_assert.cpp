@@ -32,18 +32,11 @@ void i_assert::print_check(int indent, std::string_view code_name, bool raise_fl
         p.put_line("}");
     }
     p.indent(indent + 3);
-    if (code_name == "CLASS_INVARIANT") {
-        // The invariant routine raises in the name of the routine that checks it.
-        p.put_string("RTC4_raise ((CHARACTER *) _rn, (CHARACTER *) \"");
-        p.put_string(tag_text());
-        p.put_string("\", ");
-        p.put_string(code_name);
-        p.put_string(", ");
-        p.put_string(exception_object());
-        p.put_line(");");
-    } else {
+    // The invariant routine raises in the name of the routine that checks it, its parameter _rn.
+    if (code_name == "CLASS_INVARIANT")
+        p.put_raise("_rn", tag_text(), code_name, exception_object());
+    else
         p.put_raise(p.cname(), p.fname(), tag_text(), code_name, exception_object());
-    }
     p.indent(indent);
     p.put_line("}");
 }

@@ -188,18 +188,29 @@ void printer::put_prefixed_name(int32_t p, int32_t k) {
     put_name(mgrs::str_mgr().text_of(k));
 }
 
-void printer::put_qualified_name(int32_t c, int32_t k) {
+namespace {
+
+std::string qualified_name(int32_t c, int32_t k) {
     std::string text;
     if (c != 0) text = mgrs::str_mgr().text_of(mgrs::class_mgr().base_class(c)) + ".";
     text += printed_name(mgrs::str_mgr().text_of(k));
-    put_string(c_literal(text));
+    return c_literal(text);
 }
+
+}  // namespace
+
+void printer::put_qualified_name(int32_t c, int32_t k) { put_string(qualified_name(c, k)); }
 
 void printer::put_raise(int32_t c, int32_t k, std::string_view tag, std::string_view code,
                         std::string_view object) {
-    put_string("RTC4_raise ((CHARACTER *) \"");
-    put_qualified_name(c, k);
-    put_string("\", (CHARACTER *) \"");
+    put_raise("\"" + qualified_name(c, k) + "\"", tag, code, object);
+}
+
+void printer::put_raise(std::string_view routine, std::string_view tag, std::string_view code,
+                        std::string_view object) {
+    put_string("RTC4_raise ((CHARACTER *) ");
+    put_string(routine);
+    put_string(", (CHARACTER *) \"");
     put_string(tag);
     put_string("\", ");
     put_string(code);

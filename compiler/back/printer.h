@@ -59,6 +59,9 @@ public:
     // The line that raises an exception in routine k of class c:
     // RTC4_raise ((CHARACTER *) "<c.k>", (CHARACTER *) "<tag>", <code>, <object>);
     void put_raise(int32_t c, int32_t k, std::string_view tag, std::string_view code, std::string_view object);
+    // The same line with the routine's name given by a C expression (a parameter holding it).
+    void put_raise(std::string_view routine, std::string_view tag, std::string_view code,
+                   std::string_view object);
 
     // ====== Types: a type code's remainder by 8192 is its class code; 0 is no value ======
     // "INTEGER", "REAL", "CHARACTER", "BOOLEAN", "POINTER", "void" or "OBJREF"; padded to 14.
