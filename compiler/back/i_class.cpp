@@ -8,6 +8,11 @@
 #include "i_var.h"
 #include "symtab.h"
 
+::i_class &globals::i_class() {
+    static ::i_class *object = nullptr;
+    return once(object);
+}
+
 void i_class::make(int32_t c) {
     classname = c;
     classdescs.clear();

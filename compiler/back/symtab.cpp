@@ -18,6 +18,11 @@
 #include "type_mgr.h"
 #include "ulc_env.h"
 
+::symtab &globals::symtab() {
+    static ::symtab *object = nullptr;
+    return once(object);
+}
+
 namespace {
 
 // A declared type that is not valid for its class (actual generics against their
