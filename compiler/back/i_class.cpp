@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "adaptation.h"
 #include "class_mgr.h"
 #include "globals.h"
 #include "i_call.h"
@@ -42,6 +43,8 @@ void i_class::add_include(int32_t c) {
 void i_class::add_classdesc(int32_t c) {
     if (c != globals::symtab().classname && c != globals::pointer_class_code()) classdescs.insert(c);
 }
+
+void adaptation::add_classdesc(int32_t c) { globals::i_class().add_classdesc(c); }
 
 void i_class::add_var_sel(const i_var &attribute) {
     i_declv v{attribute.classname, attribute.featurename, attribute.type.ctype};
