@@ -29,6 +29,8 @@ public:
     static bool file_exists(const std::string &path);
     // Whether the path is an existing cluster; false whenever the test fails.
     static bool cluster_exists(const std::string &path);
+    // Whether the path is a regular file: no directory, FIFO, device or socket.
+    static bool is_plain_file(const std::string &path);
     // Creates an empty file with the rights (as in "rw.rw.rw") unless it exists.
     static void add_file(const std::string &path, const std::string &rights);
     // Creates a cluster with the rights (as in "lm.lm.lm").

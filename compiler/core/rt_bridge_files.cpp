@@ -28,6 +28,10 @@ bool rt_bridge::cluster_exists(const std::string &path) {
     return rescued_test([&] { return RTFS_cluster_exists(c_text(path)) != 0; });
 }
 
+bool rt_bridge::is_plain_file(const std::string &path) {
+    return rescued_test([&] { return OS_is_plain_file(OS_path(c_text(path))) != 0; });
+}
+
 bool rt_bridge::has_readperm(const std::string &path) {
     return rescued_test([&] { return RTFS_file_exists(c_text(path)) && RTFS_has_readperm(c_text(path)); });
 }
