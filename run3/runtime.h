@@ -208,6 +208,7 @@ extern INTEGER OS_can_read (const char *path);
 extern INTEGER OS_can_list (const char *path);
 extern BOOLEAN OS_is_dir (const char *path);
 extern BOOLEAN OS_cluster_exists (const char *path);
+extern BOOLEAN OS_is_plain_file (const char *path);
 extern INTEGER OS_stat (const char *path, int64_t *size, REAL *time, INTEGER *mode);
 extern INTEGER OS_unlink (const char *path);
 extern INTEGER OS_chmod (const char *path, INTEGER mode);

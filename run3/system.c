@@ -146,6 +146,13 @@ BOOLEAN OS_is_dir (const char *path) {
 
 BOOLEAN OS_cluster_exists (const char *path) { return OS_is_dir (path); }
 
+/* A regular file: neither a directory nor a FIFO, a device or a socket, whose reading may
+   block or never end. */
+BOOLEAN OS_is_plain_file (const char *path) {
+    struct stat st;
+    return stat (path, &st) == 0 && S_ISREG (st.st_mode);
+}
+
 INTEGER OS_stat (const char *path, int64_t *size, REAL *time, INTEGER *mode) {
     struct stat st;
     if (stat (path, &st) != 0) return -1;
@@ -302,14 +309,18 @@ INTEGER OS_open_flags (const char *mode) {
 }
 
 /* Writing goes through pages that must be read when a write covers them in part, so a file
-   opened for writing only is opened for reading as well where its rights allow. */
+   opened for writing only is opened for reading as well where its rights allow. The open
+   itself never waits (a FIFO without a writer would hold it for good); the descriptor then
+   blocks again, as every transfer is a positioned one that a FIFO or terminal refuses. */
 INTEGER OS_open (const char *path, INTEGER access, BOOLEAN create, BOOLEAN truncate) {
-    int flags = O_CLOEXEC;
+    int flags = O_CLOEXEC | O_NONBLOCK;
     if (create) flags |= O_CREAT;
     if (truncate) flags |= O_TRUNC;
     int fd = open (path, flags | (access & OS_WRITE ? O_RDWR : O_RDONLY), 0666);
     if (fd < 0 && errno == EACCES && access == OS_WRITE) fd = open (path, flags | O_WRONLY, 0666);
-    if (fd >= 0) OS_open_handles++;
+    if (fd < 0) return fd;
+    fcntl (fd, F_SETFL, fcntl (fd, F_GETFL) & ~O_NONBLOCK);
+    OS_open_handles++;
     return fd;
 }
 

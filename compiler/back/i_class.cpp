@@ -22,14 +22,18 @@ void i_class::make(int32_t c) {
     routines.clear();
     debug_keys.clear();
     ext_functs.clear();
+    ext_index.clear();
     funct_sel.clear();
+    funct_sel_index.clear();
     includes.clear();
     once_count = 0;
     once_vars.fill(0);
     parents.clear();
     publ_functs.clear();
+    publ_index.clear();
     tables.clear();
     var_sel.clear();
+    var_sel_index.clear();
     for (int32_t p : globals::class_mgr().parents(c)) {
         classdescs.insert(p);
         parents.insert(p);
@@ -46,42 +50,43 @@ void i_class::add_classdesc(int32_t c) {
 
 void adaptation::add_classdesc(int32_t c) { globals::i_class().add_classdesc(c); }
 
+namespace {
+
+// The declaration of d's class and feature in the list: d itself, appended, when there is none.
+template <class D>
+std::pair<D &, bool> find_or_add(std::vector<D> &list, std::map<std::pair<int32_t, int32_t>, size_t> &index,
+                                 D d) {
+    auto [at, fresh] = index.try_emplace({d.classname, d.featurename}, list.size());
+    if (fresh) list.push_back(std::move(d));
+    return {list[at->second], fresh};
+}
+
+}  // namespace
+
 void i_class::add_var_sel(const i_var &attribute) {
-    i_declv v{attribute.classname, attribute.featurename, attribute.type.ctype};
-    if (std::none_of(var_sel.begin(), var_sel.end(), [&](const i_declv &w) { return w.same(v); }))
-        var_sel.push_back(v);
+    find_or_add(var_sel, var_sel_index,
+                i_declv{attribute.classname, attribute.featurename, attribute.type.ctype});
 }
 
 void i_class::add_funct_sel(const i_call &call, std::vector<int32_t> arguments) {
     i_declf d(call.classname, call.featurename, call.type.ctype);
     d.arguments = std::move(arguments);
-    if (std::none_of(funct_sel.begin(), funct_sel.end(), [&](const i_declf &e) { return e.same(d); }))
-        funct_sel.push_back(std::move(d));
+    find_or_add(funct_sel, funct_sel_index, std::move(d));
 }
 
-namespace {
-
-void add_declaration(std::vector<i_declf> &list, const i_declf &d) {
-    for (auto &e : list)
-        if (e.same(d)) {
-            e.merge_arguments(d);
-            return;
-        }
-    list.push_back(d);
+void i_class::add_ext_funct(const i_declf &d) {
+    auto [e, fresh] = find_or_add(ext_functs, ext_index, d);
+    if (!fresh) e.merge_arguments(d);
 }
 
-}  // namespace
-
-void i_class::add_ext_funct(const i_declf &d) { add_declaration(ext_functs, d); }
-
-void i_class::add_publ_funct(const i_declf &d) { add_declaration(publ_functs, d); }
+void i_class::add_publ_funct(const i_declf &d) {
+    auto [e, fresh] = find_or_add(publ_functs, publ_index, d);
+    if (!fresh) e.merge_arguments(d);
+}
 
 void i_class::mark_c_routine(int32_t name) {
-    for (auto &e : ext_functs)
-        if (e.classname == 0 && e.featurename == name) {
-            e.cwc_routine = true;
-            return;
-        }
+    auto at = ext_index.find({0, name});
+    if (at != ext_index.end()) ext_functs[at->second].cwc_routine = true;
 }
 
 int32_t i_class::kind_of(int32_t c) {

@@ -6,8 +6,10 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "i_declf.h"
@@ -84,6 +86,11 @@ public:
     static int32_t kind_of(int32_t c);
 
 private:
+    // Position of each declaration of a list by its class and feature, so that a class of
+    // many routines finds one without walking the whole list.
+    using decl_index = std::map<std::pair<int32_t, int32_t>, size_t>;
+    decl_index ext_index, funct_sel_index, publ_index, var_sel_index;
+
     // The call graph and the symbol table ready for the routine of that name.
     void start_routine(int32_t name, bool rescue, bool external, const ref_list<s_entity> &locals);
     void print_includes();

@@ -23,10 +23,6 @@ public:
     int32_t type;
 
     void add_argument(int32_t t);
-    // The same class and feature.
-    bool same(const i_declf &other) const {
-        return classname == other.classname && featurename == other.featurename;
-    }
     // Keeps the longer argument list.
     void merge_arguments(const i_declf &other);
     // The C type of the result, padded to 14 characters when asked.

@@ -7,8 +7,4 @@ struct i_declv {
     int32_t classname = 0;
     int32_t featurename = 0;
     int32_t type = 0;
-
-    bool same(const i_declv &other) const {
-        return classname == other.classname && featurename == other.featurename;
-    }
 };

@@ -24,7 +24,16 @@ object_file::object_file(const std::string &path, mode m) : path(path) {
 object_file::~object_file() { close_quietly(handle); }
 
 void object_file::put(int32_t key, const persistent &record) {
-    rt_bridge::object_file_put(handle, key, record_writer(classes).encode(record));
+    struct file_sink : record_sink {
+        int32_t handle, key;
+        file_sink(int32_t handle, int32_t key) : handle(handle), key(key) {}
+        void begin(int32_t objects, int32_t length) override {
+            rt_bridge::object_file_begin_record(handle, key, objects, length);
+        }
+        void write(const uint8_t *bytes, size_t n) override { rt_bridge::object_file_write(bytes, n); }
+    } sink(handle, key);
+    record_writer(classes).encode(record, sink);
+    rt_bridge::object_file_end_record();
     written = true;
 }
 

@@ -21,24 +21,27 @@ const persistent_class_info &known_class(const std::string &name, const std::str
 
 static constexpr size_t head_size = 12;
 
-static uint32_t check_of(const uint8_t *data, size_t size) {
-    // FNV-1a over 32-bit words: xor and multiplication by an odd number are both one-to-one,
-    // so a change of a single word always shows; the tail bytes are taken one by one.
-    uint32_t h = 2166136261u;
+static constexpr uint32_t fnv_basis = 2166136261u, fnv_prime = 16777619u;
+
+// FNV-1a over 32-bit words, going on from h: xor and multiplication by an odd number are both
+// one-to-one, so a change of a single word always shows; the tail bytes are taken one by one.
+static uint32_t check_of(uint32_t h, const uint8_t *data, size_t size) {
     size_t i = 0;
-    for (; i + 4 <= size; i += 4) {
-        h = (h ^ static_cast<uint32_t>(RT_le32_get(data + i))) * 16777619u;
-    }
-    for (; i < size; i++) h = (h ^ data[i]) * 16777619u;
+    for (; i + 4 <= size; i += 4) h = (h ^ static_cast<uint32_t>(RT_le32_get(data + i))) * fnv_prime;
+    for (; i < size; i++) h = (h ^ data[i]) * fnv_prime;
+    return h;
+}
+
+// The check value from that of the entries and the head's N.
+static uint32_t with_count(uint32_t h, const uint8_t *head) {
+    for (int i = 0; i < 4; i++) h = (h ^ head[i]) * fnv_prime;
     return h;
 }
 
 // Check value of a record: any change of one word of N or of the entries changes it.
 // The head's size fields belong to the object file, which rewrites them; N is the codec's.
 static uint32_t record_check(const uint8_t *data, size_t size) {
-    uint32_t h = check_of(data + head_size, size - head_size);
-    for (int i = 0; i < 4; i++) h = (h ^ data[i]) * 16777619u;
-    return h;
+    return with_count(check_of(fnv_basis, data + head_size, size - head_size), data);
 }
 
 bool record_sound(const uint8_t *data, size_t size) {
@@ -49,17 +52,36 @@ bool record_sound(const uint8_t *data, size_t size) {
 
 // ====== Writing ======
 
-static void put_le32(std::vector<uint8_t> &b, uint32_t v) {
-    b.resize(b.size() + 4);
-    RT_le32_put(b.data() + b.size() - 4, v);
+// Entries are handed to the sink once this many bytes wait: large enough to spread the cost
+// of a call, small enough to stay a trifle beside any graph worth streaming.
+static constexpr size_t block_size = 65536;
+
+void record_writer::encode(const persistent &root, record_sink &sink) {
+    queue.assign(1, &root);
+    root.stored_number = 1;
+    // Every object leaves the encoding unnumbered, also when a write raises.
+    struct unnumber {
+        std::vector<const persistent *> &queue;
+        ~unnumber() {
+            for (const persistent *obj : queue) obj->stored_number = 0;
+        }
+    } numbered{queue};
+    measuring = true;
+    length = 0;
+    write_entries(nullptr);
+    measuring = false;
+    uint8_t head[4];
+    RT_le32_put(head, static_cast<uint32_t>(queue.size()));
+    sink.begin(static_cast<int32_t>(queue.size()), static_cast<int32_t>(head_size + length + 4));
+    bytes.clear();
+    check = fnv_basis;
+    write_entries(&sink);
+    check = with_count(check_of(check, bytes.data(), bytes.size()), head);
+    put_word(check);
+    sink.write(bytes.data(), bytes.size());
 }
 
-std::vector<uint8_t> record_writer::encode(const persistent &root) {
-    bytes.clear();
-    numbers.clear();
-    queue.assign(1, &root);
-    numbers[&root] = 1;
-    for (int i = 0; i < 3; i++) put_le32(bytes, 0);
+void record_writer::write_entries(record_sink *sink) {
     for (size_t i = 0; i < queue.size(); i++) {
         const persistent *obj = queue[i];
         const char *name = obj->class_name();
@@ -68,14 +90,28 @@ std::vector<uint8_t> record_writer::encode(const persistent &root) {
         integer(id);
         obj->write(*this);
         pad();
+        if (sink && bytes.size() >= block_size) {
+            check = check_of(check, bytes.data(), bytes.size());
+            sink->write(bytes.data(), bytes.size());
+            bytes.clear();
+        }
     }
-    uint32_t n = static_cast<uint32_t>(queue.size());
-    uint32_t length = static_cast<uint32_t>(bytes.size() + 4);
-    RT_le32_put(bytes.data(), n);
-    RT_le32_put(bytes.data() + 4, length);
-    RT_le32_put(bytes.data() + 8, length);
-    put_le32(bytes, record_check(bytes.data(), bytes.size()));
-    return std::move(bytes);
+}
+
+std::vector<uint8_t> record_writer::encode(const persistent &root) {
+    struct whole : record_sink {
+        std::vector<uint8_t> record;
+        void begin(int32_t objects, int32_t length) override {
+            record.resize(head_size);
+            RT_le32_put(record.data(), static_cast<uint32_t>(objects));
+            RT_le32_put(record.data() + 4, static_cast<uint32_t>(length));
+            RT_le32_put(record.data() + 8, static_cast<uint32_t>(length));
+            record.reserve(static_cast<size_t>(length));
+        }
+        void write(const uint8_t *data, size_t n) override { record.insert(record.end(), data, data + n); }
+    } sink;
+    encode(root, sink);
+    return std::move(sink.record);
 }
 
 int32_t record_writer::class_id(const std::string &name) {
@@ -84,18 +120,45 @@ int32_t record_writer::class_id(const std::string &name) {
     return classes.id_of(name, cls->second.layout);
 }
 
-void record_writer::integer(int32_t v) { put_le32(bytes, static_cast<uint32_t>(v)); }
+void record_writer::put_word(uint32_t v) {
+    bytes.resize(bytes.size() + 4);
+    RT_le32_put(bytes.data() + bytes.size() - 4, v);
+}
+
+void record_writer::integer(int32_t v) {
+    if (measuring)
+        length += 4;
+    else
+        put_word(static_cast<uint32_t>(v));
+}
+
+void record_writer::boolean(bool v) {
+    if (measuring)
+        length++;
+    else
+        bytes.push_back(v ? 1 : 0);
+}
+
+void record_writer::character(char v) {
+    if (measuring)
+        length++;
+    else
+        bytes.push_back(static_cast<uint8_t>(v));
+}
 
 void record_writer::real(double v) {
     uint64_t bits;
     std::memcpy(&bits, &v, 8);
-    put_le32(bytes, static_cast<uint32_t>(bits));
-    put_le32(bytes, static_cast<uint32_t>(bits >> 32));
+    integer(static_cast<int32_t>(static_cast<uint32_t>(bits)));
+    integer(static_cast<int32_t>(static_cast<uint32_t>(bits >> 32)));
 }
 
 void record_writer::string(std::string_view v) {
     integer(static_cast<int32_t>(v.size()));
-    bytes.insert(bytes.end(), v.begin(), v.end());
+    if (measuring)
+        length += v.size();
+    else
+        bytes.insert(bytes.end(), v.begin(), v.end());
     pad();
 }
 
@@ -104,18 +167,25 @@ void record_writer::integers(const std::vector<int32_t> &v) {
     for (int32_t x : v) integer(x);
 }
 
+// Objects are numbered in the walk that measures; the walk that writes finds them numbered.
 void record_writer::ref(const persistent *p) {
     if (!p) {
         integer(0);
         return;
     }
-    auto [it, fresh] = numbers.try_emplace(p, static_cast<int32_t>(queue.size() + 1));
-    if (fresh) queue.push_back(p);
-    integer(it->second);
+    if (p->stored_number == 0) {
+        queue.push_back(p);
+        p->stored_number = static_cast<int32_t>(queue.size());
+    }
+    integer(p->stored_number);
 }
 
+// Entries start on a word, and the bytes waiting always start an entry.
 void record_writer::pad() {
-    while (bytes.size() % 4) bytes.push_back(0);
+    if (measuring)
+        length = (length + 3) & ~size_t{3};
+    else
+        while (bytes.size() % 4) bytes.push_back(0);
 }
 
 // ====== Reading ======
@@ -131,6 +201,7 @@ std::shared_ptr<persistent> record_reader::decode(const uint8_t *data, size_t si
     p = data + head_size;
     size_t n = checked_count(count, 4);
     if (n == 0) throw damaged_record("record without objects");
+    objects.reserve(n);
     for (size_t i = 0; i < n; i++) {
         entry = p;
         int32_t id = integer();

@@ -2,6 +2,7 @@
 // of one object-file record and back. The object file keeps the bytes; this codec gives them meaning.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -21,6 +22,13 @@ public:
     virtual const char *class_name() const = 0;
     virtual void write(record_writer &w) const = 0;
     virtual void read(record_reader &r) = 0;
+
+private:
+    friend class record_writer;
+    // The object's number in the record being written, 0 outside an encoding. Kept in the
+    // object, not in a table beside the graph: a class text's tree has about one object for
+    // every six bytes of text, and a table entry would cost more than most of them.
+    mutable int32_t stored_number = 0;
 };
 
 // Raised for record bytes that cannot have been written by the codec: a bad check value,
@@ -41,14 +49,28 @@ struct class_table {
 // stored size, plain length); N entries in object-number order (object 1 is the root), each the
 // class id followed by the attributes, padded to a multiple of 4; a check value over N and the entries.
 // A reference is the referent's object number, 0 for none; an object reached twice is stored once.
+// Where a record goes as it is encoded: its object count and whole length first, then its
+// bytes after the 12-byte head, in order, in pieces of whole words.
+class record_sink {
+public:
+    virtual ~record_sink() = default;
+    virtual void begin(int32_t objects, int32_t length) = 0;
+    virtual void write(const uint8_t *bytes, size_t n) = 0;
+};
+
+// A record is encoded in two walks over the graph: the first numbers the objects and adds up
+// the length, the second hands the bytes to the sink a block at a time, so that a large graph
+// is never held a second time as one buffer of bytes.
 class record_writer {
 public:
     explicit record_writer(const class_table &classes) : classes(classes) {}
+    void encode(const persistent &root, record_sink &sink);
+    // The whole record, its head first.
     std::vector<uint8_t> encode(const persistent &root);
 
     void integer(int32_t v);
-    void boolean(bool v) { bytes.push_back(v ? 1 : 0); }
-    void character(char v) { bytes.push_back(static_cast<uint8_t>(v)); }
+    void boolean(bool v);
+    void character(char v);
     void real(double v);
     void string(std::string_view v);
     void integers(const std::vector<int32_t> &v);
@@ -59,10 +81,16 @@ public:
 
 private:
     void pad();
+    void put_word(uint32_t v);
     int32_t class_id(const std::string &name);
+    // Writes the entry of every object of the queue: only their length while measuring.
+    void write_entries(record_sink *sink);
     const class_table &classes;
-    std::vector<uint8_t> bytes;
-    std::map<const persistent *, int32_t> numbers;
+    bool measuring = false;
+    size_t length = 0;  // bytes of the entries so far
+    std::vector<uint8_t> bytes;  // entries not yet handed to the sink
+    uint32_t check = 0;  // check value of the entries handed to the sink
+    // The objects numbered so far, in object-number order.
     std::vector<const persistent *> queue;
     std::map<std::string, int32_t, std::less<>> ids;
 };
@@ -105,13 +133,14 @@ private:
     const uint8_t *p = nullptr, *end = nullptr, *entry = nullptr;
     std::vector<std::shared_ptr<persistent>> objects;
     // A reference to set once every object of the record is made; plain data, since a record
-    // holds many references.
+    // holds many references, and kept in blocks, so that a large record's list never needs
+    // its whole size twice while it grows.
     struct fixup {
         void *slot;
         int32_t n;
         void (*apply)(record_reader &r, void *slot, int32_t n);
     };
-    std::vector<fixup> fixups;
+    std::deque<fixup> fixups;
     std::map<int32_t, std::function<std::shared_ptr<persistent>()>> makers;
 };
 

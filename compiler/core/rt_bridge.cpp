@@ -209,6 +209,24 @@ void rt_bridge::object_file_put(int32_t handle, int32_t key, const std::vector<u
     rescued([&] { RST3_put_record(handle, key, record.data(), static_cast<INTEGER>(record.size())); });
 }
 
+namespace {
+
+RST3_writer record_out;
+
+}  // namespace
+
+void rt_bridge::object_file_begin_record(int32_t handle, int32_t key, int32_t objects, int32_t length) {
+    rescued([&] { RST3_begin_record(&record_out, handle, key, objects, length); });
+}
+
+void rt_bridge::object_file_write(const uint8_t *bytes, size_t n) {
+    rescued([&] { RST3_write(&record_out, bytes, static_cast<INTEGER>(n)); });
+}
+
+void rt_bridge::object_file_end_record() {
+    rescued([] { RST3_end_record(&record_out); });
+}
+
 std::vector<uint8_t> rt_bridge::object_file_get(int32_t handle, int32_t key) {
     RST3_reader reader;
     BOOLEAN found = 0;

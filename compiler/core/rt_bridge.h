@@ -29,6 +29,8 @@ public:
     static bool file_exists(const std::string &path);
     // Whether the path is an existing cluster; false whenever the test fails.
     static bool cluster_exists(const std::string &path);
+    // Whether the path is a regular file: no directory, FIFO, device or socket.
+    static bool is_plain_file(const std::string &path);
     // Creates an empty file with the rights (as in "rw.rw.rw") unless it exists.
     static void add_file(const std::string &path, const std::string &rights);
     // Creates a cluster with the rights (as in "lm.lm.lm").
@@ -100,6 +102,11 @@ public:
     static void object_file_close(int32_t handle);
     // The record's bytes, its 12-byte head first; the file fills in the stored sizes.
     static void object_file_put(int32_t handle, int32_t key, const std::vector<uint8_t> &record);
+    // A record written in pieces: its object count and whole length (head included) first,
+    // then every byte after the head, then the end. One record at a time.
+    static void object_file_begin_record(int32_t handle, int32_t key, int32_t objects, int32_t length);
+    static void object_file_write(const uint8_t *bytes, size_t n);
+    static void object_file_end_record();
     // The record under the key with its head; empty when the key has none.
     static std::vector<uint8_t> object_file_get(int32_t handle, int32_t key);
     // The keys that hold a record, ascending.

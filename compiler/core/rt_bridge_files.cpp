@@ -28,6 +28,10 @@ bool rt_bridge::cluster_exists(const std::string &path) {
     return rescued_test([&] { return RTFS_cluster_exists(c_text(path)) != 0; });
 }
 
+bool rt_bridge::is_plain_file(const std::string &path) {
+    return rescued_test([&] { return OS_is_plain_file(OS_path(c_text(path))) != 0; });
+}
+
 bool rt_bridge::has_readperm(const std::string &path) {
     return rescued_test([&] { return RTFS_file_exists(c_text(path)) && RTFS_has_readperm(c_text(path)); });
 }
@@ -76,7 +80,10 @@ std::string rt_bridge::read_file(const std::string &path) {
         handle = RTFM_open(c_text(path), "r", false);
         size = RTFM_file_size(handle);
     });
-    std::string text(static_cast<std::size_t>(size), '\0');
+    // One byte more than the file, so that the line end a class text gets needs no copy.
+    std::string text;
+    text.reserve(static_cast<std::size_t>(size) + 1);
+    text.resize(static_cast<std::size_t>(size));
     INTEGER got = 0;
     closing(handle, [&] { got = RTFM_read(handle, text.data(), size); });
     text.resize(static_cast<std::size_t>(got));

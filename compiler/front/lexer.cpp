@@ -1,7 +1,7 @@
 // Scanning of words, numbers, character and string constants, operators and comments.
 #include "lexer.h"
 
-#include <string>
+#include <string_view>
 
 #include "prs_entries.h"
 
@@ -19,7 +19,7 @@ constexpr int max_number = 63;
 constexpr int max_string = 255;
 
 struct lex_state {
-    std::string text;  // the source, followed by NUL padding so that look-ahead stays inside
+    std::string_view text;  // the caller's source, read in place: a class text may be large
     size_t pos = 0;
     int line = 1;
     int rotation = 0;
@@ -41,7 +41,12 @@ struct word_chars {
 };
 constexpr word_chars word_map;
 
-inline unsigned char at(size_t k = 0) { return static_cast<unsigned char>(st.text[st.pos + k]); }
+// The character k places ahead; NUL from the end of the text on, so that look-ahead stays inside.
+inline unsigned char at(size_t k = 0) {
+    return st.pos + k < st.text.size() ? static_cast<unsigned char>(st.text[st.pos + k]) : 0;
+}
+// A NUL before the end is a byte of the text.
+inline bool at_end() { return st.pos >= st.text.size(); }
 // Moves past one character, never past the end of the text.
 inline void skip() {
     if (at()) st.pos++;
@@ -73,7 +78,8 @@ void skip_blanks() {
             if (c == '\n') st.line++;
             st.pos++;
         } else if (c == '-' && at(1) == '-') {
-            while (at() && at() != '\n') st.pos++;
+            // A comment holds any byte up to its line end; a NUL in it is skipped too.
+            while (!at_end() && at() != '\n') st.pos++;
         } else {
             return;
         }
@@ -318,7 +324,7 @@ void lex_scan() {
     skip_blanks();
     scanned().line = st.line;
     unsigned char c = at();
-    if (c == 0) {
+    if (at_end()) {
         finish(T_EOF);
     } else if (is_letter(c)) {
         scan_word();
@@ -336,8 +342,7 @@ void lex_scan() {
 }  // namespace
 
 void lex_start(std::string_view source) {
-    st.text.assign(source);
-    st.text.append(8, '\0');
+    st.text = source;
     st.pos = 0;
     st.line = 1;
     st.rotation = 0;

@@ -18,8 +18,10 @@ struct lex_window {
 };
 extern lex_window lex;
 
-// Starts on a new text; the window then holds its first three tokens. The text need not
-// end in a newline or NUL: reading stops at its end or at its first NUL byte.
+// Starts on a new text, which must stay in place while it is read; the window then holds
+// its first three tokens. The text need not end in a newline or NUL: reading stops at its
+// end. A NUL byte inside it is a byte of the text: skipped in a comment, refused elsewhere
+// like any character that starts no token.
 void lex_start(std::string_view source);
 void lex_next();
 bool lex_token_read();

@@ -140,15 +140,17 @@ void npass1::read_and_parse(s_class &tree, int32_t k, int32_t base, const std::s
     std::string name = mgrs::str_mgr().text_of(base);
     std::string path = globals::universe().path_of(name).value_or("");
     err_hdl().set_path(path);
-    std::string text;
-    try {
-        text = rt_bridge::read_file(path);
-    } catch (const ulc_exception &) {
-        // A text that went away or cannot be read since the clusters were listed.
-        err_hdl().semantic_name_error(199, name, 34, 0, std::nullopt);
+    // A text that went away or cannot be read since the clusters were listed, or that is no
+    // regular file (a FIFO or a device, whose reading could wait for good), is not accessible.
+    std::optional<std::string> text;
+    if (rt_bridge::is_plain_file(path)) {
+        try {
+            text = rt_bridge::read_file(path);
+        } catch (const ulc_exception &) {}
     }
-    text += '\n';
-    parse(tree, k, text, base, root_creation);
+    if (!text) err_hdl().semantic_name_error(199, name, 34, 0, std::nullopt);
+    *text += '\n';
+    parse(tree, k, *text, base, root_creation);
 }
 
 void npass1::parse(s_class &tree, int32_t k, std::string_view text, int32_t base,

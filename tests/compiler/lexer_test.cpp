@@ -149,11 +149,30 @@ TEST(lexer, high_bytes_are_neither_blanks_nor_letters) {
     EXPECT_EQ(lex_all("#\xe9").tokens, (toks{"110:#\xe9"}));
 }
 
-TEST(lexer, text_ends_at_its_length_or_first_nul) {
-    EXPECT_EQ(lex_all(std::string("a\0b", 3)).tokens, (toks{"102:a"}));
+TEST(lexer, text_ends_at_its_length) {
     EXPECT_EQ(lex_all("a").tokens, (toks{"102:a"}));
     EXPECT_EQ(lex_all("").tokens, (toks{}));
     EXPECT_EQ(lex_all("\"%").error, 131);
+}
+
+// A NUL byte before the end is a byte of the text: skipped in a comment, and elsewhere the
+// fault of the token it stands in, reported at its line.
+TEST(lexer, a_nul_byte_never_ends_the_text) {
+    using namespace std::string_literals;
+    EXPECT_EQ(lex_all("a -- x\0y\nb"s).tokens, (toks{"102:a", "102:b"}));
+    EXPECT_EQ(lex_all("a --\0"s).tokens, (toks{"102:a"}));
+    struct {
+        std::string text;
+        int message, line;
+    } cases[] = {
+            {"a\0b"s, 157, 1},     {"a\n\n\0\nb"s, 157, 3}, {"\0"s, 157, 1},           {"#+\0"s, 157, 1},
+            {"\"a\0b\""s, 133, 1}, {"\n'\0'"s, 191, 2},     {"\"a%\n\0%b\""s, 192, 2}, {"'%\0'"s, 131, 1},
+    };
+    for (auto &c : cases) {
+        lexed l = lex_all(c.text);
+        EXPECT_EQ(l.error, c.message) << testing::PrintToString(c.text);
+        EXPECT_EQ(l.error_line, c.line) << testing::PrintToString(c.text);
+    }
 }
 
 }  // namespace

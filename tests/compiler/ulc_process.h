@@ -2,6 +2,7 @@
 // what it wrote to standard output and standard error.
 #pragma once
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -60,6 +61,22 @@ run_result finish(pid_t pid, int input) {
 run_result run_ulc(const std::vector<std::string> &args) {
     int input;
     pid_t pid = start_ulc(args, input);
+    return finish(pid, input);
+}
+
+// A run that must end by itself within the time: one that does not is killed, and its status
+// is then -SIGKILL.
+run_result run_ulc_within(const std::vector<std::string> &args, int seconds) {
+    int input;
+    pid_t pid = start_ulc(args, input);
+    for (int waited = 0; waited < seconds * 20; waited++) {
+        siginfo_t info{};
+        // Ended: finish collects it.
+        if (waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid)
+            return finish(pid, input);
+        usleep(50000);
+    }
+    kill(pid, SIGKILL);
     return finish(pid, input);
 }
 

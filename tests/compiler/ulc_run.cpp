@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -392,6 +393,7 @@ TEST_F(pass1_runs, a_class_no_longer_reached_is_dropped_with_its_files) {
 // Faulty texts: each gives its report and exit status 255 with the database saved; once the
 // text is mended, the next run is the run of the mended system and a rerun parses nothing.
 TEST_F(pass1_runs, faulty_texts_are_reported_and_the_run_after_the_mend_is_sound) {
+    using namespace std::string_literals;
     clean_run();
     struct {
         const char *what;
@@ -410,13 +412,30 @@ TEST_F(pass1_runs, faulty_texts_are_reported_and_the_run_after_the_mend_is_sound
                  fs::create_directory("src/c.e");
              },
              "The class \"c\" does not belong to this universe (*VLCP*)."},
+            {"a text replaced by a FIFO",
+             [] {
+                 fs::remove("src/c.e");
+                 mkfifo("src/c.e", 0644);
+             },
+             "The class \"c\" is not accessible."},
             {"a syntax error",
              [] { write_file("src/b.e", "class B\ninherit A\nfeature\n    x is do x := end\nend\n"); },
              "Error in line 4 :"},
+            {"a NUL byte in an instruction",
+             [] {
+                 write_file("src/b.e",
+                            "class B\ninherit A\nfeature\n    x is\n        do\0\n        end\nend\n"s);
+             },
+             "Error in line 5 :"},
+            // The text goes on after the NUL: the class named after it is reported.
+            {"a NUL byte in a comment",
+             [] { write_file("src/c.e", "class C\nfeature -- \0 b\n    b: B\n    d: D\nend\n"s); },
+             "The class \"d\" does not belong to this universe (*VTCT*)."},
     };
     for (auto &c : cases) {
         c.fault();
-        run_result r = run_ulc({"prog"});
+        // A text that blocks must not hold the run.
+        run_result r = run_ulc_within({"prog"}, 120);
         EXPECT_EQ(r.status, 255) << c.what;
         EXPECT_TRUE(r.out.ends_with(failed)) << c.what << r.out;
         EXPECT_NE(r.err.find(c.report), std::string::npos) << c.what << r.err;
