@@ -12,10 +12,10 @@
 #include "dep_mgr.h"
 #include "err_hdl.h"
 #include "le_words.h"
+#include "manager.h"
 #include "mgrs.h"
 #include "object_file.h"
 #include "page_mgr.h"
-#include "pro_mgr.h"
 #include "rt_bridge.h"
 #include "str_mgr.h"
 #include "vers_mgr.h"
@@ -134,22 +134,24 @@ void edbase::remove_leftovers(const std::string &dir) {
     }
 }
 
+// A manager that tells it did not change keeps its file as it is, unless it has none.
+static void save_if_changed(manager &m, const std::string &path) {
+    if (m.changed() || !rt_bridge::file_exists(path))
+        m.save(path);
+    else
+        m.loaded = false;
+}
+
 void edbase::close() {
     // First: it also writes "eansi.h".
-    if (pro_open) {
-        if (mgrs::pro_mgr().changed()) group_changed = true;
-        mgrs::pro_mgr().save(pro_path);
-        pro_open = false;
+    if (pro) {
+        if (pro->changed()) group_changed = true;
+        pro->save(pro_path);
+        pro = nullptr;
     }
     if (str_open) {
-        // Codes are only ever added: a table that gave none in this run is the stored one.
-        str_mgr &names = mgrs::str_mgr();
-        if (names.changed() || !rt_bridge::file_exists(str_path)) {
-            if (names.changed()) group_changed = true;
-            names.save(str_path);
-        } else {
-            names.loaded = false;
-        }
+        if (mgrs::str_mgr().changed()) group_changed = true;
+        save_if_changed(mgrs::str_mgr(), str_path);
         str_open = false;
     }
     if (vers_open) {

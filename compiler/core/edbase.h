@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class manager;
+
 class edbase {
 public:
     // The group directory (program + ".pdb") holds what does not depend on optimisation; the
@@ -26,7 +28,6 @@ public:
     bool comp_open = false;
     bool dep_open = false;
     bool page_open = false;
-    bool pro_open = false;
     bool str_open = false;
     bool vers_open = false;
 
@@ -40,7 +41,8 @@ public:
     void set_call_open() { call_open = true; }
     void set_dep_open() { dep_open = true; }
     void set_vers_open() { vers_open = true; }
-    void set_pro_open() { pro_open = true; }
+    // The prototype manager of the back end, reached through the interface of every manager.
+    void set_pro_open(manager &m) { pro = &m; }
     // Every writer of a group file calls this: the cluster directories built against the
     // group's earlier state are then no longer trusted.
     void set_group_changed() { group_changed = true; }
@@ -66,4 +68,5 @@ private:
     uint32_t generation = 0;
     bool group_changed = false;
     bool distrusted = false;
+    manager *pro = nullptr;  // the prototype manager, once opened in this run
 };

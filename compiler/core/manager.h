@@ -19,6 +19,11 @@ public:
     // loaded; loaded becomes false in every case.
     void store(const std::string &path);
 
+    // The state differs from the one loaded; a manager that does not tell is taken as changed.
+    virtual bool changed() const { return true; }
+    // Writes the state at path: the whole manager, unless the manager writes more.
+    virtual void save(const std::string &path) { store(path); }
+
 private:
     // The record as it was loaded, and the file's class table that its class ids refer to.
     std::vector<uint8_t> loaded_record;
