@@ -12,7 +12,9 @@ std::shared_ptr<persistent> manager::retrieve(const std::string &path) {
         object_file f(path);
         loaded_record = f.bytes(1);
         loaded_classes = f.class_entries();
-        if (!loaded_record.empty()) old = f.decode(loaded_record);
+        // Every save puts the record: a file without it lost its key index.
+        if (loaded_record.empty()) throw damaged_record(path + ": the manager's record is missing");
+        old = f.decode(loaded_record);
         f.close();
     }
     loaded = true;

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -214,10 +215,11 @@ TEST_F(edbase_runs, damaged_files_are_never_trusted) {
         damaged_run(good.substr(0, good.size() - 3));
         damaged_run("");
         damaged_run("dbase: a foreign file under the name of a database file\n" + std::string(300, 'x'));
-        for (size_t at = 256; at < good.size(); at += good.size() / 20 + 1) {
-            std::string flipped = good;
-            flipped[at] ^= 0x5a;
-            write_file(path, flipped);
+        // A byte flipped, or the 512-byte block that holds it zeroed (a node of the key index, a
+        // page of the class table or part of a record): found where it is read, or read back as stored.
+        auto read_back_or_found = [&](const std::string &bytes) {
+            SCOPED_TRACE(path);
+            write_file(path, bytes);
             restore_markers();
             RUN(
                     plain, false,
@@ -234,6 +236,15 @@ TEST_F(edbase_runs, damaged_files_are_never_trusted) {
             good = file_text(path);
             markers[0] = file_text(group + "/dbase.ver");
             markers[1] = file_text(plain + "/dbase.ver");
+        };
+        for (size_t at = 256; at < good.size(); at += good.size() / 20 + 1) {
+            std::string flipped = good;
+            flipped[at] ^= 0x5a;
+            read_back_or_found(flipped);
+            std::string zeroed = good;
+            size_t block = at / 512 * 512;
+            std::fill(zeroed.begin() + block, zeroed.begin() + std::min(block + 512, zeroed.size()), '\0');
+            read_back_or_found(zeroed);
         }
     }
 }

@@ -19,7 +19,11 @@
 #include <thread>
 
 #include "edbase.h"
+#include "globals.h"
+#include "lstrings.h"
+#include "mgrs.h"
 #include "object_file.h"
+#include "pro_mgr.h"
 #include "runtime_environment.h"
 #include "str_mgr.h"
 #include "ulc_process.h"
@@ -357,6 +361,11 @@ TEST_F(ulc_runs, a_full_disk_names_the_file_that_could_not_be_written) {
 }
 
 // {====== Pass 1: a program that uses the class library ======}
+
+// The stored classes of the back end (the prototype manager, the literal table) are registered by
+// their object files, which this test would not link otherwise.
+::pro_mgr &(*volatile linked_pro_mgr)() = &mgrs::pro_mgr;
+::lstrings &(*volatile linked_lstrings)() = &globals::lstrings;
 
 // The records of one database directory, each decoded and encoded again with a class table of
 // its own: equal graphs give equal bytes, whatever the order in which the files were written.
