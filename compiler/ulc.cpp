@@ -2,6 +2,8 @@
 #include "ulc.h"
 
 #include <cstdio>
+#include <string>
+#include <utility>
 
 #include "comp_mgr.h"
 #include "edbase.h"
@@ -47,21 +49,72 @@ static bool reported(const std::exception_ptr &failure) {
     }
 }
 
-// A damaged record found during the run: nothing is saved, so the next run rebuilds.
-static void warn_if_damaged(const std::exception_ptr &failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const damaged_record &e) {
-        std::fprintf(stderr, "\nWarning: the database is damaged (%s); the next run rebuilds it.\n",
-                     e.what());
-    } catch (...) {}
-}
-
 // The syntax-tree, short-form and signature stores, closed at the end of every run that opened the database.
 static void close_stores() {
     globals::syntax().close();
     globals::short_db().close();
     globals::sigdb().close();
+}
+
+// Why a file operation of the run-time library failed, by its exception code.
+static const char *file_failure(int code) {
+    switch (code) {
+        case 10020: return "permission denied";
+        case 10021: return "no such file or directory";
+        case 10022: return "interrupted";
+        case 10023: return "input/output error";
+        case 10024: return "no such device";
+        case 10025: return "bad file handle";
+        case 10026: return "not a directory";
+        case 10027: return "is a directory";
+        case 10030: return "system error";
+        default: return nullptr;
+    }
+}
+
+// A failure that no report of the run described goes to standard error and "ulc.err", with the
+// path it concerns; the file being written names its target rather than its temporary copy. A
+// damaged record found during the run saves nothing, so the next run rebuilds.
+static void report_failure(const std::exception_ptr &failure, const std::string &output, const std::string &temp) {
+    err_hdl &errors = mgrs::err_hdl();
+    try {
+        std::rethrow_exception(failure);
+    } catch (const damaged_record &e) {
+        errors.put_string(std::string("\nWarning: the database is damaged (") + e.what() +
+                          "); the next run rebuilds it.\n");
+    } catch (const ulc_exception &e) {
+        if (e.routine() == "Validity error") return;
+        // A pass stopped after its reports; the settings said on standard output what failed
+        // (code 0), the database core wrote its own report (code 1).
+        if (e.routine().rfind("Pass ", 0) == 0 || e.routine() == "Compiler") {
+            bool said = e.routine() == "Compiler" ? e.code() == 1 : errors.count() != 0;
+            if (!said) errors.put_string("\n" + e.routine() + ": " + e.tag() + ".\n");
+            return;
+        }
+        std::string path = !temp.empty() && e.tag() == temp ? output : e.tag();
+        if (e.code() == 10028 || e.code() == 10029)
+            errors.put_string("\nThe disk is full: the file \"" + path + "\" could not be written.\n");
+        else if (e.code() == 10019)
+            errors.put_string("\nWarning: the database file \"" + path +
+                              "\" is damaged; the next run rebuilds it.\n");
+        else if (const char *why = file_failure(e.code()))
+            errors.put_string("\nThe file operation " + e.routine() + " failed on \"" + path + "\": " + why +
+                              ".\n");
+        else
+            errors.put_string("\nInternal failure in " + e.routine() + ": " + e.tag() + " (code " +
+                              std::to_string(e.code()) + ").\n");
+    } catch (const std::exception &e) {
+        errors.put_string(std::string("\nInternal failure: ") + e.what() + ".\n");
+    } catch (...) {
+        errors.put_string("\nInternal failure.\n");
+    }
+}
+
+// Stores what the run leaves for the next one: the literal strings, the stores and the managers.
+static void save_database() {
+    globals::lstrings().store(mgrs::edbase().lstr_path, mgrs::env().cluster_name);
+    close_stores();
+    mgrs::edbase().close();
 }
 
 static void put(const char *text) {
@@ -97,9 +150,7 @@ void ulc::make(const std::vector<std::string> &arguments) {
         writing = true;
         if (env.finish_mode) write_inline_header();
         copy_runtime_header();
-        globals::lstrings().store(mgrs::edbase().lstr_path, env.cluster_name);
-        close_stores();
-        mgrs::edbase().close();
+        save_database();
         mgrs::err_hdl().close();
         writing = false;
         if (run_build) write_build_request(env.program_name, env.optimize);
@@ -108,26 +159,40 @@ void ulc::make(const std::vector<std::string> &arguments) {
         bool interrupted = rt_bridge::last_signal() == interrupt_code;
         // An unfinished output file is dropped first, so the target stays as it was and the
         // literal files below can be written through the same printer.
-        globals::printer().discard();
+        printer &out = globals::printer();
+        // The printer's last target and temporary file, which a failure of its writes names.
+        auto drop_output = [&out] {
+            std::pair<std::string, std::string> paths{out.path(), out.tpath()};
+            out.discard();
+            return paths;
+        };
+        auto [output, temp] = drop_output();
         if (writing) {
             put("\n**** PANIC -  Fatal write error.\n");
             put("\n**** Database will be corrupted.\n");
             put("\n**** Use dbsweep.\n");
             database_open = false;
         }
+        if (!interrupted) report_failure(failure, output, temp);
         if (database_open && (interrupted || reported(failure))) {
-            globals::lstrings().store(mgrs::edbase().lstr_path, mgrs::env().cluster_name);
-            close_stores();
-            mgrs::edbase().close();
-        } else if (database_open) {
-            warn_if_damaged(failure);
+            // A save that fails too leaves the directories without their markers: the next run rebuilds.
+            try {
+                save_database();
+            } catch (...) {
+                std::exception_ptr again = std::current_exception();
+                auto [written, written_temp] = drop_output();
+                report_failure(again, written, written_temp);
+            }
         }
         set_exit_code(-1);
         if (interrupted) {
             put("\n**** Compiler aborted by user\n");
         } else {
             put("\n**** Compilation failed.");
-            put("\n**** Error messages can be found in \"ulc.err\".\n");
+            mgrs::err_hdl().close();
+            // Only a file this run could write is pointed to.
+            if (rt_bridge::file_exists("ulc.err")) put("\n**** Error messages can be found in \"ulc.err\".\n");
+            else put("\n");
         }
         mgrs::err_hdl().close();
     }
@@ -137,10 +202,12 @@ void ulc::set_c_error_handler(err_hdl &handler) { c_set_err_hdl(handler); }
 
 void ulc::set_c_universe(universe &u) { c_set_universe(u); }
 
+// A directory in the target's place is named as the file operation's failure.
 void ulc::copy_runtime_header() {
     const ulc_env &env = mgrs::env();
-    rt_bridge::copy_file(rt_bridge::path_name(rt_bridge::path_name(env.eiffel_dir, "run3"), "eiffel.h"),
-                         rt_bridge::path_name(env.cluster_name, "eiffel.h"));
+    std::string target = rt_bridge::path_name(env.cluster_name, "eiffel.h");
+    if (rt_bridge::cluster_exists(target)) rt_bridge::raise("copy_file", target, 10027);
+    rt_bridge::copy_file(rt_bridge::path_name(rt_bridge::path_name(env.eiffel_dir, "run3"), "eiffel.h"), target);
 }
 
 void ulc::write_inline_header() {

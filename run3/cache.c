@@ -70,14 +70,14 @@ static void unlink_bucket (page *p) {
 
 static void RTCM_write_page (page *p) {
     if (OS_pwrite (p->fd, p->data, p->valid, (int64_t) p->number * RTCM_PAGE) != p->valid)
-        OS_raise_errno ("Cache write", "Internal error @RTCM_write_page", OS_errno ());
+        OS_raise_errno ("Cache write", RTFM_path_of_fd (p->fd), OS_errno ());
     p->dirty = 0;
 }
 
 static void RTCM_read_page (page *p) {
     int64_t n = OS_pread (p->fd, p->data, RTCM_PAGE, (int64_t) p->number * RTCM_PAGE);
     RTCM_page_reads++;
-    if (n < 0) OS_raise_errno ("Cache read", "Internal error @RTCM_read_page", OS_errno ());
+    if (n < 0) OS_raise_errno ("Cache read", RTFM_path_of_fd (p->fd), OS_errno ());
     p->valid = (INTEGER) n;
     p->dirty = 0;
 }
@@ -155,5 +155,5 @@ int RTCM_drop_file (INTEGER fd) {
 
 void RTCM_flush_file (INTEGER fd) {
     int error = RTCM_drop_file (fd);
-    if (error) OS_raise_errno ("Cache write", "Internal error @RTCM_write_page", error);
+    if (error) OS_raise_errno ("Cache write", RTFM_path_of_fd (fd), error);
 }

@@ -68,7 +68,7 @@ static void close_handle (slot *s) {
     int error = s->cached ? RTCM_drop_file (s->fd) : 0;
     OS_close (s->fd);
     s->fd = -1;
-    if (error) OS_raise_errno ("Cache write", "Internal error @RTCM_write_page", error);
+    if (error) OS_raise_errno ("Cache write", s->path, error);
 }
 
 /* Closes the system handle of the least used slot that has one (the first on a tie). */
@@ -261,6 +261,12 @@ void RTFM_set_object_header (INTEGER handle, RST3_control *control) {
 }
 
 char *RTFM_path (INTEGER handle) { return checked (handle, "file_system.identify", 1)->path; }
+
+const char *RTFM_path_of_fd (INTEGER fd) {
+    for (INTEGER i = 0; i < slot_count; i++)
+        if (slots[i].open_count > 0 && slots[i].fd == fd) return slots[i].path;
+    return "Internal error: a page of no open file";
+}
 
 BOOLEAN RTFM_is_open (const char *path) { return slot_of (path) != NULL; }
 

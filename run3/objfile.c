@@ -156,7 +156,8 @@ static void read_node (INTEGER handle, RST3_control *c, INTEGER offset, node *n)
     for (int i = 0; i <= NODE_ENTRIES; i++) n->child[i] = RT_le32_get (b + 328 + 4 * i);
     n->count = RT_le32_get (b + 496);
     n->leaf = b[500];
-    if (n->count < 0 || n->count > NODE_ENTRIES || n->leaf > 1)
+    /* every node is written holding at least one entry: keys are never taken out */
+    if (n->count < 1 || n->count > NODE_ENTRIES || n->leaf > 1)
         RST3_raise_damaged (handle, "file.item: key index");
 }
 

@@ -251,6 +251,8 @@ extern INTEGER RTCM_table_size (void);
 extern char   *RTCM_get_page (INTEGER fd, INTEGER page, INTEGER *valid, BOOLEAN read);
 extern void    put_page (INTEGER fd, INTEGER page, INTEGER length);
 extern void    RTCM_flush_file (INTEGER fd);
+/* The path of the open file with the system handle, for the reports of the page cache. */
+extern const char *RTFM_path_of_fd (INTEGER fd);
 extern int     RTCM_drop_file (INTEGER fd);
 
 /* ====== Object file ======

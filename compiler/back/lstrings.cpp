@@ -6,6 +6,7 @@
 #include "globals.h"
 #include "object_file.h"
 #include "printer.h"
+#include "rt_bridge.h"
 #include "str_mgr.h"
 
 ::lstrings &globals::lstrings() {
@@ -16,9 +17,13 @@
 static persistent_class<lstrings> registered("lstrings", "changed index_finder index_list last_index");
 
 void lstrings::make(const std::string &path) {
+    bool stored = rt_bridge::file_exists(path);
     object_file f(path);
-    auto old = std::dynamic_pointer_cast<lstrings>(f.item(1));
+    std::shared_ptr<persistent> record = f.item(1);
     f.close();
+    // Every store puts the table: a file without it lost its key index.
+    if (stored && !record) throw damaged_record(path + ": the literal table is missing");
+    auto old = std::dynamic_pointer_cast<lstrings>(record);
     if (old) {
         changed_ = old->changed_;
         index_finder = std::move(old->index_finder);

@@ -1,6 +1,8 @@
 // Opening, trusting or clearing, and saving the compilation database.
 #include "edbase.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <random>
 
@@ -8,6 +10,7 @@
 #include "class_mgr.h"
 #include "comp_mgr.h"
 #include "dep_mgr.h"
+#include "err_hdl.h"
 #include "le_words.h"
 #include "manager.h"
 #include "mgrs.h"
@@ -57,34 +60,43 @@ void edbase::open(const std::string &cluster, const std::string &group) {
 
     // Finish mode rebuilds both directories. Its markers go first, so that a run killed
     // while it clears never leaves a trusted marker over emptied files.
-    std::optional<uint32_t> group_gen, cluster_gen;
+    std::optional<marker_state> group_state, cluster_state;
     if (mgrs::env().finish_mode) {
         for (const auto &marker : {check1, check2})
             if (rt_bridge::file_exists(marker)) rt_bridge::delete_file(marker);
     } else {
-        group_gen = check_version(group, check1);
-        cluster_gen = check_version(cluster, check2);
+        group_state = check_version(group, check1, group_count);
+        cluster_state = check_version(cluster, check2, cluster_count);
     }
-    bool group_trusted = group_gen && trusted(group, group_files, group_count);
+    bool group_trusted = group_state && trusted(group, group_files, group_count, *group_state);
     if (!group_trusted) clear(group, group_files, group_count);
     // The cluster directory keeps name codes and signature indexes of the group: it is sound
     // only against the state of the group it was built with.
-    bool cluster_trusted = group_trusted && cluster_gen && *cluster_gen == *group_gen &&
-            trusted(cluster, cluster_files, cluster_count);
+    bool cluster_trusted = group_trusted && cluster_state &&
+            cluster_state->generation == group_state->generation &&
+            trusted(cluster, cluster_files, cluster_count, *cluster_state);
     if (!cluster_trusted) clear(cluster, cluster_files, cluster_count);
-    generation = group_trusted ? *group_gen : fresh_generation();
+    for (const auto &dir : {group, cluster}) remove_leftovers(dir);
+    generation = group_trusted ? group_state->generation : fresh_generation();
     group_changed = false;
 }
 
-bool edbase::trusted(const std::string &dir, const char *const names[], int n) {
+// Each file must be as the last save left it: present with the recorded size, or absent where the
+// marker records none, and with the header of an object file. The records are checked where
+// they are read: a damaged one found then ends the run unsaved, and the next run rebuilds.
+bool edbase::trusted(const std::string &dir, const char *const names[], int n, const marker_state &state) {
     for (int i = 0; i < n; i++) {
         std::string path = rt_bridge::path_name(dir, names[i]);
-        if (!rt_bridge::file_exists(path)) continue;
-        try {
-            object_file f(path);
-            f.check();
-            f.close();
-        } catch (const std::exception &) {
+        std::optional<uint32_t> size = stored_size(path);
+        bool sound = size == state.sizes[i];
+        if (sound && size) {
+            try {
+                object_file(path).close();
+            } catch (const std::exception &) {
+                sound = false;
+            }
+        }
+        if (!sound) {
             std::fprintf(stderr, "\nWarning: the database file \"%s\" is damaged; \"%s\" is rebuilt.\n",
                          path.c_str(), dir.c_str());
             return false;
@@ -93,13 +105,41 @@ bool edbase::trusted(const std::string &dir, const char *const names[], int n) {
     return true;
 }
 
-// Also the copy that a run killed while it compacted a file left beside it.
+// Also the copy that a run killed while it compacted a file left beside it. A directory in the
+// place of a database file is not removed: the run stops and names it.
 void edbase::clear(const std::string &dir, const char *const names[], int n) {
     for (int i = 0; i < n; i++) {
         std::string path = rt_bridge::path_name(dir, names[i]);
-        for (const std::string &p : {path, path + ".new"})
+        for (const std::string &p : {path, path + ".new"}) {
+            if (rt_bridge::cluster_exists(p)) {
+                err_hdl &errors = mgrs::err_hdl();
+                errors.put_string("\nThe database file \"" + p +
+                                  "\" is a directory: remove it, and the next run rebuilds the database.\n");
+                rt_bridge::raise("Compiler", "database file is a directory", 1);
+            }
             if (rt_bridge::file_exists(p)) rt_bridge::delete_file(p);
+        }
     }
+}
+
+// The temporary files of output that a killed run left: "ulc" and six characters of the
+// system's safe call, as the printer names them.
+void edbase::remove_leftovers(const std::string &dir) {
+    if (!rt_bridge::cluster_exists(dir)) return;
+    for (const std::string &name : rt_bridge::file_list(dir)) {
+        if (name.size() != 9 || name.compare(0, 3, "ulc") != 0) continue;
+        if (!std::all_of(name.begin() + 3, name.end(), [](unsigned char c) { return std::isalnum(c); })) continue;
+        std::string path = rt_bridge::path_name(dir, name);
+        if (!rt_bridge::cluster_exists(path)) rt_bridge::delete_file(path);
+    }
+}
+
+// A manager that tells it did not change keeps its file as it is, unless it has none.
+static void save_if_changed(manager &m, const std::string &path) {
+    if (m.changed() || !rt_bridge::file_exists(path))
+        m.save(path);
+    else
+        m.loaded = false;
 }
 
 void edbase::close() {
@@ -111,7 +151,7 @@ void edbase::close() {
     }
     if (str_open) {
         if (mgrs::str_mgr().changed()) group_changed = true;
-        mgrs::str_mgr().save(str_path);
+        save_if_changed(mgrs::str_mgr(), str_path);
         str_open = false;
     }
     if (vers_open) {
@@ -139,36 +179,62 @@ void edbase::close() {
         mgrs::page_mgr().save(page_path1);
         page_open = false;
     }
+    if (distrusted) return;
     if (group_changed) {
         generation = generation + 1 == 0 ? 1 : generation + 1;
         group_changed = false;
     }
-    write_version(check1, generation);
-    write_version(check2, generation);
+    // The cluster's marker first: a run killed between the two leaves the group untrusted, and
+    // the next run rebuilds both directories as a first run does.
+    write_version(check2, generation, cluster_files, cluster_count);
+    write_version(check1, generation, group_files, group_count);
 }
 
 // ====== Markers ======
-// A marker is a plain file of two little-endian 32-bit integers: 13000, then the generation.
+// A marker is a plain file of little-endian 32-bit integers: the version, the generation, then
+// the size of each database file of its directory, all ones for a file that is absent.
 
-std::optional<uint32_t> edbase::check_version(const std::string &dir, const std::string &marker) {
+static constexpr uint32_t absent = 0xffffffffu;
+
+// The size of a database file; none when it is absent. A directory in its place has no size any
+// save can have recorded.
+std::optional<uint32_t> edbase::stored_size(const std::string &path) {
+    if (!rt_bridge::file_exists(path)) return std::nullopt;
+    if (rt_bridge::cluster_exists(path)) return absent - 1;
+    int64_t size = rt_bridge::file_count(path);
+    return size >= 0 && size < absent - 1 ? static_cast<uint32_t>(size) : absent - 1;
+}
+
+std::optional<edbase::marker_state> edbase::check_version(const std::string &dir, const std::string &marker,
+                                                          int n) {
     if (!rt_bridge::cluster_exists(dir) || !rt_bridge::file_exists(marker)) return std::nullopt;
+    size_t expected = 4 * (2 + static_cast<size_t>(n));
     std::vector<uint8_t> bytes;
     try {
-        bytes = rt_bridge::read_plain_file(marker, 9);
+        bytes = rt_bridge::read_plain_file(marker, expected + 1);
     } catch (const ulc_exception &) {
         // An unreadable marker trusts nothing; it is deleted like any other.
     }
     rt_bridge::delete_file(marker);
-    if (bytes.size() != 8) return std::nullopt;
+    if (bytes.size() != expected) return std::nullopt;
     auto item = [&](int i) { return static_cast<uint32_t>(RT_le32_get(bytes.data() + 4 * i)); };
     if (item(0) != static_cast<uint32_t>(version)) return std::nullopt;
-    return item(1);
+    marker_state state;
+    state.generation = item(1);
+    for (int i = 0; i < n; i++) {
+        uint32_t size = item(2 + i);
+        state.sizes.push_back(size == absent ? std::nullopt : std::optional<uint32_t>(size));
+    }
+    return state;
 }
 
-void edbase::write_version(const std::string &marker, uint32_t generation) {
-    if (!rt_bridge::cluster_exists(rt_bridge::path_prefix(marker))) return;
-    std::vector<uint8_t> bytes(8);
+void edbase::write_version(const std::string &marker, uint32_t generation, const char *const names[], int n) {
+    std::string dir = rt_bridge::path_prefix(marker);
+    if (!rt_bridge::cluster_exists(dir)) return;
+    std::vector<uint8_t> bytes(4 * (2 + static_cast<size_t>(n)));
     RT_le32_put(bytes.data(), static_cast<uint32_t>(version));
     RT_le32_put(bytes.data() + 4, generation);
+    for (int i = 0; i < n; i++)
+        RT_le32_put(bytes.data() + 4 * (2 + i), stored_size(rt_bridge::path_name(dir, names[i])).value_or(absent));
     rt_bridge::replace_plain_file(marker, bytes);
 }

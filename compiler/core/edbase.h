@@ -4,14 +4,22 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 class manager;
 
 class edbase {
 public:
     // The group directory (program + ".pdb") holds what does not depend on optimisation; the
-    // cluster directory (program + ".p" or ".op") the rest. Both markers hold 13000 at item 1.
-    static constexpr int32_t version = 13000;
+    // cluster directory (program + ".p" or ".op") the rest. Both markers hold the version at item 1.
+    static constexpr int32_t version = 13001;
+
+    // What a marker records: the generation of the group directory, and the size of each of the
+    // directory's database files as the last save left it (absent for a file it did not hold).
+    struct marker_state {
+        uint32_t generation = 0;
+        std::vector<std::optional<uint32_t>> sizes;
+    };
 
     std::string call_path, check1, check2, class_path, comp_path, dep_path, lstr_path, page_path1, page_path2,
             pro_path, short_path, sig_path, str_path, syntax_path, type_path, vers_path;
@@ -39,18 +47,26 @@ public:
     // group's earlier state are then no longer trusted.
     void set_group_changed() { group_changed = true; }
 
-    // The generation recorded by a marker that holds 13000; none when the directory exists
-    // without a sound marker. The marker is deleted once read.
-    static std::optional<uint32_t> check_version(const std::string &dir, const std::string &marker);
-    static void write_version(const std::string &marker, uint32_t generation);
+    // A failure left the name codes in a state no later run should build on: neither marker is
+    // written, so the next run rebuilds both directories.
+    void distrust() { distrusted = true; }
+
+    // The state recorded by a marker that holds the version and a size for each of the n files;
+    // none when the directory exists without a sound marker. The marker is deleted once read.
+    static std::optional<marker_state> check_version(const std::string &dir, const std::string &marker, int n);
+    // Records the generation and the sizes of the n files of the directory.
+    static void write_version(const std::string &marker, uint32_t generation, const char *const names[], int n);
 
 private:
-    bool trusted(const std::string &dir, const char *const names[], int n);
+    bool trusted(const std::string &dir, const char *const names[], int n, const marker_state &state);
     void clear(const std::string &dir, const char *const names[], int n);
+    static void remove_leftovers(const std::string &dir);
+    static std::optional<uint32_t> stored_size(const std::string &path);
 
     // The group directory's state: changed whenever a group file changes, and recorded by the
     // cluster directory built against it.
     uint32_t generation = 0;
     bool group_changed = false;
+    bool distrusted = false;
     manager *pro = nullptr;  // the prototype manager, once opened in this run
 };

@@ -3,6 +3,8 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "record_codec.h"
 
@@ -13,11 +15,17 @@ public:
 
     // The record at item 1 of the file, or null when there is no file or it was already loaded.
     std::shared_ptr<persistent> retrieve(const std::string &path);
-    // Writes the manager to a fresh file at path when loaded; loaded becomes false in every case.
+    // Writes the manager to a fresh file at path when loaded and its state differs from the one
+    // loaded; loaded becomes false in every case.
     void store(const std::string &path);
 
     // The state differs from the one loaded; a manager that does not tell is taken as changed.
     virtual bool changed() const { return true; }
     // Writes the state at path: the whole manager, unless the manager writes more.
     virtual void save(const std::string &path) { store(path); }
+
+private:
+    // The record as it was loaded, and the file's class table that its class ids refer to.
+    std::vector<uint8_t> loaded_record;
+    std::vector<std::pair<std::string, std::string>> loaded_classes;
 };

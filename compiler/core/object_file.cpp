@@ -54,6 +54,13 @@ std::shared_ptr<persistent> object_file::decode(const std::vector<uint8_t> &reco
 
 std::vector<int32_t> object_file::keys() { return rt_bridge::object_file_keys(handle); }
 
+std::vector<std::pair<std::string, std::string>> object_file::class_entries() {
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (int32_t id = 2, last = rt_bridge::object_file_last_class_id(handle); id <= last; id++)
+        entries.push_back(classes.name_of(id));
+    return entries;
+}
+
 // Every record is read whole with its check value, and every class of the table must be one
 // this compiler reads, with the same layout. The graphs are not rebuilt here: damage that only
 // a graph shows cannot have kept the check value, and a reader that still meets it raises.
@@ -63,8 +70,7 @@ void object_file::check() {
         if (!record_sound(record.data(), record.size()))
             throw damaged_record(path + ": record check value differs");
     }
-    for (int32_t id = 2, last = rt_bridge::object_file_last_class_id(handle); id <= last; id++) {
-        auto [name, layout] = classes.name_of(id);
+    for (const auto &[name, layout] : class_entries()) {
         try {
             known_class(name, layout);
         } catch (const damaged_record &e) {

@@ -26,6 +26,8 @@ public:
     std::shared_ptr<persistent> decode(const std::vector<uint8_t> &bytes);
     // The keys that hold a record, ascending.
     std::vector<int32_t> keys();
+    // The stored name and layout of each class id, from id 2 on.
+    std::vector<std::pair<std::string, std::string>> class_entries();
     // Reads every record and the class table: raises for a damaged file.
     void check();
     // A file written through this object whose dead bytes (records left behind when they moved

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "edbase.h"
+#include "err_hdl.h"
+#include "mgrs.h"
 #include "rt_bridge.h"
 #include "ulc_exception.h"
 
@@ -28,10 +31,12 @@ void str_mgr::make(const std::string &path) {
 void str_mgr::export_to_c() { nm_init(*this); }
 
 // More codes than a seed can hold would make two features share a seed: stop the run instead.
+// The codes given so far are of no use to a later run, so the database is left to be rebuilt.
 [[noreturn]] static void too_many(const char *what, int32_t limit) {
     std::string text = std::string("more than ") + std::to_string(limit) + " " + what;
-    std::fprintf(stderr, "\nImplementation constraint: the system has %s.\n", text.c_str());
-    rt_bridge::raise("Compiler", text, 0);
+    mgrs::err_hdl().put_string("\nImplementation constraint: the system has " + text + ".\n");
+    mgrs::edbase().distrust();
+    rt_bridge::raise("Compiler", text, 1);
 }
 
 int32_t str_mgr::class_code(const std::string &name) {

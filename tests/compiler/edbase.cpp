@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -76,7 +77,7 @@ void expect_populated() {
 uint32_t marker_item(const std::string &path, int i) {
     std::ifstream f(path, std::ios::binary);
     std::vector<char> b((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    if (b.size() != 8) return 0;
+    if (b.size() < 8 || b.size() % 4 != 0) return 0;
     uint32_t v = 0;
     for (int k = 3; k >= 0; k--) v = v << 8 | static_cast<uint8_t>(b[4 * i + k]);
     return v;
@@ -95,10 +96,13 @@ protected:
 
 TEST_F(edbase_runs, first_run_writes_both_markers_and_later_runs_trust_them) {
     RUN(plain, false, populate, "");
-    for (auto dir : {group, plain}) {
-        EXPECT_EQ(marker_item(dir + "/dbase.ver", 0), 13000u);
-        EXPECT_EQ(fs::file_size(dir + "/dbase.ver"), 8u);
+    // The version, the generation and the size of each of the directory's 5 or 9 files.
+    for (auto [dir, files] : {std::pair{group, 5}, std::pair{plain, 9}}) {
+        EXPECT_EQ(marker_item(dir + "/dbase.ver", 0), static_cast<uint32_t>(edbase::version));
+        EXPECT_EQ(fs::file_size(dir + "/dbase.ver"), 8u + 4u * files);
     }
+    EXPECT_EQ(marker_item(group + "/dbase.ver", 2), fs::file_size(group + "/edb12_1.db"));
+    EXPECT_EQ(marker_item(plain + "/dbase.ver", 10), 0xffffffffu) << "edb12_13.db is never written";
     EXPECT_EQ(marker_item(group + "/dbase.ver", 1), marker_item(plain + "/dbase.ver", 1));
     for (auto name : {"edb12_1.db", "edb12_4.db"}) EXPECT_TRUE(has(group, name));
     for (auto name : {"edb12_11.db", "edb12_12.db"}) EXPECT_TRUE(has(plain, name));
@@ -115,7 +119,7 @@ TEST_F(edbase_runs, untrusted_marker_clears_its_directory) {
     fs::remove(group + "/dbase.ver");  // a missing marker: the group goes, and the cluster with it
     RUN(plain, false, nothing, "");
     EXPECT_FALSE(has(group, "edb12_1.db"));
-    EXPECT_EQ(marker_item(group + "/dbase.ver", 0), 13000u);
+    EXPECT_EQ(marker_item(group + "/dbase.ver", 0), static_cast<uint32_t>(edbase::version));
 }
 
 TEST_F(edbase_runs, short_marker_is_untrusted) {
@@ -146,7 +150,7 @@ TEST_F(edbase_runs, finish_mode_clears_all_fourteen_files) {
                     has(i <= 4 || i == 14 ? group : plain, ("edb12_" + std::to_string(i) + ".db").c_str()));
         }
     EXPECT_EQ(file_text(group + "/edb12_4.db").size(), 256u);  // the signature store opened anew
-    EXPECT_EQ(marker_item(plain + "/dbase.ver", 0), 13000u);
+    EXPECT_EQ(marker_item(plain + "/dbase.ver", 0), static_cast<uint32_t>(edbase::version));
 }
 
 TEST_F(edbase_runs, cluster_built_against_another_group_state_is_rebuilt) {
@@ -168,9 +172,11 @@ TEST_F(edbase_runs, cluster_built_against_another_group_state_is_rebuilt) {
     EXPECT_EQ(marker_item(plain + "/dbase.ver", 1), marker_item(group + "/dbase.ver", 1));
 }
 
-// Each kind of database file damaged in turn: truncated, bytes flipped, a foreign file under
-// its name. The damage is found at the open, with a warning, and the directory is cleared;
-// where a flip hits bytes that mean nothing, the contents read back are still the stored ones.
+// Each kind of database file damaged in turn: truncated, emptied, bytes flipped, a foreign file
+// under its name. A file whose size or header differs from what the marker and the format say is
+// found at the open, with a warning, and the directory is cleared; a flipped byte is found when
+// what holds it is read (the run then ends unsaved), or means nothing: what is read back is
+// never other than what was stored.
 struct damage_case {
     std::string dir;
     const char *file;
@@ -207,22 +213,38 @@ TEST_F(edbase_runs, damaged_files_are_never_trusted) {
         };
         damaged_run(good.substr(0, good.size() / 2));
         damaged_run(good.substr(0, good.size() - 3));
+        damaged_run("");
         damaged_run("dbase: a foreign file under the name of a database file\n" + std::string(300, 'x'));
-        for (size_t at = 256; at < good.size(); at += good.size() / 20 + 1) {
-            std::string flipped = good;
-            flipped[at] ^= 0x5a;
-            write_file(path, flipped);
+        // A byte flipped, or the 512-byte block that holds it zeroed (a node of the key index, a
+        // page of the class table or part of a record): found where it is read, or read back as stored.
+        auto read_back_or_found = [&](const std::string &bytes) {
+            SCOPED_TRACE(path);
+            write_file(path, bytes);
             restore_markers();
             RUN(
                     plain, false,
                     [&] {
-                        if (fs::exists(path)) expect_populated();
+                        try {
+                            if (fs::exists(path)) expect_populated();
+                        } catch (const std::exception &) {
+                            _exit(0);  // found: the run saves nothing
+                        }
                     },
                     "");
+            SetUp();
             RUN(plain, false, populate, "");
             good = file_text(path);
             markers[0] = file_text(group + "/dbase.ver");
             markers[1] = file_text(plain + "/dbase.ver");
+        };
+        for (size_t at = 256; at < good.size(); at += good.size() / 20 + 1) {
+            std::string flipped = good;
+            flipped[at] ^= 0x5a;
+            read_back_or_found(flipped);
+            std::string zeroed = good;
+            size_t block = at / 512 * 512;
+            std::fill(zeroed.begin() + block, zeroed.begin() + std::min(block + 512, zeroed.size()), '\0');
+            read_back_or_found(zeroed);
         }
     }
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,8 +23,9 @@ struct run_result {
     std::string out, err;
 };
 
-// Starts ulc with the arguments; its standard output and error go to files.
-pid_t start_ulc(const std::vector<std::string> &args, int &input) {
+// Starts ulc with the arguments; its standard output and error go to files. A file-size limit
+// other than 0 stands for a disk that fills up: a write past it fails as on a full disk.
+pid_t start_ulc(const std::vector<std::string> &args, int &input, rlim_t file_limit = 0) {
     int pipe_fds[2];
     if (pipe(pipe_fds) != 0) return -1;
     pid_t pid = fork();
@@ -35,6 +37,11 @@ pid_t start_ulc(const std::vector<std::string> &args, int &input) {
         dup2(out, 1);
         dup2(err, 2);
         setenv("KESTAVIN", KESTAVIN_DIR, 1);
+        if (file_limit != 0) {
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{file_limit, file_limit};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
         std::string ulc = std::string(KESTAVIN_DIR) + "bin/ulc";
         std::vector<char *> argv{ulc.data()};
         for (auto &a : args) argv.push_back(const_cast<char *>(a.c_str()));
@@ -58,9 +65,9 @@ run_result finish(pid_t pid, int input) {
     return r;
 }
 
-run_result run_ulc(const std::vector<std::string> &args) {
+run_result run_ulc(const std::vector<std::string> &args, rlim_t file_limit = 0) {
     int input;
-    pid_t pid = start_ulc(args, input);
+    pid_t pid = start_ulc(args, input, file_limit);
     return finish(pid, input);
 }
 

@@ -19,6 +19,7 @@
 #include <sstream>
 #include <thread>
 
+#include "edbase.h"
 #include "object_file.h"
 #include "runtime_environment.h"
 #include "str_mgr.h"
@@ -30,10 +31,12 @@ namespace {
 
 uint32_t marker(const std::string &path) {
     std::string b = file_text(path);
-    if (b.size() != 8) return 0;
+    if (b.size() < 8) return 0;
     return static_cast<uint8_t>(b[0]) | static_cast<uint8_t>(b[1]) << 8 | static_cast<uint8_t>(b[2]) << 16 |
             static_cast<uint32_t>(static_cast<uint8_t>(b[3])) << 24;
 }
+
+const uint32_t version = edbase::version;
 
 const char *failed = "\n**** Compilation failed.\n**** Error messages can be found in \"ulc.err\".\n";
 
@@ -52,8 +55,8 @@ protected:
 TEST_F(ulc_runs, first_run_leaves_both_markers_and_the_build_request) {
     run_result r = run_ulc({"prog"});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_EQ(marker("prog.pdb/dbase.ver"), 13000u);
-    EXPECT_EQ(marker("prog.p/dbase.ver"), 13000u);
+    EXPECT_EQ(marker("prog.pdb/dbase.ver"), version);
+    EXPECT_EQ(marker("prog.p/dbase.ver"), version);
     EXPECT_EQ(file_text("prog.p/eiffel.h"), file_text(std::string(KESTAVIN_DIR) + "run3/eiffel.h"));
     EXPECT_EQ(file_text("ulcb.inp"), "N\nprog\n");
     // The literal table, empty for a program without literals; the inline header only in finish mode.
@@ -82,7 +85,7 @@ TEST_F(ulc_runs, finish_mode_deletes_every_database_file) {
                 std::to_string(i) + ".db";
         EXPECT_NE(file_text(path), "stale") << path;
     }
-    EXPECT_EQ(marker("prog.op/dbase.ver"), 13000u);
+    EXPECT_EQ(marker("prog.op/dbase.ver"), version);
     EXPECT_EQ(file_text("ulcb.inp"), "O\nprog\n");
 }
 
@@ -92,7 +95,7 @@ TEST_F(ulc_runs, bad_or_missing_marker_clears_that_directory) {
     write_file("prog.p/dbase.ver", std::string("\x01\x00\x00\x00\x00\x00\x00\x00", 8));
     EXPECT_EQ(run_ulc({"prog"}).status, 0);
     EXPECT_NE(file_text("prog.p/edb12_6.db"), "stale");
-    EXPECT_EQ(marker("prog.p/dbase.ver"), 13000u);
+    EXPECT_EQ(marker("prog.p/dbase.ver"), version);
     write_file("prog.p/edb12_6.db", "stale");
     fs::remove("prog.p/dbase.ver");
     EXPECT_EQ(run_ulc({"prog"}).status, 0);
@@ -116,8 +119,8 @@ TEST_F(ulc_runs, pass_0_lists_the_clusters_and_stops_at_a_fault) {
                       (fs::current_path() / "none").string() +
                       "\" is not accessible.  \n"
                       "Last symbol : \"end\"\n");
-    EXPECT_EQ(marker("prog.pdb/dbase.ver"), 13000u);
-    EXPECT_EQ(marker("prog.p/dbase.ver"), 13000u);
+    EXPECT_EQ(marker("prog.pdb/dbase.ver"), version);
+    EXPECT_EQ(marker("prog.p/dbase.ver"), version);
 }
 
 TEST_F(ulc_runs, settings_failure_ends_with_the_closing_lines) {
@@ -166,8 +169,8 @@ TEST_F(ulc_runs, interrupt_gives_the_aborted_message_and_a_trusted_database) {
     run_result r = finish(pid, input);
     EXPECT_EQ(r.status, 255);
     EXPECT_NE(r.out.find("\n**** Compiler aborted by user\n"), std::string::npos) << r.out;
-    EXPECT_EQ(marker("prog.pdb/dbase.ver"), 13000u);
-    EXPECT_EQ(marker("prog.p/dbase.ver"), 13000u);
+    EXPECT_EQ(marker("prog.pdb/dbase.ver"), version);
+    EXPECT_EQ(marker("prog.p/dbase.ver"), version);
     EXPECT_FALSE(fs::exists("ulcb.inp"));
     r = run_ulc({"prog"});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
@@ -189,16 +192,169 @@ TEST_F(ulc_runs, killed_runs_then_a_normal_run) {
         for (auto dir : {"prog.pdb", "prog.p", "prog.op"}) {
             std::string m = std::string(dir) + "/dbase.ver";
             if (fs::exists(m)) {
-                EXPECT_EQ(marker(m), 13000u) << m;  // a marker is whole or absent
+                EXPECT_EQ(marker(m), version) << m;  // a marker is whole or absent
             }
         }
         run_result r = run_ulc({"prog"});
         ASSERT_EQ(r.status, 0) << r.out << r.err;
-        EXPECT_EQ(marker("prog.pdb/dbase.ver"), 13000u);
-        EXPECT_EQ(marker("prog.p/dbase.ver"), 13000u);
+        EXPECT_EQ(marker("prog.pdb/dbase.ver"), version);
+        EXPECT_EQ(marker("prog.p/dbase.ver"), version);
         EXPECT_EQ(file_text("ulcb.inp"), "N\nprog\n");
         EXPECT_EQ(file_text("prog.p/eiffel.h"), file_text(std::string(KESTAVIN_DIR) + "run3/eiffel.h"));
     }
+}
+
+// {====== A database left unsound, and failures that name their file ======}
+
+// The generated C files and build lists of a cluster directory, by name.
+std::map<std::string, std::string> generated(const std::string &dir) {
+    std::map<std::string, std::string> files;
+    for (const auto &f : fs::directory_iterator(dir)) {
+        std::string name = f.path().filename().string(), ext = f.path().extension().string();
+        if (f.is_regular_file() && (ext == ".c" || ext == ".h" || name == "compile.dat" || name == "link.dat"))
+            files[name] = file_text(f.path().string());
+    }
+    return files;
+}
+
+// What a killed run's printer leaves: "ulc" and six characters of its safe temporary name.
+std::vector<std::string> temporaries(const std::string &dir) {
+    std::vector<std::string> names;
+    for (const auto &f : fs::directory_iterator(dir)) {
+        std::string name = f.path().filename().string();
+        if (name.size() == 9 && name.starts_with("ulc")) names.push_back(name);
+    }
+    return names;
+}
+
+// Every database file of both directories in turn, deleted, emptied or replaced by a directory
+// under good markers: the run says the database is damaged and rebuilds it, or, for a
+// directory, stops and names it; once it is removed the next run rebuilds. The program after
+// each is the one of a clean run.
+TEST_F(ulc_runs, a_deleted_emptied_or_directory_database_file_is_never_trusted) {
+    ASSERT_EQ(run_ulc({"prog"}).status, 0);
+    const auto clean = generated("prog.p");
+    std::vector<std::string> files;
+    for (auto dir : {"prog.pdb", "prog.p"})
+        for (const auto &f : fs::directory_iterator(dir))
+            if (f.path().extension() == ".db") files.push_back(f.path().string());
+    std::sort(files.begin(), files.end());
+    ASSERT_EQ(files.size(), 13u) << "every file but the type manager's, never written";
+    enum kind { deleted, emptied, directory };
+    for (const std::string &path : files) {
+        for (kind k : {deleted, emptied, directory}) {
+            SCOPED_TRACE(path + " " + std::to_string(k));
+            fs::remove(path);
+            if (k == emptied) write_file(path, "");
+            if (k == directory) fs::create_directory(path);
+            run_result r = run_ulc({"prog"});
+            if (k == directory) {
+                EXPECT_EQ(r.status, 255);
+                EXPECT_NE(r.err.find("\"" + path + "\" is a directory"), std::string::npos) << r.err;
+                EXPECT_NE(file_text("ulc.err").find(path), std::string::npos);
+                EXPECT_TRUE(r.out.ends_with(failed)) << r.out;
+                fs::remove(path);
+                r = run_ulc({"prog"});
+            } else {
+                EXPECT_NE(r.err.find("Warning: the database file \"" + path + "\" is damaged"),
+                          std::string::npos)
+                        << r.err;
+            }
+            ASSERT_EQ(r.status, 0) << r.out << r.err;
+            EXPECT_TRUE(generated("prog.p") == clean);
+            EXPECT_EQ(marker("prog.pdb/dbase.ver"), version);
+            EXPECT_EQ(marker("prog.p/dbase.ver"), version);
+        }
+    }
+}
+
+// Runs killed at random moments, some while the printer writes a temporary file, and one such
+// file planted as a killed run leaves it: the next run removes them.
+TEST_F(ulc_runs, the_temporary_files_of_killed_runs_are_removed_by_the_next_run) {
+    auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(run_ulc({"prog"}).status, 0);
+    auto span = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    std::mt19937 random(777);
+    for (int i = 0; i < 12; i++) {
+        fs::remove_all("prog.p");  // every C file is written again
+        int input;
+        pid_t pid = start_ulc({"prog"}, input);
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % (span.count() + 1)));
+        kill(pid, SIGKILL);
+        finish(pid, input);
+        if (i == 0) {
+            fs::create_directories("prog.p");
+            write_file("prog.p/ulcK3x9Qz", "int x;\n");
+        }
+        run_result r = run_ulc({"prog"});
+        ASSERT_EQ(r.status, 0) << r.out << r.err;
+        EXPECT_EQ(temporaries("prog.p"), std::vector<std::string>{}) << i;
+        EXPECT_EQ(temporaries("prog.pdb"), std::vector<std::string>{}) << i;
+    }
+}
+
+// A run that gives more names than a seed can hold stops; the database it leaves is not
+// trusted, so once the text is mended the next run rebuilds it and gives the program of a
+// clean run.
+TEST_F(ulc_runs, the_name_limit_reached_then_mended) {
+    std::string big = "class BIG\nfeature\n";
+    for (int i = 0; i < 254000; i += 10) {
+        big += "    ";
+        for (int k = i; k < i + 10; k++) big += "a" + std::to_string(k) + (k + 1 < i + 10 ? ", " : ": INTEGER\n");
+    }
+    write_file("src/big.e", big + "end\n");
+    write_file("src/prog.e", "class PROG\ncreation make\nfeature\n    b: BIG\n    make is do end\nend\n");
+    run_result r = run_ulc({"prog"});
+    EXPECT_EQ(r.status, 255);
+    EXPECT_NE(r.err.find("Implementation constraint: the system has more than 253951 names and texts."),
+              std::string::npos)
+            << r.err;
+    EXPECT_TRUE(r.out.ends_with(failed)) << r.out;
+    write_file("src/big.e", "class BIG\nfeature\n    a1, a2: INTEGER\nend\n");
+    r = run_ulc({"prog"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    auto mended = generated("prog.p");
+    ASSERT_EQ(run_ulc({"prog"}).status, 0);
+    EXPECT_TRUE(generated("prog.p") == mended);
+    for (auto dir : {"prog.p", "prog.pdb"}) fs::remove_all(dir);
+    ASSERT_EQ(run_ulc({"prog"}).status, 0);
+    EXPECT_TRUE(generated("prog.p") == mended);
+}
+
+// A disk that fills up at many points of a first run and of a run after an edit: each run that
+// fails says on standard error that the disk is full and which file, and points to a "ulc.err"
+// that exists; the next run on a disk with room gives the program of a clean run.
+TEST_F(ulc_runs, a_full_disk_names_the_file_that_could_not_be_written) {
+    ASSERT_EQ(run_ulc({"prog"}).status, 0);
+    const auto clean = generated("prog.p");
+    int failures = 0;
+    for (rlim_t limit : {4096, 8192, 12288, 16384, 24576, 32768, 49152, 65536}) {
+        for (bool edited : {false, true}) {
+            SCOPED_TRACE(std::to_string(limit) + (edited ? " edited" : " fresh"));
+            if (edited)
+                write_file("src/prog.e", "class PROG\ncreation make\nfeature\n    make is do end\n    x: INTEGER\nend\n");
+            else
+                for (auto dir : {"prog.p", "prog.pdb"}) fs::remove_all(dir);
+            fs::remove("ulc.err");
+            run_result r = run_ulc({"prog"}, limit);
+            if (r.status != 0) {
+                failures++;
+                EXPECT_EQ(r.status, 255);
+                EXPECT_NE(r.err.find("The disk is full: the file \""), std::string::npos) << r.out << r.err;
+                EXPECT_EQ(r.err.find("Internal error"), std::string::npos) << r.err;
+                EXPECT_EQ(r.err.find("/ulc"), std::string::npos) << "names the target, not its temporary file";
+                EXPECT_NE(r.out.find("\n**** Compilation failed."), std::string::npos) << r.out;
+                if (r.out.find("\"ulc.err\"") != std::string::npos) {
+                    EXPECT_TRUE(fs::exists("ulc.err"));
+                }
+            }
+            write_file("src/prog.e", "class PROG\ncreation make\nfeature\n    make is do end\nend\n");
+            r = run_ulc({"prog"});
+            ASSERT_EQ(r.status, 0) << r.out << r.err;
+            EXPECT_TRUE(generated("prog.p") == clean);
+        }
+    }
+    EXPECT_GE(failures, 8);
 }
 
 // {====== Pass 1: a program that uses the class library ======}
@@ -440,8 +596,8 @@ TEST_F(pass1_runs, faulty_texts_are_reported_and_the_run_after_the_mend_is_sound
         EXPECT_TRUE(r.out.ends_with(failed)) << c.what << r.out;
         EXPECT_NE(r.err.find(c.report), std::string::npos) << c.what << r.err;
         EXPECT_NE(file_text("ulc.err").find(c.report), std::string::npos) << c.what;
-        EXPECT_EQ(marker("prog.pdb/dbase.ver"), 13000u) << c.what;
-        EXPECT_EQ(marker("prog.p/dbase.ver"), 13000u) << c.what;
+        EXPECT_EQ(marker("prog.pdb/dbase.ver"), version) << c.what;
+        EXPECT_EQ(marker("prog.p/dbase.ver"), version) << c.what;
         fs::remove_all("src/c.e");
         write_file("src/a.e", a_text);
         write_file("src/b.e", b_text);
