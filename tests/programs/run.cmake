@@ -67,8 +67,14 @@ if(differs)
   file(READ ${WORK}/actual.out actual)
   message(FATAL_ERROR "standard output differs from expected.out:\n${actual}")
 endif()
-if(EXISTS ${SOURCE}/expected.err)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${SOURCE}/expected.err ${WORK}/eiffel.err
+# The optimised form may report where the debug form names the routine: its own
+# "expected_optimised.err" then takes the place of "expected.err".
+set(expected_err ${SOURCE}/expected.err)
+if(OPTIONS MATCHES "o" AND EXISTS ${SOURCE}/expected_optimised.err)
+  set(expected_err ${SOURCE}/expected_optimised.err)
+endif()
+if(EXISTS ${expected_err})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${expected_err} ${WORK}/eiffel.err
                   RESULT_VARIABLE differs)
   if(differs)
     message(FATAL_ERROR "eiffel.err differs from expected.err")
