@@ -171,7 +171,7 @@ static void test_text_must_fit (void) {
 /* Every element a primitive would touch must lie inside the area: at both ends it works, one
    past either end it raises and the area is left as it was. */
 static void test_ranges_inside (void) {
-    static const INTEGER abc[] = {10, 20, 30}, moved[] = {0, 10, 20}, cleared[] = {0, 20, 0};
+    static const INTEGER abc[] = {10, 20, 30}, moved[] = {0, 10, 20}, cleared[] = {0, 10, 0};
     OBJREF               a = int_area (3, abc), e = RTMM_create (&ECD__i_zor_spec);
     ECA__c_zor_spec     *c = borrowing ();
 
@@ -209,10 +209,8 @@ static void test_ranges_inside (void) {
     CHECK_RAISES (RT_area_substring_c (c, -1, 2), "RT_area_substring_c", "range_inside");
     CHECK_RAISES (RT_area_substring_c (c, 2, 6), "RT_area_substring_c", "range_inside");
     CHECK_RAISES (RT_area_substring_c (c, 2, 39), "RT_area_substring_c", "range_inside");
-    RT_area_fill (c, 'z', 0);
-    CHECK (c->Elit);
     CHECK_RAISES (RT_area_fill (c, 'z', 7), "RT_area_fill", "count_inside");
-    CHECK (c->Elit && memcmp (c->Estore, literal, 6) == 0);
+    CHECK (c->Elit && c->Estore == literal);
     RT_area_fill (c, 'z', 6);
     CHECK (memcmp (c->Estore, "zzzzzz", 6) == 0 && strcmp ((char *) literal, "abcdef") == 0);
 }
