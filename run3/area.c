@@ -56,6 +56,19 @@ static size_t bytes_of (const zor_view *v, INTEGER n) {
     return n > 0 ? (size_t) n * (size_t) v->size : 0;
 }
 
+/* Every element a primitive touches lies inside its area: a range outside raises with the
+   primitive's name, before anything is read or written. */
+static void require (BOOLEAN holds, const char *routine, const char *tag) {
+    if (!holds) RT_raise_c (routine, tag, 10001, VOIDREF);
+}
+
+static BOOLEAN inside (const zor_view *v, int64_t i) { return i >= 0 && i < *v->count; }
+
+/* The range i..j is empty or lies inside the area. */
+static void require_range (const zor_view *v, INTEGER i, INTEGER j, const char *routine) {
+    require (j < i || (inside (v, i) && inside (v, j)), routine, "range_inside");
+}
+
 static void set_default (const zor_view *v, INTEGER from, INTEGER to) {
     char   *s = *v->store;
     INTEGER k;
@@ -172,6 +185,7 @@ void RT_area_unshare (OBJREF a) {
 void RT_area_fill (OBJREF a, CHARACTER c, INTEGER n) {
     zor_view v = view (a);
 
+    require ((size_t) (n > 0 ? n : 0) <= bytes_of (&v, *v.count), "RT_area_fill", "count_inside");
     unshare (&v);
     if (n > 0) memset (*v.store, c, (size_t) n);
 }
@@ -197,6 +211,7 @@ CHARACTER *RT_area_substring_c (OBJREF a, INTEGER i, INTEGER j) {
     zor_view v = view (a);
     size_t   n = j >= i ? (size_t) ((int64_t) j - i + 1) : 0;
 
+    require_range (&v, i, j, "RT_area_substring_c");
     OS_free (substring_text);
     RT_area_bytes -= substring_bytes;
     substring_text = NULL;
@@ -212,6 +227,7 @@ CHARACTER *RT_area_substring_c (OBJREF a, INTEGER i, INTEGER j) {
 void RT_area_unshare_clear (OBJREF a, INTEGER i, INTEGER j) {
     zor_view v = view (a);
 
+    if (*v.count != 0) require_range (&v, i, j, "RT_area_unshare_clear");
     unshare (&v);
     if (*v.count != 0) set_default (&v, i, j);
 }
@@ -241,6 +257,7 @@ POINTER RT_area_base_address (OBJREF a, INTEGER lower) {
 void RT_area_put (OBJREF a, INTEGER i) {
     zor_view v = view (a);
 
+    require (inside (&v, i), "RT_area_put", "index_inside");
     unshare (&v);
     memcpy ((char *) *v.store + (int64_t) i * v.size, v.exchg, (size_t) v.size);
 }
@@ -248,6 +265,7 @@ void RT_area_put (OBJREF a, INTEGER i) {
 void RT_area_item (OBJREF a, INTEGER i) {
     zor_view v = view (a);
 
+    require (inside (&v, i), "RT_area_item", "index_inside");
     memcpy (v.exchg, (char *) *v.store + (int64_t) i * v.size, (size_t) v.size);
 }
 
@@ -257,6 +275,11 @@ void RT_area_move (OBJREF a, INTEGER i, INTEGER j, INTEGER shift) {
     char    *s;
 
     if (length < 0) return;
+    if (length > 0) {
+        require_range (&v, i, j, "RT_area_move");
+        require (inside (&v, (int64_t) i + shift) && inside (&v, (int64_t) j + shift), "RT_area_move",
+                 "target_inside");
+    }
     unshare (&v);
     if (length == 0 || shift == 0) return;
     s = *v.store;
@@ -297,6 +320,7 @@ void zor_clear_range (OBJREF a, INTEGER i, INTEGER j) {
     zor_view v = view (a);
 
     if (j < i || *v.count == 0) return;
+    require_range (&v, i, j, "zor_clear_range");
     unshare (&v);
     set_default (&v, i, j);
 }

@@ -219,6 +219,13 @@ extern BOOLEAN   RTTC_O2B (OBJREF o);
 extern REAL      RTTC_O2R (OBJREF o);
 extern INTEGER   RTC6_power (INTEGER base, INTEGER exponent);
 extern REAL      RTC9_power (REAL base, INTEGER exponent);
+/* INTEGER quotient and remainder that wrap where C's operators trap: the smallest INTEGER
+   divided by -1 gives itself, its remainder 0. A zero divisor still raises the
+   floating-point signal. */
+static inline INTEGER RT_quotient (INTEGER a, INTEGER b) {
+    return b == -1 ? (INTEGER) (0u - (uint32_t) a) : a / b;
+}
+static inline INTEGER RT_remainder (INTEGER a, INTEGER b) { return b == -1 ? 0 : a % b; }
 
 /* ====== Bitwise operations of class INTEGER ====== */
 extern INTEGER c_bit_and (INTEGER a, INTEGER b);

@@ -6,7 +6,6 @@
 #include "runtime.h"
 
 #define HEADER_SIZE ((INTEGER) sizeof (RTMM_header))
-#define VOID_SIZE   128         /* attribute bytes of Void: room for any field read through it */
 #define TABLE_STEP  16          /* growth of the registry tables */
 #define EPOCH_LIMIT 200         /* the epoch restarts after this many collections */
 #define RATIO_LIMIT 2.5         /* collect for a size class only when at most 40 % of it was live */
@@ -149,7 +148,7 @@ void OS_free (void *block) {
 void RTMM_init (void) {
     none_descriptor.f12 = "none";
     none_descriptor.f14 = RT_null;
-    char        *v = OS_alloc ((size_t) HEADER_SIZE + VOID_SIZE);
+    char        *v = RT_void_guard ((size_t) HEADER_SIZE);
     RTMM_header *h = (RTMM_header *) v;
     h->link = &void_link_word;
     VOIDREF = v + HEADER_SIZE;

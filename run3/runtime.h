@@ -163,6 +163,9 @@ extern volatile sig_atomic_t RT_signal_held;
 extern volatile sig_atomic_t RT_signal_pending;
 extern void                  RT_signal_init (void);
 extern void                  RT_signal_deliver (void);
+/* Void's object behind a header of that size, on memory that faults when it is read or
+   written; a fault there raises "featurecall on void target". The result is the header. */
+extern void *RT_void_guard (size_t header);
 
 #define RT_signal_hold() ((void) (RT_signal_held = RT_signal_held + 1))
 #define RT_signal_release()                                                                        \

@@ -68,8 +68,11 @@ ref<i_code> cg_asgn::translate_compound(const ref<i_bin_op> &source, const ref<i
     if (op == g::c_bit_xor_code()) compound = g::c_xor_assign_code();
     if (target_was_left) {
         if (op == g::c_minus_code()) compound = g::c_minus_assign_code();
-        if (op == g::c_div_code()) compound = g::c_div_assign_code();
-        if (op == g::c_mod_code()) compound = g::c_mod_assign_code();
+        // A division that needs the wrapping helper stays an assignment of its call.
+        if (!source->is_wrapping_division()) {
+            if (op == g::c_div_code()) compound = g::c_div_assign_code();
+            if (op == g::c_mod_code()) compound = g::c_mod_assign_code();
+        }
     }
     if (compound == 0) return std::make_shared<i_assign>(target, source, false, runtime);
     return std::make_shared<i_estmnt>(std::make_shared<i_bin_op>(compound, target, other, source->type, 3));

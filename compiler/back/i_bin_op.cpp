@@ -198,11 +198,23 @@ ref<i_code> i_bin_op::fold_character() {
 
 // ====== Printing ======
 
+bool i_bin_op::is_wrapping_division() const {
+    if (op != globals::c_div_code() && op != globals::c_mod_code()) return false;
+    if (type.class_code() != globals::integer_class_code()) return false;
+    const i_const *k = i_const::of_class(operand2, globals::integer_class_code());
+    return k == nullptr || globals::str_mgr().integer_of(k->value) == -1;
+}
+
 void i_bin_op::print(int indent) const {
     printer &p = globals::printer();
     p.indent(indent);
-    if (op == globals::c_ipow_code() || op == globals::c_rpow_code()) {
-        p.put_string(op == globals::c_ipow_code() ? "RTC6_power (" : "RTC9_power (");
+    if (op == globals::c_ipow_code() || op == globals::c_rpow_code() || is_wrapping_division()) {
+        if (op == globals::c_ipow_code())
+            p.put_string("RTC6_power (");
+        else if (op == globals::c_rpow_code())
+            p.put_string("RTC9_power (");
+        else
+            p.put_string(op == globals::c_div_code() ? "RT_quotient (" : "RT_remainder (");
         operand1->print(0);
         p.put_string(", ");
         operand2->print(0);

@@ -29,6 +29,9 @@ public:
     static i_type boolean_itype();
     static ref<i_code> boolean_constant(bool b);
     ref<i_code> no_folding() { return shared_from_this(); }
+    // An INTEGER quotient or remainder whose divisor may be -1: C's operator traps on the
+    // smallest INTEGER divided by -1, so it is printed as a call of the wrapping helper.
+    bool is_wrapping_division() const;
 
 private:
     ref<i_code> fold_boolean();

@@ -508,16 +508,28 @@ void i_rout::print_entry_checks() {
     auto void_target_raise = [&] {
         p.put_raise(declaration.classname, declaration.featurename, "", "VOID_CALL_TARGET", "VOIDREF");
     };
-    if (p.empty_pre()) {
-        p.put_line("    if (EFpre && (_a0 == VOIDREF))");
+    // A call on a Void target raises here, before the body runs, whether preconditions are
+    // monitored or not; where Current is a basic value the check stays with the precondition.
+    bool void_checked = arg_count() > 0 && is_object_type((*declaration.arguments)[0]);
+    if (void_checked) {
+        p.put_line("    if (_a0 == VOIDREF)");
         p.put_string("           ");
         void_target_raise();
+    }
+    if (p.empty_pre()) {
+        if (!void_checked) {
+            p.put_line("    if (EFpre && (_a0 == VOIDREF))");
+            p.put_string("           ");
+            void_target_raise();
+        }
     } else {
         p.put_line("    if (EFpre && !EFrec)");
         p.put_line("    {");
-        p.put_line("        if (_a0 == VOIDREF)");
-        p.put_string("            ");
-        void_target_raise();
+        if (!void_checked) {
+            p.put_line("        if (_a0 == VOIDREF)");
+            p.put_string("            ");
+            void_target_raise();
+        }
         p.put_string("        (void) EPR");
         p.put_feature_name(declaration.classname, declaration.featurename);
         p.put_string(" (");

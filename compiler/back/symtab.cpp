@@ -119,14 +119,16 @@ void symtab::set_locals(ref_list<s_entity> list) {
     }
 }
 
+// A BIT value is an object of its own like an expanded one: both are made at entry.
 int32_t symtab::expanded_object_type(const s_type &t) {
-    if (!globals::type_mgr().is_expanded(&t)) return 0;
+    auto bits = dynamic_cast<const s_b_type *>(&t);
+    if (bits == nullptr && !globals::type_mgr().is_expanded(&t)) return 0;
     class_mgr &classes = globals::class_mgr();
     int32_t c = t.identifier % 8192;
-    if (classes.deferred_status(c) || !classes.expandable(c)) globals::err_hdl().vtec_invalid_expanded_type();
+    if (bits == nullptr && (classes.deferred_status(c) || !classes.expandable(c)))
+        globals::err_hdl().vtec_invalid_expanded_type();
     classes.add_cr_supplier(classname, c);
     globals::i_class().add_classdesc(c);
-    auto bits = dynamic_cast<const s_b_type *>(&t);
     return bits != nullptr ? bits->dim * 8192 + c : c;
 }
 

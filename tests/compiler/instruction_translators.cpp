@@ -55,7 +55,7 @@ TEST_F(instruction_translators, each_instruction_becomes_its_node) {
             {"x, y: INTEGER", "x := 1 - x", "_i0 = ((INTEGER) 1) - _i0;\n"},
             {"x, y: INTEGER", "x := x * y", "_i0 *= _i1;\n"},
             {"x, y: INTEGER", "x := y * x", "_i0 *= _i1;\n"},
-            {"x, y: INTEGER", "x := y // x", "_i0 = _i1 / _i0;\n"},
+            {"x, y: INTEGER", "x := y // x", "_i0 = RT_quotient (_i1, _i0);\n"},
             {"b, c: BOOLEAN", "b := b and c", "_b0 &= _b1;\n"},
             {"b: BOOLEAN", "if b then else n := 1 end",
              "if (!_b0)\n{\n   *VE68714529(_a0) = ((INTEGER) 1);\n}\n"},
@@ -105,6 +105,9 @@ TEST_F(instruction_translators, each_instruction_becomes_its_node) {
             {"x: CIRCLE", "check tag_alone: end", ""},
             {"x: CIRCLE", "debug (\"trace\") x.grow end",
              "if (EFdb || (EFDB_8439))\n{\n   E68698131 (&_mf, _o [0]);\n}\n"},
+            // A division that may wrap stays an assignment of the helper's call.
+            {"x, y: INTEGER", "x := x // y", "_i0 = RT_quotient (_i0, _i1);\n"},
+            {"x, y: INTEGER", "x := x \\\\ 7", "_i0 %= ((INTEGER) 7);\n"},
     };
     for (const auto &c : cases) {
         translation t = body(c.locals, c.instructions);

@@ -3,7 +3,7 @@
 # Every generated C file must compile with the strict gcc command that generated C is held to;
 # PROTOTYPES=KR has the compiler write K&R declarations and function heads.
 # Usage: cmake -DNAME=prog -DSOURCE=folder -DWORK=dir -DKESTAVIN=tree [-DOPTIONS=-o]
-#              [-DPROTOTYPES=KR] -P run.cmake
+#              [-DPROTOTYPES=KR] [-DSANITIZE=ON] -P run.cmake
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK})
 file(COPY ${SOURCE}/ DESTINATION ${WORK})
@@ -20,13 +20,23 @@ endfunction()
 # The compiler reads a "quorv" of the current directory before the installation's: this one
 # names the strict gcc command that generated C is held to, so the build compiles every listed
 # file with it, and leaves out the "ansi" line for K&R declarations and function heads.
+# With SANITIZE, the C is compiled and linked with the sanitizers too, so that any report ends
+# the program with a status of its own; a division by zero is left to the floating-point signal,
+# the language's exception for it.
 file(STRINGS ${KESTAVIN}/bin/quorv tools)
 list(FILTER tools EXCLUDE REGEX "^[ \t]*compiler")
 if(PROTOTYPES STREQUAL "KR")
   list(FILTER tools EXCLUDE REGEX "^[ \t]*ansi")
 endif()
+set(sanitizers "")
+if(SANITIZE)
+  set(sanitizers " -fsanitize=address,undefined -fno-sanitize-recover=undefined \
+-fno-sanitize=integer-divide-by-zero -fno-omit-frame-pointer")
+  list(FILTER tools EXCLUDE REGEX "^[ \t]*linker")
+  list(PREPEND tools "linker   : gcc -fsanitize=address,undefined")
+endif()
 list(PREPEND tools "compiler : gcc -std=gnu17 -fwrapv -Wall -Werror=implicit-function-declaration \
--Werror=incompatible-pointer-types -Werror=int-conversion -Werror=implicit-int")
+-Werror=incompatible-pointer-types -Werror=int-conversion -Werror=implicit-int${sanitizers}")
 list(JOIN tools "\n" tools)
 file(WRITE ${WORK}/quorv "${tools}\n")
 
@@ -67,8 +77,14 @@ if(differs)
   file(READ ${WORK}/actual.out actual)
   message(FATAL_ERROR "standard output differs from expected.out:\n${actual}")
 endif()
-if(EXISTS ${SOURCE}/expected.err)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${SOURCE}/expected.err ${WORK}/eiffel.err
+# The optimised form may report where the debug form names the routine: its own
+# "expected_optimised.err" then takes the place of "expected.err".
+set(expected_err ${SOURCE}/expected.err)
+if(OPTIONS MATCHES "o" AND EXISTS ${SOURCE}/expected_optimised.err)
+  set(expected_err ${SOURCE}/expected_optimised.err)
+endif()
+if(EXISTS ${expected_err})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${expected_err} ${WORK}/eiffel.err
                   RESULT_VARIABLE differs)
   if(differs)
     message(FATAL_ERROR "eiffel.err differs from expected.err")

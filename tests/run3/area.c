@@ -168,6 +168,53 @@ static void test_text_must_fit (void) {
     CHECK (memcmp (a->Estore, literal, 6) == 0);
 }
 
+/* Every element a primitive would touch must lie inside the area: at both ends it works, one
+   past either end it raises and the area is left as it was. */
+static void test_ranges_inside (void) {
+    static const INTEGER abc[] = {10, 20, 30}, moved[] = {0, 10, 20}, cleared[] = {0, 10, 0};
+    OBJREF               a = int_area (3, abc), e = RTMM_create (&ECD__i_zor_spec);
+    ECA__c_zor_spec     *c = borrowing ();
+
+    RT_area_item (a, 0);
+    RT_area_item (a, 2);
+    CHECK (((ECA__i_zor_spec *) a)->Eexchg == 30);
+    CHECK_RAISES (RT_area_item (a, -1), "RT_area_item", "index_inside");
+    CHECK_RAISES (RT_area_item (a, 3), "RT_area_item", "index_inside");
+    CHECK_RAISES (RT_area_item (e, 0), "RT_area_item", "index_inside");
+    CHECK_RAISES (RT_area_put (a, -1), "RT_area_put", "index_inside");
+    CHECK_RAISES (RT_area_put (a, 3), "RT_area_put", "index_inside");
+    CHECK_RAISES (RT_area_move (a, -1, 0, 1), "RT_area_move", "range_inside");
+    CHECK_RAISES (RT_area_move (a, 1, 3, -1), "RT_area_move", "range_inside");
+    CHECK_RAISES (RT_area_move (a, 1, 2, 1), "RT_area_move", "target_inside");
+    CHECK_RAISES (RT_area_move (a, 0, 1, -1), "RT_area_move", "target_inside");
+    CHECK_RAISES (RT_area_unshare_clear (a, -1, 0), "RT_area_unshare_clear", "range_inside");
+    CHECK_RAISES (RT_area_unshare_clear (a, 2, 3), "RT_area_unshare_clear", "range_inside");
+    CHECK_RAISES (zor_clear_range (a, -1, 0), "zor_clear_range", "range_inside");
+    CHECK_RAISES (zor_clear_range (a, 2, 3), "zor_clear_range", "range_inside");
+    CHECK (ints_are (a, 3, abc));
+    RT_area_move (a, 0, 1, 1);
+    CHECK (ints_are (a, 3, moved));
+    RT_area_move (a, 1, 2, -1);
+    RT_area_move (a, 0, 1, 1);
+    RT_area_unshare_clear (a, 2, 2);
+    zor_clear_range (a, 0, 0);
+    CHECK (ints_are (a, 3, cleared));
+    RT_area_unshare_clear (a, 3, 2);
+    zor_clear_range (a, 0, -1);
+    RT_area_move (a, 5, 4, 9);
+    CHECK (ints_are (a, 3, cleared));
+
+    CHECK (strcmp ((char *) RT_area_substring_c (c, 0, 5), "abcdef") == 0);
+    CHECK (strcmp ((char *) RT_area_substring_c (c, 9, 8), "") == 0);
+    CHECK_RAISES (RT_area_substring_c (c, -1, 2), "RT_area_substring_c", "range_inside");
+    CHECK_RAISES (RT_area_substring_c (c, 2, 6), "RT_area_substring_c", "range_inside");
+    CHECK_RAISES (RT_area_substring_c (c, 2, 39), "RT_area_substring_c", "range_inside");
+    CHECK_RAISES (RT_area_fill (c, 'z', 7), "RT_area_fill", "count_inside");
+    CHECK (c->Elit && c->Estore == literal);
+    RT_area_fill (c, 'z', 6);
+    CHECK (memcmp (c->Estore, "zzzzzz", 6) == 0 && strcmp ((char *) literal, "abcdef") == 0);
+}
+
 /* The 8-byte elements of 2^29 make 2^32 bytes, which a 32-bit product would wrap to 0. */
 static void test_limits (void) {
     OBJREF r = RTMM_create (&ECD__r_zor_spec);
@@ -213,6 +260,7 @@ static void tests (void) {
     test_elements ();
     test_borrowed_and_copies ();
     test_text_must_fit ();
+    test_ranges_inside ();
     test_limits ();
 }
 

@@ -73,6 +73,11 @@ feature
 			show ("folded 7 \\ -3", 7 \\ -3)
 			show ("folded smallest // -1", (- 2147483647 - 1) // -1)
 			show ("folded smallest \\ -1", (- 2147483647 - 1) \\ -1)
+			show ("smallest // -1", smallest // (seven - 8))
+			show ("smallest / -1", smallest / (seven - 8))
+			show ("smallest \\ -1", smallest \\ (seven - 8))
+			show ("smallest // constant -1", smallest // -1)
+			show ("smallest \\ constant -1", smallest \\ -1)
 			show ("precedence 2 + 3 * 4", 2 + 3 * 4)
 			show ("precedence 20 - 6 - 4", 20 - 6 - 4)
 			show ("precedence 20 - (6 - 4)", 20 - (6 - 4))
@@ -133,6 +138,10 @@ feature
 			i := largest
 			i := i + 1
 			show ("i := i + 1 at the top", i)
+			i := i // (seven - 8)
+			show ("i := i // -1 at the bottom", i)
+			i := i \\ (seven - 8)
+			show ("i := i \\ -1 at the bottom", i)
 		end
 
 	reals is

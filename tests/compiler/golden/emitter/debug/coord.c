@@ -65,7 +65,7 @@ void          E67117066 (RTF *_cf, OBJREF _a0)
     {
         RTC11_typecheck (&ECD_coord, _a0, "coord.make", 0);
     }
-    if (EFpre && (_a0 == VOIDREF))
+    if (_a0 == VOIDREF)
            RTC4_raise ((CHARACTER *) "coord.make", (CHARACTER *) "", VOID_CALL_TARGET, VOIDREF);
     if (EFclass && RTF_ic && RTF_inv && !EFrec)
         EIcoord (_a0, "coord.make");

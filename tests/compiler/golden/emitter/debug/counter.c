@@ -84,7 +84,7 @@ void          E67117067 (RTF *_cf, OBJREF _a0)
     {
         RTC11_typecheck (&ECD_counter, _a0, "counter.make", 0);
     }
-    if (EFpre && (_a0 == VOIDREF))
+    if (_a0 == VOIDREF)
            RTC4_raise ((CHARACTER *) "counter.make", (CHARACTER *) "", VOID_CALL_TARGET, VOIDREF);
     if (EFclass && RTF_ic && RTF_inv && !EFrec)
         EIcounter (_a0, "counter.make");
@@ -151,10 +151,10 @@ void          E67231755 (RTF *_cf, OBJREF _a0, INTEGER _a1)
     {
         RTC11_typecheck (&ECD_counter, _a0, "counter.increment", 0);
     }
+    if (_a0 == VOIDREF)
+           RTC4_raise ((CHARACTER *) "counter.increment", (CHARACTER *) "", VOID_CALL_TARGET, VOIDREF);
     if (EFpre && !EFrec)
     {
-        if (_a0 == VOIDREF)
-            RTC4_raise ((CHARACTER *) "counter.increment", (CHARACTER *) "", VOID_CALL_TARGET, VOIDREF);
         (void) EPRE67231755 (_a0, _a1, true);
     }
     if (EFclass && RTF_ic && RTF_inv && !EFrec)
@@ -218,7 +218,7 @@ INTEGER       E67272715 (RTF *_cf, OBJREF _a0)
     {
         RTC11_typecheck (&ECD_counter, _a0, "counter.value", 0);
     }
-    if (EFpre && (_a0 == VOIDREF))
+    if (_a0 == VOIDREF)
            RTC4_raise ((CHARACTER *) "counter.value", (CHARACTER *) "", VOID_CALL_TARGET, VOIDREF);
     if (EFclass && RTF_ic && RTF_inv && !EFrec)
         EIcounter (_a0, "counter.value");
@@ -280,7 +280,7 @@ OBJREF        E67289099 (RTF *_cf, OBJREF _a0)
     {
         RTC11_typecheck (&ECD_counter, _a0, "counter.shared", 0);
     }
-    if (EFpre && (_a0 == VOIDREF))
+    if (_a0 == VOIDREF)
            RTC4_raise ((CHARACTER *) "counter.shared", (CHARACTER *) "", VOID_CALL_TARGET, VOIDREF);
     if (EFclass && RTF_ic && RTF_inv && !EFrec)
         EIcounter (_a0, "counter.shared");
@@ -331,7 +331,7 @@ void          E67305483 (RTF *_cf, OBJREF _a0, INTEGER _a1)
     {
         RTC11_typecheck (&ECD_counter, _a0, "counter.flaky", 0);
     }
-    if (EFpre && (_a0 == VOIDREF))
+    if (_a0 == VOIDREF)
            RTC4_raise ((CHARACTER *) "counter.flaky", (CHARACTER *) "", VOID_CALL_TARGET, VOIDREF);
     ++RTMM_stop;
     flaky_c (_a1);
@@ -387,7 +387,7 @@ INTEGER       E67338251 (RTF *_cf, OBJREF _a0)
     {
         RTC11_typecheck (&ECD_counter, _a0, "counter.attempt", 0);
     }
-    if (EFpre && (_a0 == VOIDREF))
+    if (_a0 == VOIDREF)
            RTC4_raise ((CHARACTER *) "counter.attempt", (CHARACTER *) "", VOID_CALL_TARGET, VOIDREF);
     if (EFclass && RTF_ic && RTF_inv && !EFrec)
         EIcounter (_a0, "counter.attempt");
@@ -465,7 +465,7 @@ INTEGER       E67371019 (RTF *_cf, OBJREF _a0)
     {
         RTC11_typecheck (&ECD_counter, _a0, "counter.fresh_value", 0);
     }
-    if (EFpre && (_a0 == VOIDREF))
+    if (_a0 == VOIDREF)
            RTC4_raise ((CHARACTER *) "counter.fresh_value", (CHARACTER *) "", VOID_CALL_TARGET, VOIDREF);
     if (EFclass && RTF_ic && RTF_inv && !EFrec)
         EIcounter (_a0, "counter.fresh_value");

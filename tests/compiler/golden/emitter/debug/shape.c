@@ -34,13 +34,13 @@ void  EIshape (OBJREF _a0, char *_rn)
     --RTMM_stop;
 }
 /*------------------------------------------------------------------*/
-int    EPRE67436556 (OBJREF _a0, BOOLEAN raise)
+int    EPRE67452940 (OBJREF _a0, BOOLEAN raise)
 
 {
     return 1;
 }
 /*------------------------------------------------------------------*/
-void  EPOE67436556 (OBJREF _a0, REAL _r0)
+void  EPOE67452940 (OBJREF _a0, REAL _r0)
 
 {
     RTF       _mf;

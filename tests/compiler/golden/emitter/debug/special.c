@@ -108,10 +108,10 @@ void          E67231757 (RTF *_cf, OBJREF _a0, INTEGER _a1)
     {
         RTC11_typecheck (&ECD_special, _a0, "special.increment", 0);
     }
+    if (_a0 == VOIDREF)
+           RTC4_raise ((CHARACTER *) "special.increment", (CHARACTER *) "", VOID_CALL_TARGET, VOIDREF);
     if (EFpre && !EFrec)
     {
-        if (_a0 == VOIDREF)
-            RTC4_raise ((CHARACTER *) "special.increment", (CHARACTER *) "", VOID_CALL_TARGET, VOIDREF);
         (void) EPRE67231757 (_a0, _a1, true);
     }
     if (EFclass && RTF_ic && RTF_inv && !EFrec)
