@@ -2,7 +2,7 @@
 // integer indexes in the group directory, each decoded once in a run and then shared.
 #pragma once
 #include <cstdint>
-#include <map>
+#include <unordered_map>
 #include <memory>
 
 #include "record_codec.h"
@@ -23,7 +23,7 @@ public:
     size_t cached() const { return cache.size(); }
 
 private:
-    std::map<int32_t, std::shared_ptr<const persistent>> cache;
+    std::unordered_map<int32_t, std::shared_ptr<const persistent>> cache;
     std::unique_ptr<object_file> db;
     bool opened = false;
 };
