@@ -2,7 +2,9 @@
 // and about 24,000 lines (parents, generic classes and their expansions, clients of the class
 // library): lines per second on a full run, and the time of a rerun without change as a
 // fraction of the full run, each both in wall-clock and CPU time, since the machine may be
-// shared; and the files of the cluster directory that a rerun and a one-body change rewrite.
+// shared; the files of the cluster directory that a rerun and a one-body change rewrite; and
+// the same system at 200, 1,000 and 4,000 classes: the cost per line as the system grows, the
+// reruns against the full compile and against the least a rerun must do, and peak memory.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -11,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -26,7 +29,7 @@ extern char **environ;
 
 namespace {
 
-constexpr int class_count = 200;
+constexpr int default_class_count = 200;
 
 // Class Ki: every tenth a generic class Gi [T], the others heirs of the class before them
 // (chains of ten), each with attributes, routines with loops and conditionals, and clients of
@@ -71,7 +74,7 @@ std::string class_text(int i) {
     return t.str();
 }
 
-std::string root_text() {
+std::string root_text(int class_count) {
     std::ostringstream t;
     t << "class MAIN\ncreation\n    make\nfeature\n";
     for (int i = 1; i <= class_count; i++)
@@ -84,13 +87,13 @@ std::string root_text() {
 struct system_dir {
     fs::path dir = fs::temp_directory_path() / ("ulc_pass1_bench_" + std::to_string(getpid()));
     std::map<std::string, size_t> lines;  // class name to the line count of its text
-    system_dir() {
+    explicit system_dir(int class_count = default_class_count) {
         fs::create_directories(dir / "src");
         for (int i = 1; i <= class_count; i++) {
             std::string name = i % 10 == 0 ? "g" + std::to_string(i) : "k" + std::to_string(i);
             std::ofstream(dir / "src" / (name + ".e")) << class_text(i);
         }
-        std::ofstream(dir / "src/main.e") << root_text();
+        std::ofstream(dir / "src/main.e") << root_text(class_count);
         std::ofstream(dir / "prog.pdl")
                 << "program prog root main : \"make\" cluster \"$KESTAVIN/library/kernel\" end "
                    "\"$KESTAVIN/library/containers\" end \"src\" end end\n";
@@ -122,6 +125,7 @@ struct system_dir {
         wait4(pid, &status, 0, &usage);
         cpu_seconds = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
                 (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+        peak_kb = usage.ru_maxrss;
         succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
         fs::current_path(home);
         posix_spawn_file_actions_destroy(&actions);
@@ -129,6 +133,7 @@ struct system_dir {
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     double cpu_seconds = 0;  // of the last run
+    long peak_kb = 0;        // the last run's peak resident size
     bool succeeded = false;  // the last run ended with exit status 0
     void clear_database() {
         fs::remove_all(dir / "prog.p");
@@ -155,6 +160,33 @@ struct system_dir {
         std::string s(std::istreambuf_iterator<char>(in), {});
         s.replace(s.find("k := k + 1"), 10, "k := k + 2");
         std::ofstream(text) << s;
+    }
+    // Changes the signature of a routine of K1, the top of the first chain of heirs: an argument
+    // that no body uses takes another type.
+    void edit_top_signature(bool back) {
+        fs::path text = dir / "src/k1.e";
+        std::ifstream in(text);
+        std::string s(std::istreambuf_iterator<char>(in), {});
+        std::string from = "r1_0 (a, b: INTEGER; s: STRING)", to = "r1_0 (a, b: INTEGER; s: ANY)";
+        if (back) std::swap(from, to);
+        s.replace(s.find(from), from.size(), to);
+        std::ofstream(text) << s;
+    }
+    // The least a rerun must do: list the clusters and look at the date of every class text,
+    // read both version markers and the class table.
+    size_t lower_bound() {
+        size_t seen = 0;
+        for (auto cluster : {dir / "src", fs::path(KESTAVIN_DIR) / "library/kernel",
+                             fs::path(KESTAVIN_DIR) / "library/containers"})
+            for (auto &e : fs::directory_iterator(cluster)) {
+                struct stat st {};
+                if (stat(e.path().c_str(), &st) == 0) seen += static_cast<size_t>(st.st_mtim.tv_nsec & 1);
+            }
+        for (auto file : {dir / "prog.pdb/dbase.ver", dir / "prog.p/dbase.ver", dir / "prog.p/edb12_7.db"}) {
+            std::ifstream in(file, std::ios::binary);
+            seen += std::string(std::istreambuf_iterator<char>(in), {}).size();
+        }
+        return seen;
     }
     // The lines of every class text the run parsed (an expansion parses its base class's text).
     size_t lines_parsed(const std::string &out) {
@@ -254,5 +286,66 @@ void pass3_files_rewritten(benchmark::State &state) {
     state.SetLabel(label);
 }
 BENCHMARK(pass3_files_rewritten)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The CPU seconds a line of the full compile took, per system size: the largest system is
+// compared with the smallest one measured before it.
+std::map<int, double> cost_per_line;
+
+// Each figure is the best of three (the machine may be shared): CPU time of the compiler's
+// process for the compiles, wall-clock time for the lower bound, which runs in this process.
+void compile_at_scale(benchmark::State &state) {
+    int classes = static_cast<int>(state.range(0));
+    system_dir system(classes);
+    constexpr int rounds = 3;
+    double full = 1e30, full_wall = 1e30, rerun = 1e30, unbuilt = 1e30, bound = 1e30, body = 1e30,
+           signature = 1e30;
+    long full_kb = 0, rerun_kb = 0;
+    size_t lines = 0;
+    auto best = [](double &figure, double value) { figure = std::min(figure, value); };
+    auto compiled = [&](const char *step, const std::string &out) {
+        if (system.succeeded && out.find("Pass 3 : ") != std::string::npos) return true;
+        state.SkipWithError((std::string("the run failed: ") + step).c_str());
+        return false;
+    };
+    for (auto _ : state) {
+        for (int round = 0; round < rounds; round++) {
+            system.clear_database();
+            std::string out;
+            double wall = seconds_of([&] { out = system.run(); });
+            if (!compiled("full", out)) return;
+            best(full, system.cpu_seconds);
+            best(full_wall, wall);
+            full_kb = std::max(full_kb, system.peak_kb);
+            lines = system.lines_parsed(out);
+            if (!compiled("rerun without marker", system.run())) return;
+            best(unbuilt, system.cpu_seconds);
+            system.mark_built();
+            if (!compiled("rerun", system.run())) return;
+            best(rerun, system.cpu_seconds);
+            rerun_kb = std::max(rerun_kb, system.peak_kb);
+            best(bound, seconds_of([&] { benchmark::DoNotOptimize(system.lower_bound()); }));
+            system.edit_one_body();
+            if (!compiled("body change", system.run())) return;
+            best(body, system.cpu_seconds);
+            system.edit_top_signature(round % 2 == 1);
+            if (!compiled("signature change", system.run())) return;
+            best(signature, system.cpu_seconds);
+        }
+    }
+    cost_per_line[classes] = full / static_cast<double>(lines);
+    state.counters["lines"] = static_cast<double>(lines);
+    state.counters["cpu_lines_per_s"] = static_cast<double>(lines) / full;
+    state.counters["lines_per_s"] = static_cast<double>(lines) / full_wall;
+    state.counters["cost_per_line_vs_smallest"] = cost_per_line[classes] / cost_per_line.begin()->second;
+    state.counters["rerun_fraction"] = rerun / full;
+    state.counters["rerun_vs_lower_bound"] = rerun / bound;
+    state.counters["lower_bound_ms"] = bound * 1e3;
+    state.counters["unbuilt_rerun_fraction"] = unbuilt / full;
+    state.counters["body_change_fraction"] = body / full;
+    state.counters["signature_change_fraction"] = signature / full;
+    state.counters["signature_change_s"] = signature;
+    state.counters["rerun_peak_vs_full"] = static_cast<double>(rerun_kb) / static_cast<double>(full_kb);
+}
+BENCHMARK(compile_at_scale)->Arg(200)->Arg(1000)->Arg(4000)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -121,10 +121,16 @@ std::vector<int32_t> npass3::list_classes() {
         auto sets = mgrs::vers_mgr().selections_of_class(c);
         if (sets.empty()) continue;
         link.add_object(c, "S");
-        if (reasons.has_reason(c, 5) || !built) {
+        // Without "cc.suc" every selector file is listed, but only one whose sets changed, or
+        // that is missing, is written again.
+        bool missing = !built && !rt_bridge::file_exists(rt_bridge::path_name(
+                                         mgrs::env().cluster_name, "S" + std::to_string(c) + ".c"));
+        if (reasons.has_reason(c, 5) || missing) {
             csel selectors;
             selectors.make(sets, c);
             if (selectors.changed || !built || reasons.has_reason(c, 7)) comp.add_class_file(c, "S");
+        } else if (!built) {
+            comp.add_class_file(c, "S");
         }
     }
     return list;

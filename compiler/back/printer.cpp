@@ -1,5 +1,5 @@
-// The printer: buffered output into a fresh file beside the target, compare and replace,
-// and the names and types of generated C.
+// The printer: the text in memory compared with the target, a replacement through a fresh file
+// beside it, and the names and types of generated C.
 #include "printer.h"
 
 #include <cstdio>
@@ -45,20 +45,12 @@ int basic_index(int32_t t) {
 
 }  // namespace
 
-printer::~printer() {
-    if (is_open_) end_output(false);
-}
-
 // ====== The file ======
 
 void printer::open(const std::string &name, const std::string &directory) {
-    if (is_open_) discard();
     path_ = rt_bridge::path_name(directory, name);
     directory_ = directory;
-    handle = rt_bridge::output_create(path_, tpath_);
-    buffer.resize(buffer_size);
-    filled = 0;
-    written = 0;
+    text_.clear();
     reset_state();
     is_open_ = true;
 }
@@ -76,58 +68,39 @@ void printer::reset_state() {
 
 void printer::close() {
     if (!is_open_) return;
+    is_open_ = false;
+    if (!rt_bridge::file_holds(path_, text_)) {
+        if (directory_ == mgrs::env().cluster_name) remove_build_marker();
+        replace_target();
+        changed_ = true;
+    }
+    text_ = {};
+}
+
+void printer::replace_target() {
+    int32_t handle = rt_bridge::output_create(path_, tpath_);
     try {
-        flush();
+        rt_bridge::output_write(handle, tpath_, text_.data(), text_.size(), 0);
         int32_t h = handle;
         handle = -1;  // closed by output_close, also when it fails
         rt_bridge::output_close(h, tpath_);
-        if (rt_bridge::same_contents(path_, tpath_)) {
-            rt_bridge::delete_file(tpath_);
-        } else {
-            if (directory_ == mgrs::env().cluster_name) remove_build_marker();
-            rt_bridge::replace_file(tpath_, path_);
-            changed_ = true;
-        }
+        rt_bridge::replace_file(tpath_, path_);
     } catch (...) {
-        end_output(false);
+        rt_bridge::output_abandon(handle, tpath_);
+        text_ = {};
         throw;
     }
-    is_open_ = false;
-    buffer = {};
 }
 
 void printer::discard() {
-    if (is_open_) end_output(false);
-}
-
-void printer::end_output(bool write_out) {
-    if (write_out) flush();
-    rt_bridge::output_abandon(handle, tpath_);
-    handle = -1;
     is_open_ = false;
-    buffer = {};
-}
-
-void printer::flush() {
-    if (filled == 0) return;
-    rt_bridge::output_write(handle, tpath_, buffer.data(), filled, written);
-    written += static_cast<int64_t>(filled);
-    filled = 0;
+    text_ = {};
 }
 
 // ====== Text ======
 
 void printer::put_string(std::string_view s) {
-    if (!is_open_) return;
-    if (s.size() > buffer_size - filled) flush();
-    if (s.size() > buffer_size) {
-        // Longer than the whole buffer: straight to the file, after what waits in the buffer.
-        rt_bridge::output_write(handle, tpath_, s.data(), s.size(), written);
-        written += static_cast<int64_t>(s.size());
-        return;
-    }
-    std::memcpy(buffer.data() + filled, s.data(), s.size());
-    filled += s.size();
+    if (is_open_) text_.append(s);
 }
 
 void printer::put_line(std::string_view s) {

@@ -1,30 +1,26 @@
-// The writer of every generated C file: text goes through a buffer into a fresh file beside
-// the target, which replaces the target only when the text differs, so that an unchanged
-// file keeps its date. It also carries the printing state that the code generators share
+// The writer of every generated C file: the text is kept in memory and compared with the
+// target; only when it differs is it written to a fresh file beside the target, which then
+// replaces the target in one rename, so that an unchanged file keeps its date. It also carries the printing state that the code generators share
 // while they print one routine, and prints names and types as the generated C spells them.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 class printer {
 public:
-    // Large enough that a file is written in a few blocks, small enough to keep per printer.
-    static constexpr size_t buffer_size = 16384;
     // The widest indentation printed; deeper nesting stays at this column.
     static constexpr int max_indent = 62;
 
     printer() = default;
     printer(const printer &) = delete;
     printer &operator=(const printer &) = delete;
-    // An unfinished file is discarded.
-    ~printer();
 
     // ====== The file ======
-    // Starts the file name in directory: a fresh temporary file beside it, the printing state reset.
+    // Starts the file name in directory: an empty text, the printing state reset.
     void open(const std::string &name, const std::string &directory);
-    // Finishes the file: the target is replaced only when the text differs (then changed() is true).
+    // Finishes the file: the target is replaced only when the text differs (then changed() is true),
+    // through a fresh file beside it.
     // A file of the cluster directory is replaced only after the build's marker "cc.suc" has
     // gone: the objects built no longer match it, and a run that ends before it lists the file
     // must leave the next run to list every file.
@@ -142,16 +138,10 @@ public:
 
 private:
     void reset_state();
-    // Writes the filled part of the buffer to the temporary file.
-    void flush();
-    // Closes the temporary file, writing the buffer first when write_out.
-    void end_output(bool write_out);
+    // Writes the text to a fresh file beside the target and renames it over the target.
+    void replace_target();
 
-    // The output buffer: text waits here until it is full or the file ends.
-    std::vector<char> buffer;
-    size_t filled = 0;
-    int32_t handle = -1;  // of the temporary file while one is open
-    int64_t written = 0;  // bytes already in the temporary file
+    std::string text_;  // of the open file
 
     int32_t arg_count_ = 0;
     bool changed_ = false;

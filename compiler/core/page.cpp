@@ -43,22 +43,22 @@ bool page::has(int32_t x, int32_t y) {
     return found || (overflow && overflow->has(x, y));
 }
 
-void page::put(int32_t x, int32_t y) {
+bool page::put(int32_t x, int32_t y) {
     search(x, y);
-    if (found) return;
+    if (found) return false;
     if (!overflow) {
-        if (count == capacity) {
-            overflow = std::make_shared<page>();
-            overflow->make();
-            overflow->put(x, y);
-        } else {
+        if (count < capacity) {
             insert_here(x, y);
+            return true;
         }
-    } else if (count < capacity) {
-        if (!overflow->has(x, y)) insert_here(x, y);
-    } else {
-        overflow->put(x, y);
+        overflow = std::make_shared<page>();
+        overflow->make();
+        return overflow->put(x, y);
     }
+    if (count == capacity) return overflow->put(x, y);
+    if (overflow->has(x, y)) return false;
+    insert_here(x, y);
+    return true;
 }
 
 void page::insert_here(int32_t x, int32_t y) {
@@ -109,6 +109,12 @@ void page::collect(int32_t x, std::vector<int32_t> &list) {
     search(x, 0);
     for (int32_t i = index; i < count && data[2 * i] == x; i++) list.push_back(data[2 * i + 1]);
     if (overflow) overflow->collect(x, list);
+}
+
+void page::collect_all(std::vector<std::pair<int32_t, int32_t>> &list) {
+    load();
+    for (int32_t i = 0; i < count; i++) list.emplace_back(data[2 * i], data[2 * i + 1]);
+    if (overflow) overflow->collect_all(list);
 }
 
 // A number belongs to class code when its remainder by 8192 is that code; the C remainder

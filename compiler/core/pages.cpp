@@ -1,11 +1,14 @@
 // The hash directory of one direction of a relation.
 #include "pages.h"
 
+#include <algorithm>
+
 static persistent_class<pages> registered("pages", "modulus pages");
 
 void pages::make(int32_t n) {
     modulus = n;
     slots.assign(n, nullptr);
+    pairs = 0;
 }
 
 int32_t pages::hash(int32_t x) const {
@@ -13,19 +16,54 @@ int32_t pages::hash(int32_t x) const {
     return static_cast<int32_t>((v < 0 ? -v : v) % modulus);
 }
 
-void pages::put(int32_t x, int32_t y) {
+int32_t pages::size() {
+    if (pairs < 0) {
+        pairs = 0;
+        for (const auto &first : slots)
+            for (const page *p = first.get(); p; p = p->overflow.get()) pairs += p->count;
+    }
+    return pairs;
+}
+
+bool pages::place(int32_t x, int32_t y) {
     auto &p = slots[hash(x)];
     if (!p) {
         p = std::make_shared<page>();
         p->make();
     }
-    p->put(x, y);
+    return p->put(x, y);
+}
+
+void pages::put(int32_t x, int32_t y) {
+    int32_t n = size();
+    if (!place(x, y)) return;
+    pairs = n + 1;
+    if (pairs > static_cast<int64_t>(modulus) * page::capacity) grow();
+}
+
+// Every pair moves to a directory of twice the slots (an odd number, as seeds are multiples
+// of a power of two plus a class code). The old pages are freed first, so that the new chains
+// take their numbers again; the pairs go in ascending order, each to the end of its page.
+void pages::grow() {
+    std::vector<std::pair<int32_t, int32_t>> all;
+    all.reserve(static_cast<size_t>(pairs));
+    for (auto &first : slots) {
+        if (!first) continue;
+        first->collect_all(all);
+        first->free_chain();
+    }
+    std::sort(all.begin(), all.end());
+    make(2 * modulus + 1);
+    for (auto [x, y] : all) place(x, y);
+    pairs = static_cast<int32_t>(all.size());
 }
 
 void pages::remove(int32_t x, int32_t y) {
     auto &p = slots[hash(x)];
-    if (!p) return;
+    if (!p || !p->has(x, y)) return;
+    int32_t n = size();
     p->remove(x, y);
+    pairs = n - 1;
     if (p->is_empty()) {
         p->free_chain();
         p.reset();
@@ -40,6 +78,7 @@ std::vector<int32_t> pages::item(int32_t x) {
 void pages::remove_class(int32_t code) {
     for (auto &p : slots)
         if (p) p->remove_class(code);
+    pairs = -1;
 }
 
 void pages::flush() {

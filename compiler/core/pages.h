@@ -1,4 +1,5 @@
 // One direction of a relation: a hash directory of page chains, a key x in slot |x| mod modulus.
+// The directory grows with the relation, so that a chain stays about a page long.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -20,8 +21,16 @@ public:
     void flush();
     int32_t hash(int32_t x) const;
     const std::shared_ptr<page> &page_for(int32_t x) const { return slots[hash(x)]; }
+    // The number of pairs.
+    int32_t size();
 
     const char *class_name() const override { return "pages"; }
     void write(record_writer &w) const override;
     void read(record_reader &r) override;
+
+private:
+    int32_t pairs = -1;  // not stored: counted from the pages' counts at the first need
+    // Puts the pair into its slot's chain; false when the chain already held it.
+    bool place(int32_t x, int32_t y);
+    void grow();
 };

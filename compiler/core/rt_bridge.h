@@ -91,8 +91,8 @@ public:
     static void output_close(int32_t handle, const std::string &temp_path);
     // Closes the handle unless it is -1 and removes the file; raises nothing.
     static void output_abandon(int32_t handle, const std::string &temp_path);
-    // Whether both files exist and hold the same bytes.
-    static bool same_contents(const std::string &first, const std::string &second);
+    // Whether the file exists and holds exactly the bytes.
+    static bool file_holds(const std::string &path, std::string_view bytes);
     // Renames the file over the target, replacing it in one step.
     static void replace_file(const std::string &source, const std::string &target);
 

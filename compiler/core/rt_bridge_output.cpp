@@ -1,5 +1,5 @@
-// The bridge's calls for output files: a fresh file written beside its target, then
-// compared with the target and renamed over it.
+// The bridge's calls for output files: a text compared with its target, and a fresh file
+// written beside the target and renamed over it.
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -66,11 +66,34 @@ void rt_bridge::output_abandon(int32_t handle, const std::string &temp_path) {
     }
 }
 
-bool rt_bridge::same_contents(const std::string &first, const std::string &second) {
+// A missing target holds nothing; one of another size is told apart without reading it.
+bool rt_bridge::file_holds(const std::string &path, std::string_view bytes) {
     bool same = false;
     rescued([&] {
-        same = RTFS_file_exists(first.c_str()) && RTFS_file_exists(second.c_str()) &&
-                RTFS_same(first.c_str(), second.c_str());
+        RTFM_flush_path(path.c_str());
+        const char *system_path = OS_path(path.c_str());
+        INTEGER handle = OS_open(system_path, OS_READ, 0, 0);
+        if (handle < 0) {
+            if (errno == ENOENT) return;
+            OS_raise_io_error("same", path.c_str());
+        }
+        int error = 0;
+        int64_t size = OS_file_size(handle);
+        if (size < 0) error = errno;
+        same = error == 0 && size == static_cast<int64_t>(bytes.size());
+        std::vector<char> block(65536);
+        for (int64_t offset = 0; same && offset < size;) {
+            int64_t n = OS_pread(handle, block.data(), static_cast<int64_t>(block.size()), offset);
+            if (n <= 0) {
+                error = n < 0 ? errno : 0;
+                same = false;
+                break;
+            }
+            same = std::memcmp(block.data(), bytes.data() + offset, static_cast<size_t>(n)) == 0;
+            offset += n;
+        }
+        OS_close(handle);
+        if (error != 0) OS_raise_errno("same", path.c_str(), error);
     });
     return same;
 }

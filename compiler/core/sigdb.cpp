@@ -11,7 +11,7 @@ sigdb::~sigdb() = default;
 void sigdb::make() {
     if (!opened) {
         db = std::make_unique<object_file>(mgrs::edbase().sig_path);
-        reset_cache();
+        cache.clear();
     }
     opened = true;
 }
@@ -21,6 +21,7 @@ void sigdb::close() {
         db->close();
         db.reset();
     }
+    cache.clear();
     opened = false;
 }
 
@@ -30,19 +31,14 @@ void sigdb::put(const persistent &signature, int32_t index) {
     mgrs::edbase().set_group_changed();
 }
 
-// The cache keeps the stored bytes: every read builds a new graph, so callers may change
-// the signature they get without touching the stored one.
-std::shared_ptr<persistent> sigdb::item(int32_t index) {
+// Readers never change a signature (the substitutions build new type nodes), so one decoded
+// graph serves them all.
+std::shared_ptr<const persistent> sigdb::item(int32_t index) {
     auto hit = cache.find(index);
-    if (hit != cache.end()) return db->decode(hit->second);
+    if (hit != cache.end()) return hit->second;
     std::vector<uint8_t> bytes = db->bytes(index);
     if (bytes.empty()) return nullptr;
-    reset_cache();
-    auto signature = db->decode(bytes);
-    cache.emplace(index, std::move(bytes));
+    std::shared_ptr<const persistent> signature = db->decode(bytes);
+    cache.emplace(index, signature);
     return signature;
-}
-
-void sigdb::reset_cache() {
-    if (cache.size() > cache_limit) cache.clear();
 }

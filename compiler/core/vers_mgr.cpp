@@ -2,6 +2,8 @@
 // their reselection after pass 2 and the reasons that changed versions give.
 #include "vers_mgr.h"
 
+#include <algorithm>
+
 #include "call_mgr.h"
 #include "cl_desc.h"
 #include "class_mgr.h"
@@ -54,6 +56,25 @@ void selectors_changed(int32_t cls) {
     if (in_system(cls)) mgrs::comp_mgr().set_reason(cls, 5);
 }
 
+// The sets of the class, in the order of their seeds.
+template <class F> void for_class(const vers_mgr::set_table &table, int32_t cls, F &&f) {
+    for (auto it = table.lower_bound(cls); it != table.end() && class_of(it->first) == cls; ++it)
+        f(it->second);
+}
+
+void erase_class(vers_mgr::set_table &table, int32_t cls) {
+    auto from = table.lower_bound(cls), to = from;
+    while (to != table.end() && class_of(to->first) == cls) ++to;
+    table.erase(from, to);
+}
+
+// The entries in the order of their seeds, as the stored form and reselect take them.
+std::vector<std::pair<int32_t, std::shared_ptr<versions>>> by_seed(const vers_mgr::set_table &table) {
+    std::vector<std::pair<int32_t, std::shared_ptr<versions>>> entries(table.begin(), table.end());
+    std::sort(entries.begin(), entries.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    return entries;
+}
+
 void take(std::shared_ptr<one2many> &slot, std::shared_ptr<one2many> stored, int32_t modulus) {
     slot = std::move(stored);
     if (!slot) {
@@ -97,8 +118,8 @@ void vers_mgr::forget_class(int32_t cls) {
     auto of_class = [cls](int32_t seed) { return class_of(seed) == cls; };
     std::erase_if(is_unique, of_class);
     std::erase_if(app_version, [&](const auto &entry) { return of_class(entry.first); });
-    std::erase_if(rout_select, [&](const auto &entry) { return of_class(entry.first); });
-    std::erase_if(attr_select, [&](const auto &entry) { return of_class(entry.first); });
+    erase_class(rout_select, cls);
+    erase_class(attr_select, cls);
     mgrs::dep_mgr().forget_sel_from_class(cls);
 }
 
@@ -191,8 +212,7 @@ bool vers_mgr::update_attribute(int32_t seed) {
 // are rebuilt from all its sets, so replacing one set keeps those of the others.
 void vers_mgr::renew_sel_from_class(int32_t cls) {
     mgrs::dep_mgr().forget_sel_from_class(cls);
-    for (const auto &[seed, set] : attr_select)
-        if (class_of(seed) == cls) set->notify_dependencies();
+    for_class(attr_select, cls, [](const std::shared_ptr<versions> &set) { set->notify_dependencies(); });
 }
 
 std::shared_ptr<versions> vers_mgr::selection_of(int32_t seed) const {
@@ -208,8 +228,7 @@ void vers_mgr::set_selection_type(int32_t seed, ref<s_type> type) {
 std::vector<std::shared_ptr<versions>> vers_mgr::selections_of_class(int32_t cls) const {
     std::vector<std::shared_ptr<versions>> found;
     for (const auto *table : {&rout_select, &attr_select})
-        for (const auto &[seed, set] : *table)
-            if (class_of(seed) == cls) found.push_back(set);
+        for_class(*table, cls, [&](const std::shared_ptr<versions> &set) { found.push_back(set); });
     return found;
 }
 
@@ -254,7 +273,7 @@ void vers_mgr::reselect() {
             if (!is_alive(seed) || !update_routine(seed) || app_version_of(seed) != old_version)
                 deps.touch_seed(old_version);
         }
-        for (const auto &[seed, old_set] : old_rout) {
+        for (const auto &[seed, old_set] : by_seed(old_rout)) {
             int32_t old_version = lookup_version(old_app, seed);
             if (!is_alive(seed)) {
                 deps.touch_seed(old_version);
@@ -278,7 +297,7 @@ void vers_mgr::reselect() {
                 selectors_changed(class_of(old_version));
             }
         }
-        for (const auto &[seed, old_set] : old_attr) {
+        for (const auto &[seed, old_set] : by_seed(old_attr)) {
             int32_t old_version = lookup_version(old_app, seed);
             int32_t cls = class_of(seed);
             if (!is_alive(seed)) {
@@ -315,7 +334,7 @@ namespace {
 
 void write_sets(record_writer &w, const vers_mgr::set_table &table) {
     w.integer(static_cast<int32_t>(table.size()));
-    for (const auto &[seed, set] : table) {
+    for (const auto &[seed, set] : by_seed(table)) {
         w.integer(seed);
         w.ref(set);
     }
@@ -323,11 +342,12 @@ void write_sets(record_writer &w, const vers_mgr::set_table &table) {
 
 void read_sets(record_reader &r, vers_mgr::set_table &table) {
     table.clear();
+    int32_t last = 0;
     for (size_t n = r.checked_count(r.integer(), 8); n > 0; n--) {
         int32_t seed = r.integer();
-        if (seed <= 0 || (!table.empty() && seed <= table.rbegin()->first))
-            throw damaged_record("versions set out of order");
-        r.ref_required(table.emplace_hint(table.end(), seed, nullptr)->second);
+        if (seed <= last) throw damaged_record("versions set out of order");
+        last = seed;
+        r.ref_required(table.emplace(seed, nullptr).first->second);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fdesc.h"
 #include "manager.h"
 #include "one2many.h"
 #include "s_ref.h"
@@ -17,7 +18,14 @@
 
 class vers_mgr : public manager {
 public:
-    using set_table = std::map<int32_t, std::shared_ptr<versions>>;
+    // Seeds by class, then by seed: the sets of one class lie together, so that the sets of a
+    // class are found without looking at the others.
+    struct class_order {
+        bool operator()(int32_t a, int32_t b) const {
+            return std::pair(a % fdesc::seed_factor, a) < std::pair(b % fdesc::seed_factor, b);
+        }
+    };
+    using set_table = std::map<int32_t, std::shared_ptr<versions>, class_order>;
 
     // Routine seed to its applicable version, where all descendants use one version that is
     // not the seed's own implementation.

@@ -53,10 +53,10 @@ void fl_fdesc::make_from_fdesc(int cls, int name, const fdesc &stored) {
     inherited_exports = stored.export_list;
 }
 
-// The store hands out a fresh copy, so the substitutions never change the stored record.
+// The store's signature is shared by the run: the substitutions build new nodes, never change it.
 void fl_fdesc::load_signature() {
     if (sig_info & signature_loaded) return;
-    auto stored = std::dynamic_pointer_cast<::signatur>(globals::sigdb().item(sig_index));
+    auto stored = std::dynamic_pointer_cast<const ::signatur>(globals::sigdb().item(sig_index));
     type = stored ? stored->type : nullptr;
     formal_args = stored ? stored->arguments : ref_list<s_entity>{};
     sig_info |= signature_loaded;

@@ -31,7 +31,7 @@ void flat_if::store() {
         if (f->sig_info & fl_fdesc::signature_loaded) {
             ::signatur &work = globals::signatur();
             work.make(f->type, f->formal_args);
-            auto stored = std::dynamic_pointer_cast<::signatur>(signatures.item(f->sig_index));
+            auto stored = std::dynamic_pointer_cast<const ::signatur>(signatures.item(f->sig_index));
             if (!stored) {
                 signatures.put(work, f->sig_index);
                 f->set_new_signature();

@@ -70,7 +70,7 @@ void expect_populated() {
     str_mgr &names = mgrs::str_mgr();
     require(names.string_of(10) == "class_0" && names.string_code("feature_1999") == 8193 + 1999,
             "name codes");
-    auto s = std::dynamic_pointer_cast<test_signature>(globals::sigdb().item(7));
+    auto s = std::dynamic_pointer_cast<const test_signature>(globals::sigdb().item(7));
     require(s && s->arguments == std::vector<int32_t>{1, 2, 3} && s->result == 4, "signature");
 }
 

@@ -143,7 +143,7 @@ TEST_F(flat_forms, only_a_signature_that_inheritance_changed_is_stored_under_the
     EXPECT_EQ(f_count->sig_index, count.signature);
     EXPECT_TRUE(f_item->new_signature);
     EXPECT_EQ(f_item->sig_index, sh_fdesc::seed_of(heir, name("item")));
-    auto stored = std::dynamic_pointer_cast<::signatur>(globals::sigdb().item(f_item->sig_index));
+    auto stored = std::dynamic_pointer_cast<const ::signatur>(globals::sigdb().item(f_item->sig_index));
     ASSERT_TRUE(stored);
     EXPECT_EQ(text(stored->type), "string");
 

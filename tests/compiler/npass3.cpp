@@ -87,7 +87,20 @@ TEST_F(pass3_lists, without_the_marker_every_file_is_listed) {
     EXPECT_EQ(file_text("prog.p/make.dat"), "");
     for (const char *file : {"emain.c", "main.c", "edcr.h"})
         EXPECT_TRUE(fs::exists("prog.p/" + std::string(file)));
-    EXPECT_TRUE(fs::exists("prog.p/S" + n(p) + ".c"));
+    const std::string selectors = "prog.p/S" + n(p) + ".c";
+    std::string written = file_text(selectors);
+    EXPECT_NE(written, "");
+    // Again without the marker: the selector file is listed, but its sets did not change, so
+    // it is not written again; a missing one is.
+    write_file(selectors, "kept");
+    std::string listed = file_text("prog.p/compile.dat");
+    run();
+    EXPECT_EQ(file_text("prog.p/compile.dat"), listed);
+    EXPECT_EQ(file_text(selectors), "kept");
+    fs::remove(selectors);
+    run();
+    EXPECT_EQ(file_text(selectors), written);
+    EXPECT_EQ(file_text("prog.p/compile.dat"), listed);
 }
 
 // After a successful build nothing changed lists nothing and keeps the marker; a class whose

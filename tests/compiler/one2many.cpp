@@ -201,4 +201,32 @@ TEST(one2many, remove_class_takes_every_pair_of_the_class_code) {
     expect_equal(r, {{44, 45}, {46, 8192 + 5}});
 }
 
+// Seeds of many classes, a few pairs each: the directory grows with the relation, so that
+// no chain is much longer than a page, and the pairs survive every growth, a save and a reload.
+TEST(one2many, directory_grows_with_the_relation_and_keeps_chains_short) {
+    fresh_store();
+    model pairs;
+    for (int32_t cls = 1; cls <= 4000; cls++)
+        for (int32_t name = 1; name <= 10; name++) pairs.emplace(name * 8192 + cls, name * 8192 + cls % 10 + 1);
+    one2many r;
+    r.make(3);
+    for (auto [x, y] : pairs) r.put(x, y);
+    EXPECT_EQ(r.image->size(), 40000);
+    EXPECT_EQ(r.coimage->size(), 40000);
+    EXPECT_GE(r.image->modulus * page::capacity, 40000);
+    size_t longest = 0;
+    for (const auto &first : r.image->slots) {
+        size_t n = 0;
+        for (const page *p = first.get(); p; p = p->overflow.get()) n++;
+        longest = std::max(longest, n);
+    }
+    EXPECT_LE(longest, 3u);
+    expect_equal(r, pairs);
+    save(r);
+    auto reloaded = reload();
+    ASSERT_TRUE(reloaded);
+    EXPECT_EQ(reloaded->image->size(), 40000);
+    expect_equal(*reloaded, pairs);
+}
+
 }  // namespace

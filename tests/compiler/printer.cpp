@@ -1,6 +1,6 @@
-// The printer: compare and replace (an unchanged target keeps its bytes and date), texts of
-// several buffers and longer than one written whole, failures that leave the old target
-// intact, and the names and types of generated C.
+// The printer: compare and replace (an unchanged target keeps its bytes and date), long texts
+// written whole, failures that leave the old target intact, and the names and types of
+// generated C.
 #include "printer.h"
 
 #include <gtest/gtest.h>
@@ -110,7 +110,7 @@ TEST_F(printer_test, replacing_a_file_of_the_cluster_directory_removes_the_build
     fs::remove("eansi.h");
 }
 
-TEST_F(printer_test, texts_of_several_buffers_and_longer_than_one_are_written_whole) {
+TEST_F(printer_test, long_texts_are_written_whole_and_a_target_that_differs_only_in_length_is_replaced) {
     std::string expected;
     p.open("C1.c", dir);
     for (int i = 0; i < 5000; i++) {
@@ -118,15 +118,18 @@ TEST_F(printer_test, texts_of_several_buffers_and_longer_than_one_are_written_wh
         p.put_line(piece);
         expected += piece + "\n";
     }
-    std::string exact(printer::buffer_size - expected.size() % printer::buffer_size, 'x');
-    p.put_string(exact);  // fills the buffer to the byte
-    std::string huge(3 * printer::buffer_size + 17, 'y');
+    std::string huge(3 * 65536 + 17, 'y');
     huge[0] = 'a';
     huge.back() = 'z';
     p.put_string(huge);
     p.put_integer(-42);
     p.close();
-    EXPECT_EQ(file_text(target), expected + exact + huge + "-42");
+    std::string whole = expected + huge + "-42";
+    EXPECT_EQ(file_text(target), whole);
+    EXPECT_FALSE(print(whole));
+    EXPECT_TRUE(print(whole + "\n"));
+    EXPECT_TRUE(print(whole.substr(0, 65536)));
+    EXPECT_EQ(file_text(target), whole.substr(0, 65536));
 }
 
 TEST_F(printer_test, discard_leaves_the_target_untouched_and_twice_is_harmless) {
@@ -160,9 +163,12 @@ TEST_F(printer_test, read_only_directory_raises_and_keeps_the_old_target) {
                     fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
                             fs::perms::others_exec);
     without_privileges([&] {
+        EXPECT_FALSE(print("kept\n"));  // the same text needs no new file
         try {
             p.open("C1.c", dir);
-            ADD_FAILURE() << "opened in a read-only directory";
+            p.put_string("new\n");
+            p.close();
+            ADD_FAILURE() << "replaced in a read-only directory";
         } catch (const ulc_exception &e) {
             EXPECT_EQ(e.code(), 10020);
             EXPECT_EQ(e.routine(), "temp_file");
@@ -185,7 +191,7 @@ TEST_F(printer_test, full_disk_raises_and_keeps_the_old_target) {
     bool raised = false;
     try {
         p.open("C1.c", dir);
-        p.put_string(std::string(printer::buffer_size * 2, 'x'));
+        p.put_string(std::string(32768, 'x'));
         p.close();
     } catch (const ulc_exception &) {
         raised = true;

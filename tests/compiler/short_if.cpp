@@ -116,7 +116,7 @@ TEST_F(short_forms, a_changed_interface_stores_every_signature_under_its_seed) {
     ASSERT_FALSE(form->same_as_stored(nullptr));
     for (auto &d : form->features) {
         EXPECT_EQ(d->sig_index, d->final_name * 8192 + cls("x"));
-        auto sig = std::dynamic_pointer_cast<signatur>(globals::sigdb().item(d->sig_index));
+        auto sig = std::dynamic_pointer_cast<const signatur>(globals::sigdb().item(d->sig_index));
         ASSERT_TRUE(sig);
         EXPECT_TRUE(same_type(sig->type, d->type));
         EXPECT_TRUE(same_lists(sig->arguments, d->formal_args));

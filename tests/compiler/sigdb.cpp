@@ -1,5 +1,5 @@
-// The signature store: records under indexes, new copies on every read, the cache emptied
-// once it holds more than 512 entries.
+// The signature store: records under indexes, each decoded once in a run and shared by its
+// readers until it is stored again.
 #include "sigdb.h"
 
 #include <gtest/gtest.h>
@@ -23,40 +23,37 @@ sigdb &store() {
     return globals::sigdb();
 }
 
-TEST(sigdb, put_then_item_gives_a_new_copy_and_nothing_for_an_empty_index) {
+TEST(sigdb, put_then_item_gives_the_record_decoded_once_and_nothing_for_an_empty_index) {
     sigdb &db = store();
     EXPECT_FALSE(db.item(3));
     test_signature s;
     s.arguments = {8193, 2};
     s.result = 1;
     db.put(s, 3);
-    auto first = std::dynamic_pointer_cast<test_signature>(db.item(3));
+    auto first = std::dynamic_pointer_cast<const test_signature>(db.item(3));
     ASSERT_TRUE(first);
     EXPECT_EQ(first->arguments, s.arguments);
-    first->result = 99;  // a caller's change stays its own
-    auto second = std::dynamic_pointer_cast<test_signature>(db.item(3));
-    EXPECT_NE(first, second);
-    EXPECT_EQ(second->result, 1);
+    EXPECT_EQ(first->result, 1);
+    EXPECT_EQ(db.item(3), first);  // decoded once, then shared
     s.result = 4;
-    db.put(s, 3);  // a new put replaces the cached copy
-    EXPECT_EQ(std::dynamic_pointer_cast<test_signature>(db.item(3))->result, 4);
+    db.put(s, 3);  // a new put replaces the decoded copy
+    EXPECT_EQ(std::dynamic_pointer_cast<const test_signature>(db.item(3))->result, 4);
+    EXPECT_EQ(first->result, 1);  // an earlier reader keeps what it read
 }
 
-TEST(sigdb, cache_is_emptied_after_more_than_512_entries) {
+TEST(sigdb, every_record_read_stays_decoded_for_the_run) {
     sigdb &db = store();
     test_signature s;
     for (int32_t i = 1000; i < 1600; i++) {
         s.result = i;
         db.put(s, i);
     }
-    db.reset_cache();
-    for (int32_t i = 1000; i < 1513; i++) db.item(i);
-    EXPECT_EQ(db.cached(), 513u);
-    db.item(1000);  // cached: no change
-    EXPECT_EQ(db.cached(), 513u);
-    db.item(1600 - 1);  // not cached: the cache starts anew
-    EXPECT_EQ(db.cached(), 1u);
-    EXPECT_EQ(std::dynamic_pointer_cast<test_signature>(db.item(1234))->result, 1234);
+    size_t before = db.cached();
+    for (int32_t i = 1000; i < 1600; i++) db.item(i);
+    EXPECT_EQ(db.cached(), before + 600);
+    for (int32_t i = 1000; i < 1600; i++)
+        EXPECT_EQ(std::dynamic_pointer_cast<const test_signature>(db.item(i))->result, i);
+    EXPECT_EQ(db.cached(), before + 600);
 }
 
 }  // namespace

@@ -116,6 +116,32 @@ TEST_F(versions_db, a_routine_redeclared_in_one_descendant_gets_a_set_whose_defa
     ASSERT_EQ(v().selections_of_class(a).size(), 1u);
 }
 
+// The sets of one class among those of others: its routine sets, then its attribute sets,
+// each in the order of their seeds; a dropped class takes its sets along.
+TEST_F(versions_db, the_sets_of_a_class_are_its_routine_sets_then_its_attribute_sets_by_seed) {
+    auto set_of = [](int32_t s) {
+        auto set = std::make_shared<versions>();
+        set->make();
+        set->selector_for = s;
+        return set;
+    };
+    const int32_t k = fdesc::seed_factor;
+    for (int32_t s : {3 * k + b, 9 * k + a, 5 * k + c, 2 * k + a, k + a}) v().rout_select[s] = set_of(s);
+    for (int32_t s : {7 * k + b, 4 * k + a}) v().attr_select[s] = set_of(s);
+    auto seeds_of = [&](int32_t cls) {
+        std::vector<int32_t> seeds;
+        for (const auto &set : v().selections_of_class(cls)) seeds.push_back(set->selector_for);
+        return seeds;
+    };
+    EXPECT_EQ(seeds_of(a), (std::vector<int32_t>{k + a, 2 * k + a, 9 * k + a, 4 * k + a}));
+    EXPECT_EQ(seeds_of(b), (std::vector<int32_t>{3 * k + b, 7 * k + b}));
+    EXPECT_TRUE(seeds_of(d).empty());
+    v().forget_class(a);
+    EXPECT_TRUE(seeds_of(a).empty());
+    EXPECT_EQ(seeds_of(b), (std::vector<int32_t>{3 * k + b, 7 * k + b}));
+    EXPECT_EQ(seeds_of(c), (std::vector<int32_t>{5 * k + c}));
+}
+
 TEST_F(versions_db, the_default_among_ties_is_the_smallest_version_and_an_empty_set_has_none) {
     versions set;
     set.make();
