@@ -36,7 +36,7 @@ const std::string sanitize_arg = sanitize.empty() ? "" : " " + sanitize;
 const char *const c1 = "int one (void) { return 1; }\n";
 const char *const c2 =
         "#include \"eiffel.h\"\n"
-        "static char *kept;\nint two (void) { kept = (char *) OS_alloc (8); return kept != 0 ? 2 : 0; }\n";
+        "char *kept;\nint two (void) { kept = (char *) OS_alloc (8); return kept != 0 ? 2 : 0; }\n";
 const char *const main_c = "#include <stdio.h>\n"
                            "int one (void); int two (void);\n"
                            "#ifndef TEXT\n#define TEXT \"\"\n#endif\n"
