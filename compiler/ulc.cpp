@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "comp_mgr.h"
+#include "console.h"
 #include "edbase.h"
 #include "epdl.h"
 #include "errors.h"
@@ -29,6 +30,7 @@
 #include "universe.h"
 
 static constexpr int interrupt_code = 10037;
+static const char *const build_request = "ulcb.inp";
 
 // An interrupt is recorded by the run-time library; a run notices it between its steps.
 static void poll_interrupt() {
@@ -117,14 +119,14 @@ static void save_database() {
     mgrs::edbase().close();
 }
 
-static void put(const char *text) {
-    std::fputs(text, stdout);
-    std::fflush(stdout);
-}
+static void put(const char *text) { console_put(text); }
 
 void ulc::make(const std::vector<std::string> &arguments) {
     bool database_open = false, writing = false, run_build = false;
     try {
+        // The build step builds only what a run that ended well requested: an earlier request
+        // goes first, and the request of this run is written last.
+        if (rt_bridge::file_exists(build_request)) rt_bridge::delete_file(build_request);
         rt_bridge::catch_signal(interrupt_code);
         globals::messages().make();
         ulc_env &env = mgrs::env();
@@ -202,12 +204,15 @@ void ulc::set_c_error_handler(err_hdl &handler) { c_set_err_hdl(handler); }
 
 void ulc::set_c_universe(universe &u) { c_set_universe(u); }
 
-// A directory in the target's place is named as the file operation's failure.
+// A directory in the target's place is named as the file operation's failure. Like every file
+// the printer writes, the copy is replaced only when its text differs, so its time stays and a
+// build by make compiles nothing again for it.
 void ulc::copy_runtime_header() {
     const ulc_env &env = mgrs::env();
+    std::string source = rt_bridge::path_name(rt_bridge::path_name(env.eiffel_dir, "run3"), "eiffel.h");
     std::string target = rt_bridge::path_name(env.cluster_name, "eiffel.h");
     if (rt_bridge::cluster_exists(target)) rt_bridge::raise("copy_file", target, 10027);
-    rt_bridge::copy_file(rt_bridge::path_name(rt_bridge::path_name(env.eiffel_dir, "run3"), "eiffel.h"), target);
+    if (!rt_bridge::file_holds(target, rt_bridge::read_file(source))) rt_bridge::copy_file(source, target);
 }
 
 void ulc::write_inline_header() {

@@ -3,6 +3,8 @@
 #include "build.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sys/stat.h>
@@ -12,15 +14,17 @@
 #include "command.h"
 
 build_request read_build_request(const std::string &path) {
+    if (access(path.c_str(), F_OK) != 0 && errno == ENOENT)
+        throw build_error("no build request (" + path + "): run the compiler first");
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw build_error("cannot read " + path + ": run the compiler first");
+    if (!in) throw build_error("cannot read " + path);
     std::string mode, program;
     std::getline(in, mode);
     std::getline(in, program);
     for (std::string *line : {&mode, &program})
         if (!line->empty() && line->back() == '\r') line->pop_back();
     if ((mode != "O" && mode != "N") || program.empty()) throw build_error(path + ": not a build request");
-    return {program, program + (mode == "O" ? ".op" : ".p")};
+    return {program, program + (mode == "O" ? ".op" : ".p"), mode == "O"};
 }
 
 static std::string in_cluster(const build_request &request, const std::string &name) {
@@ -46,11 +50,19 @@ static std::string library_argument(const std::string &name) {
 // The run-time library is named without its suffix, as the compiler writes it.
 static std::string runtime_file(const std::string &name) { return is_file(name) ? name : name + ".a"; }
 
+static bool names_optimisation_level(const std::vector<std::string> &options) {
+    for (const std::string &option : options)
+        if (option.rfind("-O", 0) == 0) return true;
+    return false;
+}
+
 static std::vector<command> compile_commands(const build_request &request, const build_list &list) {
     std::vector<command> commands;
+    bool add_level = request.optimised && !names_optimisation_level(list.options);
     for (const std::string &file : list.files) {
         command c{list.program};
         c.insert(c.end(), list.options.begin(), list.options.end());
+        if (add_level) c.push_back("-O2");
         c.insert(c.end(), {"-c", in_cluster(request, file + ".c"), "-o", in_cluster(request, file + ".o")});
         commands.push_back(std::move(c));
     }
@@ -64,16 +76,39 @@ static command make_command(const build_list &block) {
     return c;
 }
 
-static command link_command(const build_request &request, const build_list &list) {
+static command link_command(const build_list &list, const std::string &output) {
     command c{list.program};
     c.insert(c.end(), list.options.begin(), list.options.end());
-    c.insert(c.end(), {"-o", request.program});
+    c.insert(c.end(), {"-o", output});
     for (const std::string &file : list.files) c.push_back(object_file(file));
     for (const std::string &lib : list.libraries) c.push_back(library_argument(lib));
     if (!list.runtime.empty()) c.push_back(runtime_file(list.runtime));
     // The run-time library needs the C library's mathematics.
     c.push_back("-lm");
     return c;
+}
+
+// The program is linked in a directory of its own made beside it and then renamed over the
+// old one, so a link that fails leaves the working program as it was.
+static void link_program(const build_request &request, const build_list &list) {
+    std::string directory = ".ulcb-link-XXXXXX";
+    if (!mkdtemp(directory.data()))
+        throw build_error(std::string("cannot make a link directory: ") + std::strerror(errno));
+    std::string output = directory + "/" + request.program;
+    auto clean_up = [&] {
+        unlink(output.c_str());
+        rmdir(directory.c_str());
+    };
+    try {
+        run_commands({link_command(list, output)}, 1);
+        if (rename(output.c_str(), request.program.c_str()) != 0)
+            throw build_error("cannot rename " + output + " to " + request.program + ": " +
+                              std::strerror(errno));
+    } catch (const build_error &) {
+        clean_up();
+        throw;
+    }
+    clean_up();
 }
 
 static void remove_marker(const std::string &path) {
@@ -95,6 +130,6 @@ void build(const build_request &request, unsigned jobs) {
 
     run_commands(compile_commands(request, compile), jobs);
     for (const build_list &block : makes) run_commands({make_command(block)}, 1);
-    run_commands({link_command(request, link)}, 1);
+    link_program(request, link);
     write_marker(marker);
 }

@@ -8,9 +8,11 @@
 struct build_request {
     std::string program;  // the program's name, also the name of the linked file
     std::string cluster;  // the directory of the generated C and the lists
+    bool optimised = false;  // the C files are compiled with -O2 unless the options name a level
 };
 
-// "ulcb.inp" in the current directory: line 1 "O" (optimised) or "N", line 2 the program.
+// "ulcb.inp" in the current directory: line 1 "O" (optimised) or "N", line 2 the program. The
+// compiler writes it only at the end of a run that succeeded: without it there is nothing to build.
 build_request read_build_request(const std::string &path);
 
 // Throws build_error at the first failure; "cc.suc" is then absent.

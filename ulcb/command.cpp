@@ -44,39 +44,46 @@ static int output_file() {
     return fd;
 }
 
-running_command::running_command(const command &c) : what_(c), output_fd(output_file()) {
+running_command::running_command(const command &c)
+    : what_(c), output_fd(output_file()), error_fd(output_file()) {
     std::vector<char *> argv;
     for (const std::string &arg : what_) argv.push_back(const_cast<char *>(arg.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, output_fd, STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, output_fd, STDERR_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, error_fd, STDERR_FILENO);
     int error = posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) {
         close(output_fd);
-        output_fd = -1;
+        close(error_fd);
+        output_fd = error_fd = -1;
         throw build_error("cannot run " + what_[0] + ": " + std::strerror(error));
     }
 }
 
 running_command::running_command(running_command &&other) noexcept
-    : what_(std::move(other.what_)), pid_(other.pid_), output_fd(other.output_fd) {
-    other.output_fd = -1;
+    : what_(std::move(other.what_)), pid_(other.pid_), output_fd(other.output_fd), error_fd(other.error_fd) {
+    other.output_fd = other.error_fd = -1;
 }
 
 running_command::~running_command() {
     if (output_fd >= 0) close(output_fd);
+    if (error_fd >= 0) close(error_fd);
 }
 
-std::string running_command::output() const {
+static std::string file_text(int fd) {
     std::string text;
     char block[4096];
     ssize_t n;
-    for (off_t at = 0; (n = pread(output_fd, block, sizeof block, at)) > 0; at += n) text.append(block, n);
+    for (off_t at = 0; (n = pread(fd, block, sizeof block, at)) > 0; at += n) text.append(block, n);
     return text;
 }
+
+std::string running_command::output() const { return file_text(output_fd); }
+
+std::string running_command::errors() const { return file_text(error_fd); }
 
 std::string failure_text(int wait_status) {
     if (WIFEXITED(wait_status))
@@ -85,9 +92,9 @@ std::string failure_text(int wait_status) {
     return "wait status " + std::to_string(wait_status);
 }
 
-static void print(const std::string &text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
+static void print(const std::string &text, FILE *stream = stdout) {
+    std::fwrite(text.data(), 1, text.size(), stream);
+    std::fflush(stream);
 }
 
 // Waits for one of the running commands, prints its output, names it in finished and removes
@@ -99,6 +106,7 @@ static std::string finish_one(std::map<pid_t, running_command> &running, std::st
     auto it = running.find(pid);
     if (pid < 0 || it == running.end()) throw build_error("lost track of a command");
     print(it->second.output());
+    print(it->second.errors(), stderr);
     finished = command_text(it->second.what());
     running.erase(it);
     return failure_text(status);

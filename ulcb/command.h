@@ -1,6 +1,6 @@
 // Running other programs: every argument goes to posix_spawn as it is, no shell sees it; the
-// program's standard output and error are collected, so that commands run side by side do not
-// mix their texts.
+// program's standard output and error are collected apart, so that commands run side by side do
+// not mix their texts, and each goes to the stream of its kind.
 #pragma once
 #include <string>
 #include <sys/types.h>
@@ -22,19 +22,22 @@ public:
 
     pid_t pid() const { return pid_; }
     const command &what() const { return what_; }
-    // Given the wait status of its end: what the program printed.
+    // Given the wait status of its end: what the program wrote to standard output, and to
+    // standard error (the C compiler's diagnostics).
     std::string output() const;
+    std::string errors() const;
 
 private:
     command what_;
     pid_t pid_ = -1;
-    int output_fd = -1;  // an unlinked temporary file that the program writes to
+    int output_fd = -1;  // unlinked temporary files that the program writes to
+    int error_fd = -1;
 };
 
 // "exit status n" or "killed by signal n"; empty for a program that ended with 0.
 std::string failure_text(int wait_status);
 
 // Runs the commands, at most jobs at a time, each printed when it starts and followed by its
-// output when it ends. At the first failure no other command starts; the ones running are
+// output when it ends, its standard error on standard error. At the first failure no other command starts; the ones running are
 // waited for, and build_error names the failed command and its status.
 void run_commands(const std::vector<command> &commands, unsigned jobs);

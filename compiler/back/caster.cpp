@@ -1,5 +1,6 @@
 #include "caster.h"
 
+#include "err_hdl.h"
 #include "globals.h"
 #include "i_cast.h"
 #include "i_type.h"
@@ -18,6 +19,10 @@ i_result caster::cast(const ref<s_type> &source, const ref<s_type> &target, i_re
     i_type s = i_type::make(source.get()), t = i_type::make(target.get());
     if (types.is_basic(source.get()) || types.is_basic(target.get())) {
         if (s.class_code() == t.class_code()) return value;
+        // The one conversion that loses a value's fraction; REAL conforms to INTEGER, so the
+        // conformance test cannot tell a conversion from an operand of INTEGER arithmetic.
+        if (s.class_code() == globals::real_class_code() && t.class_code() == globals::integer_class_code())
+            globals::err_hdl().real_truncated_warning();
         expand = false;
     } else if (!expand) {
         return value;

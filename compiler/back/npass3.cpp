@@ -3,12 +3,12 @@
 // while "cc.suc" is missing, which the compile list removes whenever it names a file.
 #include "npass3.h"
 
-#include <cstdio>
 
 #include "class_mgr.h"
 #include "cmain.h"
 #include "cmain1.h"
 #include "comp_mgr.h"
+#include "console.h"
 #include "csel.h"
 #include "deadcode.h"
 #include "dep_mgr.h"
@@ -182,11 +182,10 @@ void npass3::add_clauses() {
 
 void npass3::print_progress(int32_t c) {
     std::string name = mgrs::str_mgr().string_of(mgrs::class_mgr().base_class(c)).value_or("");
-    std::printf("Pass 3 on class %s                 \r", name.c_str());
-    std::fflush(stdout);
+    console_put("Pass 3 on class " + name + "                 \r");
 }
 
 void npass3::print_summary(int count, int of) {
-    std::printf("Pass 3 : %d/%d Classes recompiled.            \n", count, of);
-    std::fflush(stdout);
+    console_put("Pass 3 : " + std::to_string(count) + "/" + std::to_string(of) +
+                " Classes recompiled.            \n");
 }

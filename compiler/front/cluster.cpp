@@ -1,8 +1,8 @@
 #include "cluster.h"
 
-#include <cstdio>
 #include <utility>
 
+#include "console.h"
 #include "err_hdl.h"
 #include "mgrs.h"
 #include "rt_bridge.h"
@@ -148,8 +148,7 @@ void cluster::show_progress() const {
     std::string suffix = rt_bridge::path_suffix(directory);
     std::string line =
             "Pass 0 on cluster " + (suffix.empty() ? std::string(".") : suffix) + "                      \r";
-    std::fputs(line.c_str(), stdout);
-    std::fflush(stdout);
+    console_put(line);
 }
 
 void cluster::register_classes(universe &u, const rename_table &all) {

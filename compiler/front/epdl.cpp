@@ -1,7 +1,7 @@
 #include "epdl.h"
 
-#include <cstdio>
 
+#include "console.h"
 #include "err_hdl.h"
 #include "mgrs.h"
 #include "rt_bridge.h"
@@ -107,6 +107,5 @@ void epdl::register_universe(universe &u) {
     if (!u.path_of("any")) mgrs::err_hdl().syntax_error(39, 0, std::nullopt);
     std::string done =
             "Pass 0 done (" + std::to_string(clusters.size()) + " clusters read).               \n\n";
-    std::fputs(done.c_str(), stdout);
-    std::fflush(stdout);
+    console_put(done);
 }

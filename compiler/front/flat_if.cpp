@@ -12,6 +12,14 @@ fl_fdesc *flat_if::item(int name) const {
     return it == features.end() ? nullptr : it->second.get();
 }
 
+std::vector<fl_fdesc *> flat_if::items(int name) const {
+    std::vector<fl_fdesc *> named;
+    if (fl_fdesc *f = item(name)) named.push_back(f);
+    for (const auto &h : homonyms)
+        if (h->final_name == name) named.push_back(h.get());
+    return named;
+}
+
 void flat_if::substitute_constants() {
     for (auto &[name, f] : features) {
         if (!(f->sig_info & sh_fdesc::bits_signature)) continue;

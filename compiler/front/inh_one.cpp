@@ -59,13 +59,18 @@ ref<flat_if> inh_one::inherit(const ref<flat_if> &pf, const s_parent &p) {
         if (has_renames) {
             ref<fl_fdesc> g = f->twin();
             rename(*g);
-            // Two features of the parent renamed to one name, or one renamed to the name of another.
-            if (result->item(g->final_name)) errors.vmcn3_name_clash(mgrs::str_mgr().text_of(g->final_name));
-            result->put(g);
+            // Two features of the parent renamed to one name, or one renamed to the name of
+            // another: the merger decides, as for two parents (only two effective features of
+            // different origins clash).
+            if (result->item(g->final_name))
+                result->homonyms.push_back(g);
+            else
+                result->put(g);
         }
     }
     if (has_renames) {
         for (auto &[name, f] : result->features) f->rename_anchors(p.rename_clause);
+        for (auto &h : result->homonyms) h->rename_anchors(p.rename_clause);
         for (size_t i = 0; i < used.size(); i++)
             if (!used[i]) errors.vhrc1_unknown_feature(mgrs::str_mgr().text_of(p.rename_clause[i]->old_name));
     }
@@ -99,34 +104,43 @@ bool inh_one::rename(fl_fdesc &g) {
     return true;
 }
 
+// A name that two features of the parent share names both; undefining it makes the effective
+// ones deferred.
 void inh_one::undefine(flat_if &result) {
     ::err_hdl &errors = mgrs::err_hdl();
     for (int name : clause->undefine_clause) {
-        fl_fdesc *f = result.item(name);
-        if (!f) errors.vdus1_unknown_feature(mgrs::str_mgr().text_of(name));
-        if ((f->flags & fdesc::frozen_bit) || !f->is_routine())
-            errors.vdus2_frozen_or_attribute(mgrs::str_mgr().text_of(name));
-        if (f->is_deferred()) errors.vdus3_already_deferred(mgrs::str_mgr().text_of(name));
-        f->set_deferred();
+        std::vector<fl_fdesc *> named = result.items(name);
+        if (named.empty()) errors.vdus1_unknown_feature(mgrs::str_mgr().text_of(name));
+        bool effective = false;
+        for (fl_fdesc *f : named) {
+            if (f->is_deferred()) continue;
+            if ((f->flags & fdesc::frozen_bit) || !f->is_routine())
+                errors.vdus2_frozen_or_attribute(mgrs::str_mgr().text_of(name));
+            f->set_deferred();
+            effective = true;
+        }
+        if (!effective) errors.vdus3_already_deferred(mgrs::str_mgr().text_of(name));
     }
 }
 
 void inh_one::redefine(flat_if &result) {
     ::err_hdl &errors = mgrs::err_hdl();
     for (int name : clause->redefine_clause) {
-        fl_fdesc *f = result.item(name);
-        if (!f) errors.vdrs1_unknown_feature(mgrs::str_mgr().text_of(name));
-        if ((f->flags & fdesc::frozen_bit) || f->is_constant())
-            errors.vdrs2_frozen_or_constant(mgrs::str_mgr().text_of(name));
-        f->set_redefined();
+        std::vector<fl_fdesc *> named = result.items(name);
+        if (named.empty()) errors.vdrs1_unknown_feature(mgrs::str_mgr().text_of(name));
+        for (fl_fdesc *f : named) {
+            if ((f->flags & fdesc::frozen_bit) || f->is_constant())
+                errors.vdrs2_frozen_or_constant(mgrs::str_mgr().text_of(name));
+            f->set_redefined();
+        }
     }
 }
 
 void inh_one::select(flat_if &result) {
     for (int name : clause->select_clause) {
-        fl_fdesc *f = result.item(name);
-        if (!f) mgrs::err_hdl().vmss_unknown_feature(mgrs::str_mgr().text_of(name));
-        f->set_selected();
+        std::vector<fl_fdesc *> named = result.items(name);
+        if (named.empty()) mgrs::err_hdl().vmss_unknown_feature(mgrs::str_mgr().text_of(name));
+        for (fl_fdesc *f : named) f->set_selected();
     }
 }
 
@@ -138,11 +152,12 @@ void inh_one::export_(flat_if &result) {
         if (clients.empty()) clients.push_back(mgrs::none_class_code());
         if (item->all_) {
             for (auto &[name, f] : result.features) f->set_exported_to(clients);
+            for (auto &h : result.homonyms) h->set_exported_to(clients);
         } else {
             for (int name : item->feature_list) {
-                fl_fdesc *f = result.item(name);
-                if (!f) mgrs::err_hdl().vlel2_unknown_feature(mgrs::str_mgr().text_of(name));
-                f->set_exported_to(clients);
+                std::vector<fl_fdesc *> named = result.items(name);
+                if (named.empty()) mgrs::err_hdl().vlel2_unknown_feature(mgrs::str_mgr().text_of(name));
+                for (fl_fdesc *f : named) f->set_exported_to(clients);
             }
         }
     }

@@ -2,10 +2,10 @@
 #include "npass1.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "class_mgr.h"
 #include "comp_mgr.h"
+#include "console.h"
 #include "err_hdl.h"
 #include "prs_entries.h"
 #include "rt_bridge.h"
@@ -153,21 +153,21 @@ void npass1::read_and_parse(s_class &tree, int32_t k, int32_t base, const std::s
     parse(tree, k, *text, base, root_creation);
 }
 
+// An expansion is made for a class type with basic actual generics, whatever the class; one of
+// a class that has no formal generics (PLAIN [INTEGER] of class PLAIN) is no valid type.
 void npass1::parse(s_class &tree, int32_t k, std::string_view text, int32_t base,
                    const std::string &root_creation) {
     c_parse_class(k, tree, text, base, root_creation);
-}
-
-static void put(const std::string &text) {
-    std::fputs(text.c_str(), stdout);
-    std::fflush(stdout);
+    if (k != base && c_formal_generic_count() == 0)
+        err_hdl().vtug1_parent_not_generic(mgrs::str_mgr().text_of(base));
 }
 
 void npass1::progress(int32_t k) {
-    put("Pass 1 on class " + mgrs::str_mgr().text_of(mgrs::class_mgr().base_class(k)) + "                \r");
+    console_put("Pass 1 on class " + mgrs::str_mgr().text_of(mgrs::class_mgr().base_class(k)) +
+                "                \r");
 }
 
 void npass1::report(int parsed, int visited) {
-    put("Pass 1 : " + std::to_string(parsed) + "/" + std::to_string(visited) +
-        " Classes recompiled.            \n");
+    console_put("Pass 1 : " + std::to_string(parsed) + "/" + std::to_string(visited) +
+                " Classes recompiled.            \n");
 }

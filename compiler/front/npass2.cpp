@@ -3,11 +3,11 @@
 // by a completed reselection, also one of an earlier run that failed or was interrupted.
 #include "npass2.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "class_mgr.h"
 #include "comp_mgr.h"
+#include "console.h"
 #include "err_hdl.h"
 #include "flat_if.h"
 #include "inh_one.h"
@@ -17,6 +17,7 @@
 #include "short_db.h"
 #include "short_if.h"
 #include "str_mgr.h"
+#include "universe.h"
 #include "vers_mgr.h"
 
 ::npass2 &globals::npass2() {
@@ -58,6 +59,25 @@ void npass2::execute() {
         classes.update_invariance();
         mgrs::vers_mgr().reselect();
     }
+    check_root_creation();
+}
+
+// The program starts with the procedure the description names: it must be a creation procedure
+// of the root class, declared there or inherited, and take no arguments. Checked in every run,
+// since the description may name another procedure while the class stays as it was.
+void npass2::check_root_creation() {
+    const ::universe &u = globals::universe();
+    ::class_mgr &classes = mgrs::class_mgr();
+    ::err_hdl &errors = mgrs::err_hdl();
+    int32_t root = mgrs::str_mgr().class_code(u.root);
+    int32_t name = mgrs::str_mgr().string_code(u.root_creation);
+    errors.set_path(classes.path_string(root));
+    ref<flat_if> flat = classes.flat_form(root);
+    fl_fdesc *creation = flat ? flat->item(name) : nullptr;
+    if (!creation || !classes.is_creation_proc(root, name))
+        errors.name_error(156, u.root_creation, 206, 0, std::nullopt);
+    creation->load_signature();
+    if (!creation->formal_args.empty()) errors.name_error(156, u.root_creation, 202, 0, std::nullopt);
 }
 
 void npass2::pass2_on_class(int cls) {
@@ -82,11 +102,10 @@ void npass2::pass2_on_class(int cls) {
 
 void npass2::print_progress(int cls) {
     std::string name = mgrs::str_mgr().text_of(mgrs::class_mgr().base_class(cls));
-    std::printf("Pass 2 on class %s                \r", name.c_str());
-    std::fflush(stdout);
+    console_put("Pass 2 on class " + name + "                \r");
 }
 
 void npass2::print_summary(int count, int total) {
-    std::printf("Pass 2 : %d/%d Classes recompiled.            \n", count, total);
-    std::fflush(stdout);
+    console_put("Pass 2 : " + std::to_string(count) + "/" + std::to_string(total) +
+                " Classes recompiled.            \n");
 }

@@ -1,5 +1,6 @@
 // Pass 2: the flat form of every class whose interface or ancestry changed, ancestors first,
-// then the invariance of layouts and the reselection of feature versions.
+// then the invariance of layouts and the reselection of feature versions; at the end, in every
+// run, the root class's creation procedure against its flat form.
 #pragma once
 #include "globals.h"
 
@@ -9,6 +10,7 @@ public:
     void pass2_on_class(int cls);
 
 private:
+    void check_root_creation();
     void print_progress(int cls);
     void print_summary(int count, int total);
 };

@@ -32,6 +32,8 @@ void c_parse_class(int class_code, s_class &cls, std::string_view source, int so
     prs_start(class_code, cls, source, source_class_code, root_creation);
 }
 
+int c_formal_generic_count() { return static_cast<int>(ctx.formal_names.size()); }
+
 void prs_forget_names() { nm.made = false; }
 
 void prs_init_names() {

@@ -13,6 +13,9 @@
 void c_parse_class(int class_code, s_class &cls, std::string_view source, int source_class_code,
                    std::string_view root_creation);
 void c_set_universe(c_universe &universe);
+// The number of formal generics that the class text of the last parse declares, kept in the
+// class or dropped by its expansion.
+int c_formal_generic_count();
 // The driver hands over the shared error handler; a test may hand over any c_err_hdl.
 void c_set_err_hdl(err_hdl &handler);
 void c_set_err_hdl(c_err_hdl &handler);

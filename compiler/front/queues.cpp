@@ -24,8 +24,10 @@ queues::feature_list queues::own_features(const short_if *short_form) {
 
 queues::feature_list queues::inherited_features(const std::vector<ref<flat_if>> &flats) {
     feature_list all;
-    for (const auto &flat : flats)
+    for (const auto &flat : flats) {
         for (const auto &[name, f] : flat->features) all.push_back(f);
+        all.insert(all.end(), flat->homonyms.begin(), flat->homonyms.end());
+    }
     std::stable_sort(all.begin(), all.end(), [](const ref<fl_fdesc> &a, const ref<fl_fdesc> &b) {
         return a->final_name < b->final_name;
     });

@@ -2,7 +2,6 @@
 // its class. Current is the source type, other the target.
 #include "adaptation.h"
 #include "class_mgr.h"
-#include "err_hdl.h"
 #include "globals.h"
 #include "mgrs.h"
 #include "s_type.h"
@@ -92,12 +91,9 @@ bool s_s_type::conforms(const s_type *other) const {
     if (other->identifier == identifier) return true;
     if (some_parent(other, {}, false)) return true;
     int integer = mgrs::integer_class_code(), real = mgrs::real_class_code();
-    if (identifier == integer && other->identifier == real) return true;
-    if (identifier == real && other->identifier == integer) {
-        mgrs::err_hdl().real_truncated_warning();
-        return true;
-    }
-    return false;
+    // Each way; the conversion of a REAL to an INTEGER warns where it is made (caster).
+    return (identifier == integer && other->identifier == real) ||
+            (identifier == real && other->identifier == integer);
 }
 
 bool s_b_type::conforms(const s_type *other) const {

@@ -122,10 +122,11 @@ std::vector<std::string> rewritten(const snapshot &before, const snapshot &after
 }
 
 // What every run writes: "link.dat" and "make.dat" (the lists are written whole on each run),
-// the database marker (removed when the database is opened, written when it is saved), the
-// run-time header (copied on each run) and the file of every manager the run loaded.
+// the database marker (removed when the database is opened, written when it is saved) and the
+// file of every manager the run loaded. The run-time header is copied only when it differs, so
+// a build by make compiles nothing again for it.
 std::vector<std::string> written_every_run(const snapshot &s) {
-    std::vector<std::string> names = {"link.dat", "make.dat", "dbase.ver", "eiffel.h"};
+    std::vector<std::string> names = {"link.dat", "make.dat", "dbase.ver"};
     for (const auto &[name, state] : s)
         if (name.ends_with(".db")) names.push_back(name);
     return names;

@@ -58,6 +58,8 @@ const system_case systems[] = {
         {"rename_valid", "valid", ""},
         {"rename_unknown", "Validity error (VHRC-1) :\nThe feature \"g\" is not a feature", "main.e"},
         {"rename_two_to_one", "Validity error (VMCN-3) :\nThe feature \"h\" is inherited", "main.e"},
+        {"rename_effect_deferred_valid", "valid", ""},
+        {"rename_join_deferred_valid", "valid", ""},
         {"rename_infix_two_args", "Validity error (VFFD-6) :\nThe feature \"sum\" is an infix", "main.e"},
         {"rename_prefix_procedure", "Validity error (VFFD-5) :\nThe feature \"reset\" is a prefix", "main.e"},
         {"undefine_valid", "valid", ""},
@@ -117,6 +119,10 @@ const system_case systems[] = {
          "Invalid type substitution in inheritance clause.\nThe type \"a [string]\" does not conform to "
          "\"a\".\n",
          "main.e"},
+        {"parent_not_generic_basic",
+         "Validity error (VTUG-1) :\nThe class \"a\" is inherited with generic parameters - \n"
+         "but it isnt a generic class.\n",
+         "a.e"},
         {"parent_without_actuals",
          "Invalid type substitution in inheritance clause.\nThe type \"a\" does not conform to \"a [g]\".\n",
          "main.e"},
@@ -138,15 +144,27 @@ const system_case systems[] = {
         {"inherit_itself_generic", "The inheritance graph contains a cycle :\na -> b -> a\n", ""},
         {"expanded_from_deferred", "Validity error (VCCH-2) :\nThe class \"e\" must be declared", "e.e"},
         {"versions_set", "valid", ""},
+        {"root_inherited_valid", "valid", ""},
+        {"root_not_creation",
+         "The feature \"make\" is not a creation procedure of the root class\nalthough it is declared as "
+         "cr. proc. in the PDL-file (*VSRC*).",
+         "main.e"},
+        {"root_not_a_feature", "The feature \"make\" is not a creation procedure of the root class", "main.e"},
+        {"root_inherited_with_arguments",
+         "The feature \"make\" cannot be used as creation procedure for the\nroot class, since it has "
+         "formal arguments (*VSRC-2*).",
+         "main.e"},
 };
 
 class pass2_systems : public ::testing::TestWithParam<system_case> {};
 
 // Every system ends as a clean run or as one report with exit status 255, never an internal
-// error; a valid system flattens every class once, and a rerun none.
+// error; a valid system flattens every class once, and a rerun none. A failed run leaves the
+// build step no request, not even one of an earlier run.
 TEST_P(pass2_systems, gives_its_report_or_passes) {
     const system_case &c = GetParam();
     use_system(c.folder);
+    write_file("ulcb.inp", "N\nprog\n");
     run_result r = run_ulc({"prog"});
     EXPECT_EQ(r.err.find("nternal"), std::string::npos) << r.err;
     if (std::string(c.report) == "valid") {
@@ -160,6 +178,7 @@ TEST_P(pass2_systems, gives_its_report_or_passes) {
         return;
     }
     EXPECT_EQ(r.status, 255) << r.out;
+    EXPECT_FALSE(fs::exists("ulcb.inp"));
     EXPECT_NE(r.err.find(c.report), std::string::npos) << r.err;
     if (*c.file) EXPECT_NE(r.err.find("/src/" + std::string(c.file) + "\"\n"), std::string::npos) << r.err;
 }

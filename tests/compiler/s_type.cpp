@@ -303,17 +303,14 @@ TEST_F(type_nodes, manifest_array_records_the_type_it_conforms_to) {
     EXPECT_EQ(t->target_type, target);
 }
 
-TEST_F(type_nodes, real_to_integer_conforms_with_a_warning_when_warnings_are_on) {
-    ::testing::internal::CaptureStderr();
-    EXPECT_TRUE(basic("real")->conforms(basic("integer").get()));
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+// The truncation warning belongs to the conversion, not to the test: an INTEGER operator given a
+// REAL operand converts nothing.
+TEST_F(type_nodes, real_and_integer_conform_each_way_without_a_warning) {
     mgrs::err_hdl().set_warnings(true);
     ::testing::internal::CaptureStderr();
     EXPECT_TRUE(basic("integer")->conforms(basic("real").get()));
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-    ::testing::internal::CaptureStderr();
     EXPECT_TRUE(basic("real")->conforms(basic("integer").get()));
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "\n\nWarning :\nReal truncated to integer\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(type_nodes, type_texts_name_base_classes_expansions_formals_and_sizes) {

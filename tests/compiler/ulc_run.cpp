@@ -102,6 +102,56 @@ TEST_F(ulc_runs, bad_or_missing_marker_clears_that_directory) {
     EXPECT_NE(file_text("prog.p/edb12_6.db"), "stale");
 }
 
+// A run that fails leaves the build step nothing to build, not even the request of an earlier
+// run; the build step then says so and fails.
+TEST_F(ulc_runs, a_failed_run_leaves_no_build_request) {
+    ASSERT_EQ(run_ulc({"prog"}).status, 0);
+    ASSERT_TRUE(fs::exists("ulcb.inp"));
+    write_file("src/prog.e", "class PROG\ncreation make\nfeature\n    make is do nowhere := 1 end\nend\n");
+    EXPECT_EQ(run_ulc({"prog"}).status, 255);
+    EXPECT_FALSE(fs::exists("ulcb.inp"));
+    int status = std::system(KESTAVIN_DIR "bin/ulcb > ulcb.out 2> ulcb.err");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(file_text("ulcb.err"),
+              "ulcb: no build request (ulcb.inp): run the compiler first\nulcb: build failed\n");
+}
+
+// A line written over an earlier one after a carriage return covers all that was visible of it:
+// here the line of a cluster with a long name and the shorter line that ends pass 0.
+TEST_F(ulc_runs, progress_lines_leave_no_tail_of_a_longer_line) {
+    const std::string cluster = "src_of_a_program_whose_cluster_has_a_long_name";
+    fs::remove_all(cluster);
+    fs::rename("src", cluster);
+    write_file("prog.pdl",
+               "program prog root prog : \"make\" cluster \"$KESTAVIN/library/kernel\" end \"" + cluster +
+                       "\" end end -- program prog\n");
+    run_result r = run_ulc({"prog"});
+    fs::rename(cluster, "src");
+    ASSERT_EQ(r.status, 0) << r.err;
+    size_t visible = 0, start = 0;  // visible: of the line that the last carriage return left open
+    for (size_t at = 0; at < r.out.size(); at++) {
+        if (r.out[at] != '\r' && r.out[at] != '\n') continue;
+        std::string line = r.out.substr(start, at - start);
+        EXPECT_GE(line.size(), visible) << "\"" << line << "\" after a longer line";
+        visible = r.out[at] == '\r' ? line.find_last_not_of(' ') + 1 : 0;
+        start = at + 1;
+    }
+    EXPECT_NE(r.out.find("Pass 0 done (2 clusters read)."), std::string::npos) << r.out;
+}
+
+// With option w, the truncation warning names the one place where a REAL becomes an INTEGER,
+// not the INTEGER addition that is given a REAL operand.
+TEST_F(ulc_runs, real_truncated_only_where_a_real_becomes_an_integer) {
+    write_file("src/prog.e",
+               "class PROG\ncreation make\nfeature\n    make is\n        local\n"
+               "            i: INTEGER; r: REAL\n        do\n            r := i + 0.5\n"
+               "            i := r\n        end\nend\n");
+    run_result r = run_ulc({"-w", "prog"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("\n\nWarning in line 9 :\nReal truncated to integer\n"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("Real truncated"), r.err.rfind("Real truncated")) << r.err;
+}
+
 // Pass 0 reads the description into the universe; its first fault ends the run, and the
 // database is saved with both markers, trusted by the next run.
 TEST_F(ulc_runs, pass_0_lists_the_clusters_and_stops_at_a_fault) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -35,7 +36,7 @@ const std::string sanitize_arg = sanitize.empty() ? "" : " " + sanitize;
 const char *const c1 = "int one (void) { return 1; }\n";
 const char *const c2 =
         "#include \"eiffel.h\"\n"
-        "static char *kept;\nint two (void) { kept = (char *) OS_alloc (8); return kept != 0 ? 2 : 0; }\n";
+        "char *kept;\nint two (void) { kept = (char *) OS_alloc (8); return kept != 0 ? 2 : 0; }\n";
 const char *const main_c = "#include <stdio.h>\n"
                            "int one (void); int two (void);\n"
                            "#ifndef TEXT\n#define TEXT \"\"\n#endif\n"
@@ -71,6 +72,13 @@ protected:
         return file_text("prog.out");
     }
 
+    // The output with the link's own directory left out of the program's name: the program is
+    // linked there and then renamed over the old one.
+    std::string linked_out() const {
+        EXPECT_NE(out.find(" -o .ulcb-link-"), std::string::npos) << out;
+        return std::regex_replace(out, std::regex(R"(\.ulcb-link-\w{6}/)"), "");
+    }
+
     std::string out, err;
 };
 
@@ -78,13 +86,15 @@ TEST_F(ulcb_build, compiles_links_and_leaves_the_marker) {
     write_file("prog.p/cc.suc", "");
     ASSERT_EQ(ulcb("-j 2"), 0) << out << err;
     EXPECT_NE(out.find("cc -std=gnu17 -c prog.p/C1.c -o prog.p/C1.o\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("cc" + sanitize_arg + " -o prog prog.p/C1.o prog.p/C2.o prog.p/main.o " + runtime +
-                       ".a -lm\n"),
+    EXPECT_NE(linked_out().find("cc" + sanitize_arg + " -o prog prog.p/C1.o prog.p/C2.o prog.p/main.o " +
+                                runtime + ".a -lm\n"),
               std::string::npos)
             << out;
     EXPECT_EQ(run_program(), "1 2 \n");
     EXPECT_TRUE(fs::exists("prog.p/cc.suc"));
     EXPECT_EQ(err, "");
+    for (const auto &entry : fs::directory_iterator("."))
+        EXPECT_EQ(entry.path().filename().string().find(".ulcb-link"), std::string::npos);
 }
 
 TEST_F(ulcb_build, an_optimised_request_builds_from_the_optimised_directory) {
@@ -97,6 +107,32 @@ TEST_F(ulcb_build, an_optimised_request_builds_from_the_optimised_directory) {
     ASSERT_EQ(ulcb("-j1"), 0) << out << err;
     EXPECT_EQ(run_program(), "1 2 \n");
     EXPECT_TRUE(fs::exists("prog.op/cc.suc"));
+}
+
+// An optimised build compiles with -O2 unless the options name a level; a normal one keeps them.
+TEST_F(ulcb_build, an_optimised_request_adds_an_optimisation_level) {
+    struct row {
+        const char *mode, *options, *compile;
+    } rows[] = {{"O", "O: -std=gnu17\n", "cc -std=gnu17 -O2"},
+                {"O", "O: -std=gnu17\nO: -O1\n", "cc -std=gnu17 -O1"},
+                {"O", "O: -Os\n", "cc -Os"},
+                {"N", "O: -std=gnu17\n", "cc -std=gnu17"}};
+    for (const row &r : rows) {
+        std::string dir = *r.mode == 'O' ? "prog.op" : "prog.p";
+        if (dir == "prog.op") {
+            fs::remove_all(dir);
+            fs::copy("prog.p", dir);
+            write_file(dir + "/link.dat",
+                       "N: cc\n" + sanitize_line +
+                               "F: prog.op/C1\nF: prog.op/C2\nF: prog.op/main\nR: " + runtime + "\nE:\n");
+        }
+        write_file("ulcb.inp", std::string(r.mode) + "\nprog\n");
+        write_file(dir + "/compile.dat", "N: cc\n" + std::string(r.options) + "F: C1\nF: C2\nF: main\nE:\n");
+        ASSERT_EQ(ulcb(), 0) << out << err;
+        EXPECT_NE(out.find(std::string(r.compile) + " -c " + dir + "/C1.c -o "), std::string::npos)
+                << r.options << out;
+        EXPECT_EQ(run_program(), "1 2 \n");
+    }
 }
 
 // No shell sees a value: blanks, quotes and shell characters reach the compiler as they are.
@@ -122,7 +158,9 @@ TEST_F(ulcb_build, a_failed_compile_stops_the_build_without_the_marker) {
     write_file("prog.p/cc.suc", "");
     write_file("prog.p/C2.c", "int two (void) { return }\n");
     EXPECT_EQ(ulcb("-j 1"), 1);
-    EXPECT_NE(out.find("C2.c"), std::string::npos) << out;  // the compiler's own message
+    // The compiler's own message goes to standard error, the commands to standard output.
+    EXPECT_NE(err.find("prog.p/C2.c:1"), std::string::npos) << err;
+    EXPECT_EQ(out.find("prog.p/C2.c:1"), std::string::npos) << out;
     EXPECT_NE(err.find("ulcb: cc -std=gnu17 -c prog.p/C2.c -o prog.p/C2.o: exit status 1\n"),
               std::string::npos)
             << err;
@@ -132,12 +170,17 @@ TEST_F(ulcb_build, a_failed_compile_stops_the_build_without_the_marker) {
     EXPECT_FALSE(fs::exists("prog.p/cc.suc"));
 }
 
-TEST_F(ulcb_build, a_failed_link_leaves_no_marker) {
+// The program of the last good build stays as it was: the link goes to a name of its own.
+TEST_F(ulcb_build, a_failed_link_leaves_no_marker_and_keeps_the_program) {
+    ASSERT_EQ(ulcb(), 0) << out << err;
     write_file("prog.p/link.dat",
                "N: cc\n" + sanitize_line + "F: prog.p/C1\nF: prog.p/main\nR: " + runtime + "\nE:\n");
     EXPECT_EQ(ulcb(), 1);
-    EXPECT_NE(err.find("ulcb: cc" + sanitize_arg + " -o prog"), std::string::npos) << err;
+    EXPECT_NE(err.find("ulcb: cc" + sanitize_arg + " -o .ulcb-link-"), std::string::npos) << err;
     EXPECT_FALSE(fs::exists("prog.p/cc.suc"));
+    EXPECT_EQ(run_program(), "1 2 \n");
+    for (const auto &entry : fs::directory_iterator("."))
+        EXPECT_EQ(entry.path().filename().string().find(".ulcb-link"), std::string::npos);
 }
 
 TEST_F(ulcb_build, a_program_that_cannot_be_started_is_a_failure) {
@@ -164,9 +207,9 @@ TEST_F(ulcb_build, make_lines_run_before_the_link) {
                        "\nE:\n");
     ASSERT_EQ(ulcb(), 0) << out << err;
     EXPECT_NE(out.find("make WHAT=made -s -f extra.mk\n"), std::string::npos) << out;
-    EXPECT_NE(
-            out.find("cc" + sanitize_arg + " -g -o prog extra.o prog.p/C1.o prog.p/C2.o prog.p/main.o -lm "),
-            std::string::npos)
+    EXPECT_NE(linked_out().find("cc" + sanitize_arg +
+                                " -g -o prog extra.o prog.p/C1.o prog.p/C2.o prog.p/main.o -lm "),
+              std::string::npos)
             << out;
     EXPECT_EQ(run_program(), "123\n");
 }
@@ -223,7 +266,7 @@ TEST_F(ulcb_build, a_missing_list_or_request_is_named) {
     EXPECT_EQ(err, "ulcb: cannot read prog.p/link.dat\nulcb: build failed\n");
     fs::remove("ulcb.inp");
     EXPECT_EQ(ulcb(), 1);
-    EXPECT_EQ(err, "ulcb: cannot read ulcb.inp: run the compiler first\nulcb: build failed\n");
+    EXPECT_EQ(err, "ulcb: no build request (ulcb.inp): run the compiler first\nulcb: build failed\n");
 }
 
 TEST_F(ulcb_build, a_bad_job_count_is_a_usage_error) {

@@ -1,0 +1,6 @@
+class MAIN
+inherit A [INTEGER]
+creation make
+feature
+  make is do end
+end

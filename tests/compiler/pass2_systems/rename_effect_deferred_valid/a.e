@@ -1,0 +1,5 @@
+deferred class A
+feature
+  f: INTEGER is do Result := 1 end
+  g: INTEGER is deferred end
+end

@@ -1,0 +1,6 @@
+class MAIN
+inherit A rename f as h, g as h end
+creation make
+feature
+  make is do end
+end

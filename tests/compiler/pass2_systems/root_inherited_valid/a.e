@@ -1,0 +1,4 @@
+class A
+feature
+  make is do end
+end

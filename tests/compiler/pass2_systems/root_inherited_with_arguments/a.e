@@ -1,0 +1,4 @@
+class A
+feature
+  make (n: INTEGER) is do end
+end

@@ -1,0 +1,4 @@
+class MAIN
+inherit A
+creation make
+end

@@ -1,0 +1,5 @@
+class MAIN
+creation make
+feature
+  start is do end
+end
