@@ -521,29 +521,37 @@ static void release_chunk (size_class *c, chunk *k) {
     if (--k->segment->in_use == 0) segment_emptied (k->segment);
 }
 
-/* Sweeps one chunk: a live block's link word becomes null; the free blocks, in address
-   order, go in front of the free list, or the chunk goes spare when none is live. */
+/* Sweeps one chunk: a chunk without live blocks goes spare as it is; else a live block's
+   link word becomes null and the free blocks, in address order, go in front of the free
+   list. The first pass only reads, so that a dead chunk costs no writes. */
 static void sweep_chunk (size_class *c, chunk *k) {
-    char        *block = (char *) (k + 1);
-    RTMM_header *first = NULL;
-    void       **tail = (void **) &first;
-    INTEGER      live = 0;
-    for (INTEGER i = 0; i < k->count; i++, block += k->size) {
+    char   *start = (char *) (k + 1), *end = start + (size_t) k->count * (size_t) k->size;
+    INTEGER live = 0;
+    for (char *block = start; block < end; block += k->size) {
         RTMM_header *h = (RTMM_header *) block;
-        if (h->epoch == RTMM_epoch) {
-            h->link = NULL;
+        if (h->epoch == RTMM_epoch)
             live++;
-        } else {
-            if (type_flags[h->type] & TYPE_AREA) zor_dispose (h + 1);
+        else if (type_flags[h->type] & TYPE_AREA) {
+            zor_dispose (h + 1);
             h->type = 0;
-            h->epoch = 0;
-            *tail = h;
-            tail = &h->link;
         }
     }
     if (live == 0) {
         release_chunk (c, k);
         return;
+    }
+    RTMM_header *first = NULL;
+    void       **tail = (void **) &first;
+    for (char *block = start; block < end; block += k->size) {
+        RTMM_header *h = (RTMM_header *) block;
+        if (h->epoch == RTMM_epoch) {
+            if (h->link != NULL) h->link = NULL;
+        } else {
+            h->type = 0;
+            h->epoch = 0;
+            *tail = h;
+            tail = &h->link;
+        }
     }
     *tail = c->free;
     c->free = first;
