@@ -5,6 +5,11 @@
 #include "i_type.h"
 #include "type_mgr.h"
 
+::caster &globals::caster() {
+    static ::caster *object = nullptr;
+    return once(object);
+}
+
 i_result caster::cast(const ref<s_type> &source, const ref<s_type> &target, i_result value,
                       bool expand) const {
     type_mgr &types = globals::type_mgr();

@@ -13,6 +13,11 @@
 #include "symtab.h"
 #include "type_mgr.h"
 
+::cg_asgn &globals::cg_asgn() {
+    static ::cg_asgn *object = nullptr;
+    return once(object);
+}
+
 ref<i_code> cg_asgn::translate(const s_assign &st, bool reverse) const {
     err_hdl &errors = globals::err_hdl();
     symtab &table = globals::symtab();

@@ -6,6 +6,11 @@
 #include "optimiz.h"
 #include "symtab.h"
 
+::cg_assrt &globals::cg_assrt() {
+    static ::cg_assrt *object = nullptr;
+    return once(object);
+}
+
 ref<i_assert> cg_assrt::translate(const s_label &clause) const {
     globals::err_hdl().set_linenr(clause.line_number);
     if (!clause.expression) return nullptr;

@@ -8,6 +8,11 @@
 #include "optimiz.h"
 #include "symtab.h"
 
+::cg_cond &globals::cg_cond() {
+    static ::cg_cond *object = nullptr;
+    return once(object);
+}
+
 ref<i_code> cg_cond::translate(const s_cond &st) const {
     globals::err_hdl().set_linenr(st.line_number);
     ref<s_expr> condition = st.condition;

@@ -11,6 +11,11 @@
 #include "symtab.h"
 #include "type_mgr.h"
 
+::cg_creat &globals::cg_creat() {
+    static ::cg_creat *object = nullptr;
+    return once(object);
+}
+
 ref<s_type> cg_creat::target_type(int32_t name) {
     symtab &table = globals::symtab();
     if (ref<s_type> t = table.local_type(name)) return t;

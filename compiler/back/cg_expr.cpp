@@ -29,6 +29,11 @@
 #include "type_mgr.h"
 #include "vers_mgr.h"
 
+::cg_expr &globals::cg_expr() {
+    static ::cg_expr *object = nullptr;
+    return once(object);
+}
+
 namespace {
 
 int32_t seed_of(int32_t c, int32_t f) { return dep_mgr::seed_of(c, f); }

@@ -10,6 +10,11 @@
 #include "optimiz.h"
 #include "symtab.h"
 
+::cg_loop &globals::cg_loop() {
+    static ::cg_loop *object = nullptr;
+    return once(object);
+}
+
 ref<i_code> cg_loop::translate(const s_loop &st) const {
     globals::err_hdl().set_linenr(st.line_number);
     ref<i_code> from_code = st.from_part ? globals::cg_slist().translate(*st.from_part) : nullptr;

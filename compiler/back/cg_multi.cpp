@@ -15,6 +15,11 @@
 #include "str_mgr.h"
 #include "symtab.h"
 
+::cg_multi &globals::cg_multi() {
+    static ::cg_multi *object = nullptr;
+    return once(object);
+}
+
 namespace {
 
 // The number of an inspect bound: a constant of the inspect value's type after folding.

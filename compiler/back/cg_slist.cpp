@@ -16,6 +16,11 @@
 #include "ulc_env.h"
 #include "ulc_exception.h"
 
+::cg_slist &globals::cg_slist() {
+    static ::cg_slist *object = nullptr;
+    return once(object);
+}
+
 namespace {
 
 // The translation state that one instruction may leave half changed when a

@@ -12,6 +12,11 @@
 #include "symtab.h"
 #include "type_mgr.h"
 
+::equality &globals::equality() {
+    static ::equality *object = nullptr;
+    return once(object);
+}
+
 i_result equality::translate(const s_d_expr &e) const {
     err_hdl &errors = globals::err_hdl();
     type_mgr &types = globals::type_mgr();

@@ -2,11 +2,17 @@
 
 #include <algorithm>
 
+#include "adaptation.h"
 #include "class_mgr.h"
 #include "globals.h"
 #include "i_call.h"
 #include "i_var.h"
 #include "symtab.h"
+
+::i_class &globals::i_class() {
+    static ::i_class *object = nullptr;
+    return once(object);
+}
 
 void i_class::make(int32_t c) {
     classname = c;
@@ -37,6 +43,8 @@ void i_class::add_include(int32_t c) {
 void i_class::add_classdesc(int32_t c) {
     if (c != globals::symtab().classname && c != globals::pointer_class_code()) classdescs.insert(c);
 }
+
+void adaptation::add_classdesc(int32_t c) { globals::i_class().add_classdesc(c); }
 
 void i_class::add_var_sel(const i_var &attribute) {
     i_declv v{attribute.classname, attribute.featurename, attribute.type.ctype};

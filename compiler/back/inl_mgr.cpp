@@ -1,7 +1,13 @@
 // The inline-macro manager and "e_inline.h".
 #include "inl_mgr.h"
 
+#include "mgrs.h"
 #include "printer.h"
+
+::inl_mgr &mgrs::inl_mgr() {
+    static ::inl_mgr *object = nullptr;
+    return once(object);
+}
 
 namespace {
 

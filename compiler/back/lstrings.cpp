@@ -2,10 +2,16 @@
 #include "lstrings.h"
 
 #include "c_literal.h"
+#include "edbase.h"
 #include "globals.h"
 #include "object_file.h"
 #include "printer.h"
 #include "str_mgr.h"
+
+::lstrings &globals::lstrings() {
+    static ::lstrings *object = nullptr;
+    return once(object, &::lstrings::make, edbase().lstr_path);
+}
 
 static persistent_class<lstrings> registered("lstrings", "changed index_finder index_list last_index");
 

@@ -7,12 +7,18 @@
 
 #include "c_literal.h"
 #include "class_mgr.h"
+#include "globals.h"
 #include "list_file.h"
 #include "mgrs.h"
 #include "rt_bridge.h"
 #include "str_mgr.h"
 #include "ulc_env.h"
 #include "ulc_exception.h"
+
+::printer &globals::printer() {
+    static ::printer *object = nullptr;
+    return once(object);
+}
 
 namespace {
 

@@ -1,7 +1,18 @@
 // The prototype manager and "eansi.h".
 #include "pro_mgr.h"
 
+#include "edbase.h"
+#include "mgrs.h"
 #include "printer.h"
+
+::pro_mgr &mgrs::pro_mgr() {
+    static ::pro_mgr *object = nullptr;
+    if (object == nullptr) {
+        once(object, &::pro_mgr::make, edbase().pro_path);
+        edbase().set_pro_open(*object);
+    }
+    return *object;
+}
 
 static persistent_class<pro_mgr> registered("pro_mgr", "ansi_proto kr_proto loaded parameters");
 

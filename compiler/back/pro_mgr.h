@@ -27,9 +27,9 @@ public:
     // Before class c is translated again.
     void remove_class(int32_t c);
     // Writes "eansi.h" into the current directory, then stores the manager at path.
-    void save(const std::string &path);
+    void save(const std::string &path) override;
     // The tables differ from those loaded: the group directory changed.
-    bool changed() const {
+    bool changed() const override {
         return ansi_proto != loaded_ansi || kr_proto != loaded_kr || parameters != loaded_parameters;
     }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "adaptation.h"
 #include "class_mgr.h"
 #include "err_hdl.h"
 #include "explist.h"
@@ -17,6 +18,11 @@
 #include "str_mgr.h"
 #include "type_mgr.h"
 #include "ulc_env.h"
+
+::symtab &globals::symtab() {
+    static ::symtab *object = nullptr;
+    return once(object);
+}
 
 namespace {
 
@@ -267,6 +273,10 @@ void symtab::add_anchor(int32_t i) {
     if (anchor_index.size() <= static_cast<size_t>(i)) anchor_index.resize(i + 1, -1);
     anchor_index[i] = current_anchor;
 }
+
+void adaptation::set_current_anchor(int32_t i) { globals::symtab().set_current_anchor(i); }
+void adaptation::set_result_anchor() { globals::symtab().set_result_anchor(); }
+void adaptation::add_anchor(int32_t i) { globals::symtab().add_anchor(i); }
 
 // ====== Selector caching ======
 

@@ -5,6 +5,11 @@
 #include "globals.h"
 #include "printer.h"
 
+::testspec &globals::testspec() {
+    static ::testspec *object = nullptr;
+    return once(object);
+}
+
 namespace {
 
 using code_of = int32_t (*)();

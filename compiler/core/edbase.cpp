@@ -9,10 +9,10 @@
 #include "comp_mgr.h"
 #include "dep_mgr.h"
 #include "le_words.h"
+#include "manager.h"
 #include "mgrs.h"
 #include "object_file.h"
 #include "page_mgr.h"
-#include "pro_mgr.h"
 #include "rt_bridge.h"
 #include "str_mgr.h"
 #include "vers_mgr.h"
@@ -104,10 +104,10 @@ void edbase::clear(const std::string &dir, const char *const names[], int n) {
 
 void edbase::close() {
     // First: it also writes "eansi.h".
-    if (pro_open) {
-        if (mgrs::pro_mgr().changed()) group_changed = true;
-        mgrs::pro_mgr().save(pro_path);
-        pro_open = false;
+    if (pro) {
+        if (pro->changed()) group_changed = true;
+        pro->save(pro_path);
+        pro = nullptr;
     }
     if (str_open) {
         if (mgrs::str_mgr().changed()) group_changed = true;

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+class manager;
+
 class edbase {
 public:
     // The group directory (program + ".pdb") holds what does not depend on optimisation; the
@@ -18,7 +20,6 @@ public:
     bool comp_open = false;
     bool dep_open = false;
     bool page_open = false;
-    bool pro_open = false;
     bool str_open = false;
     bool vers_open = false;
 
@@ -32,7 +33,8 @@ public:
     void set_call_open() { call_open = true; }
     void set_dep_open() { dep_open = true; }
     void set_vers_open() { vers_open = true; }
-    void set_pro_open() { pro_open = true; }
+    // The prototype manager of the back end, reached through the interface of every manager.
+    void set_pro_open(manager &m) { pro = &m; }
     // Every writer of a group file calls this: the cluster directories built against the
     // group's earlier state are then no longer trusted.
     void set_group_changed() { group_changed = true; }
@@ -50,4 +52,5 @@ private:
     // cluster directory built against it.
     uint32_t generation = 0;
     bool group_changed = false;
+    manager *pro = nullptr;  // the prototype manager, once opened in this run
 };

@@ -1,30 +1,9 @@
 #include "globals.h"
 
-#include "caster.h"
-#include "cg_alist.h"
-#include "cg_asgn.h"
-#include "cg_assrt.h"
-#include "cg_check.h"
-#include "cg_cond.h"
-#include "cg_creat.h"
-#include "cg_debug.h"
-#include "cg_expr.h"
-#include "cg_loop.h"
-#include "cg_multi.h"
-#include "cg_retry.h"
-#include "cg_slist.h"
-#include "equality.h"
-#include "testspec.h"
-#include "edbase.h"
 #include "flags.h"
-#include "i_class.h"
-#include "lstrings.h"
 #include "messages.h"
-#include "optimiz.h"
-#include "printer.h"
 #include "str_mgr.h"
 #include "sigdb.h"
-#include "symtab.h"
 
 ::flags &globals::flags() {
     static ::flags *object = nullptr;
@@ -39,106 +18,6 @@
 ::sigdb &globals::sigdb() {
     static ::sigdb *object = nullptr;
     return once(object, &::sigdb::make);
-}
-
-::printer &globals::printer() {
-    static ::printer *object = nullptr;
-    return once(object);
-}
-
-::i_class &globals::i_class() {
-    static ::i_class *object = nullptr;
-    return once(object);
-}
-
-::optimiz &globals::optimiz() {
-    static ::optimiz *object = nullptr;
-    return once(object);
-}
-
-::symtab &globals::symtab() {
-    static ::symtab *object = nullptr;
-    return once(object);
-}
-
-::lstrings &globals::lstrings() {
-    static ::lstrings *object = nullptr;
-    return once(object, &::lstrings::make, edbase().lstr_path);
-}
-
-::cg_expr &globals::cg_expr() {
-    static ::cg_expr *object = nullptr;
-    return once(object);
-}
-
-::equality &globals::equality() {
-    static ::equality *object = nullptr;
-    return once(object);
-}
-
-::caster &globals::caster() {
-    static ::caster *object = nullptr;
-    return once(object);
-}
-
-::testspec &globals::testspec() {
-    static ::testspec *object = nullptr;
-    return once(object);
-}
-
-::cg_slist &globals::cg_slist() {
-    static ::cg_slist *object = nullptr;
-    return once(object);
-}
-
-::cg_cond &globals::cg_cond() {
-    static ::cg_cond *object = nullptr;
-    return once(object);
-}
-
-::cg_loop &globals::cg_loop() {
-    static ::cg_loop *object = nullptr;
-    return once(object);
-}
-
-::cg_multi &globals::cg_multi() {
-    static ::cg_multi *object = nullptr;
-    return once(object);
-}
-
-::cg_creat &globals::cg_creat() {
-    static ::cg_creat *object = nullptr;
-    return once(object);
-}
-
-::cg_asgn &globals::cg_asgn() {
-    static ::cg_asgn *object = nullptr;
-    return once(object);
-}
-
-::cg_retry &globals::cg_retry() {
-    static ::cg_retry *object = nullptr;
-    return once(object);
-}
-
-::cg_debug &globals::cg_debug() {
-    static ::cg_debug *object = nullptr;
-    return once(object);
-}
-
-::cg_check &globals::cg_check() {
-    static ::cg_check *object = nullptr;
-    return once(object);
-}
-
-::cg_assrt &globals::cg_assrt() {
-    static ::cg_assrt *object = nullptr;
-    return once(object);
-}
-
-::cg_alist &globals::cg_alist() {
-    static ::cg_alist *object = nullptr;
-    return once(object);
 }
 
 // ====== String codes of fixed names ======

@@ -15,4 +15,9 @@ public:
     std::shared_ptr<persistent> retrieve(const std::string &path);
     // Writes the manager to a fresh file at path when loaded; loaded becomes false in every case.
     void store(const std::string &path);
+
+    // The state differs from the one loaded; a manager that does not tell is taken as changed.
+    virtual bool changed() const { return true; }
+    // Writes the state at path: the whole manager, unless the manager writes more.
+    virtual void save(const std::string &path) { store(path); }
 };

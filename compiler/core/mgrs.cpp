@@ -6,9 +6,7 @@
 #include "dep_mgr.h"
 #include "edbase.h"
 #include "err_hdl.h"
-#include "inl_mgr.h"
 #include "page_mgr.h"
-#include "pro_mgr.h"
 #include "str_mgr.h"
 #include "type_mgr.h"
 #include "ulc_env.h"
@@ -91,20 +89,6 @@ ulc_env &mgrs::env() {
         edbase().set_vers_open();
     }
     return *object;
-}
-
-::pro_mgr &mgrs::pro_mgr() {
-    static ::pro_mgr *object = nullptr;
-    if (object == nullptr) {
-        once(object, &::pro_mgr::make, edbase().pro_path);
-        edbase().set_pro_open();
-    }
-    return *object;
-}
-
-::inl_mgr &mgrs::inl_mgr() {
-    static ::inl_mgr *object = nullptr;
-    return once(object);
 }
 
 ::type_mgr &mgrs::type_mgr() {

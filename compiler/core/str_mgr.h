@@ -18,7 +18,7 @@ public:
     static constexpr int32_t max_string_code = 262143;
 
     void make(const std::string &path);
-    void save(const std::string &path) { store(path); }
+    void save(const std::string &path) override { store(path); }
 
     int32_t class_code(const std::string &name);
     int32_t string_code(const std::string &text);
@@ -41,7 +41,7 @@ public:
     std::string string_of_c(int code) override { return text_of(code); }
 
     // True when a new code was given in this run, so the group directory changed.
-    bool changed() const { return changed_; }
+    bool changed() const override { return changed_; }
 
     const char *class_name() const override { return "str_mgr"; }
     void write(record_writer &w) const override;

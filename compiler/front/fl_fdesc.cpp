@@ -2,6 +2,7 @@
 // lazily and rewritten by the substitutions of inheritance, and their checks at the store.
 #include "fl_fdesc.h"
 
+#include "adaptation.h"
 #include "checker.h"
 #include "err_hdl.h"
 #include "flat_if.h"
@@ -12,7 +13,6 @@
 #include "sigdb.h"
 #include "signatur.h"
 #include "str_mgr.h"
-#include "symtab.h"
 #include "type_mgr.h"
 
 namespace {
@@ -128,7 +128,6 @@ void fl_fdesc::rename_anchors(const ref_list<s_pair> &pairs) {
 
 void fl_fdesc::adapt_to_type(const ref<s_type> &client_type, int cls) {
     ::err_hdl &errors = mgrs::err_hdl();
-    ::symtab &table = globals::symtab();
     load_signature();
     auto generic = std::dynamic_pointer_cast<s_gctype>(client_type);
     if (generic && !generic->actual_generics.empty()) {
@@ -144,17 +143,17 @@ void fl_fdesc::adapt_to_type(const ref<s_type> &client_type, int cls) {
         }
     }
     if (type) {
-        table.set_current_anchor(-1);
+        adaptation::set_current_anchor(-1);
         type = type->substitute_anchors(client_type, cls, formal_args);
         if (!type) errors.vtat_invalid_anchor(mgrs::str_mgr().text_of(final_name));
-        table.set_result_anchor();
+        adaptation::set_result_anchor();
     }
     for (size_t i = 0; i < formal_args.size(); i++) {
-        table.set_current_anchor(-1);
+        adaptation::set_current_anchor(-1);
         ref<s_type> t = formal_args[i]->type->substitute_anchors(client_type, cls, formal_args);
         if (!t) errors.vtat_invalid_anchor(mgrs::str_mgr().text_of(final_name));
         formal_args[i] = with_type(*formal_args[i], t);
-        table.add_anchor(static_cast<int32_t>(i));
+        adaptation::add_anchor(static_cast<int32_t>(i));
     }
 }
 

@@ -1,9 +1,9 @@
 // Conformance of type nodes, with its quick rules, and the validity of a declaration against
 // its class. Current is the source type, other the target.
+#include "adaptation.h"
 #include "class_mgr.h"
 #include "err_hdl.h"
 #include "globals.h"
-#include "i_class.h"
 #include "mgrs.h"
 #include "s_type.h"
 #include "type_mgr.h"
@@ -152,6 +152,6 @@ bool s_t_type::conforms(const s_type *other) const {
     }
     target_type = other->shared_from_this();
     // The C file of the class being translated declares the descriptor the array is made from.
-    globals::i_class().add_classdesc(cls % 8192);
+    adaptation::add_classdesc(cls % 8192);
     return true;
 }

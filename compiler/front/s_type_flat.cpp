@@ -1,6 +1,7 @@
 // Type nodes in flat forms: anchors resolved in the flat form of pass 2 and for a client's
 // view of a feature, and BIT sizes named by constants resolved. Nothing here changes a node
 // in place: a node whose parts change is copied, since nodes are shared between signatures.
+#include "adaptation.h"
 #include "class_mgr.h"
 #include "err_hdl.h"
 #include "fl_fdesc.h"
@@ -11,7 +12,6 @@
 #include "s_feat.h"
 #include "s_type.h"
 #include "str_mgr.h"
-#include "symtab.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ ref<s_type> s_a_type::substitute_anchors(const ref<s_type> &type, int cls, const
     if (anchor == globals::current_code()) return type;
     auto [arg_type, position] = argument_type(args, anchor);
     if (position >= 0) {
-        globals::symtab().set_current_anchor(position);
+        adaptation::set_current_anchor(position);
         return unless_anchored(arg_type);
     }
     ref<fl_fdesc> f = mgrs::class_mgr().feature_of_type(0, type, cls, anchor);
