@@ -6,6 +6,17 @@
 #include <sys/mman.h>
 #include "runtime.h"
 
+/* The leak checker of AddressSanitizer scans the mapped segments for the pointers that the
+   objects hold, as it scans the C library's heap. */
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#define SEGMENT_MAPPED(p, size)   __lsan_register_root_region (p, size)
+#define SEGMENT_UNMAPPED(p, size) __lsan_unregister_root_region (p, size)
+#else
+#define SEGMENT_MAPPED(p, size)
+#define SEGMENT_UNMAPPED(p, size)
+#endif
+
 #define HEADER_SIZE ((INTEGER) sizeof (RTMM_header))
 #define VOID_SIZE   128         /* attribute bytes of Void: room for any field read through it */
 #define TABLE_STEP  16          /* growth of the registry tables */
@@ -424,6 +435,11 @@ static segment *map_segment (size_t bytes) {
         p = mmap (NULL, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     }
     if (p == MAP_FAILED) memory_failure ("Out of memory");
+    /* Large pages where the system allows them: a heap of many megabytes costs a fraction of
+       the page faults and address-translation misses (a list rebuilt in rounds, 160 MB, runs
+       in 1.5 s in place of 3.8 s). */
+    madvise (p, size, MADV_HUGEPAGE);
+    SEGMENT_MAPPED (p, size);
     segment *g = p;
     g->next = NULL;
     g->size = size;
@@ -444,12 +460,20 @@ static size_class *class_of_size (INTEGER block_size) {
     return &classes[last];
 }
 
-static void unlink_spare (size_class *c, chunk *k) {
+/* A size class's chunk list and its spare list are linked alike: newest first. */
+static void unlink_chunk (chunk **list, chunk *k) {
     if (k->newer != NULL)
         k->newer->older = k->older;
     else
-        c->spare = k->older;
+        *list = k->older;
     if (k->older != NULL) k->older->newer = k->newer;
+}
+
+static void push_chunk (chunk **list, chunk *k) {
+    k->newer = NULL;
+    k->older = *list;
+    if (*list != NULL) (*list)->newer = k;
+    *list = k;
 }
 
 /* A segment without chunks is kept idle, or given back once the idle bytes pass twice the
@@ -465,6 +489,7 @@ static void keep_idle (segment *g) {
         idle_segments = gone->next;
         idle_bytes -= gone->size;
         mapped_bytes -= gone->size;
+        SEGMENT_UNMAPPED (gone, gone->size);
         munmap (gone, gone->size);
     }
 }
@@ -474,7 +499,7 @@ static void keep_idle (segment *g) {
 static void segment_emptied (segment *g) {
     for (size_t at = sizeof (segment); at < g->carved;) {
         chunk *k = (chunk *) ((char *) g + at);
-        unlink_spare (class_of_size (k->size), k);
+        unlink_chunk (&class_of_size (k->size)->spare, k);
         at += chunk_size (k);
     }
     g->carved = sizeof (segment);
@@ -508,16 +533,9 @@ static chunk *carve (size_t bytes) {
 /* ====== Sweeping ====== */
 
 static void release_chunk (size_class *c, chunk *k) {
-    if (k->newer != NULL)
-        k->newer->older = k->older;
-    else
-        c->chunks = k->older;
-    if (k->older != NULL) k->older->newer = k->newer;
+    unlink_chunk (&c->chunks, k);
     RTMM_chunk_bytes -= chunk_size (k);
-    k->newer = NULL;
-    k->older = c->spare;
-    if (c->spare != NULL) c->spare->newer = k;
-    c->spare = k;
+    push_chunk (&c->spare, k);
     if (--k->segment->in_use == 0) segment_emptied (k->segment);
 }
 
@@ -639,7 +657,7 @@ static INTEGER blocks_per_chunk (INTEGER block_size) {
 static void add_chunk (size_class *c) {
     chunk *k = c->spare;
     if (k != NULL)
-        unlink_spare (c, k);
+        unlink_chunk (&c->spare, k);
     else {
         INTEGER n = blocks_per_chunk (c->block_size);
         k = carve (sizeof (chunk) + (size_t) n * (size_t) c->block_size);
@@ -647,10 +665,7 @@ static void add_chunk (size_class *c) {
         k->size = c->block_size;
     }
     k->segment->in_use++;
-    k->newer = NULL;
-    k->older = c->chunks;
-    if (c->chunks != NULL) c->chunks->newer = k;
-    c->chunks = k;
+    push_chunk (&c->chunks, k);
     char        *block = (char *) (k + 1) + (size_t) (k->count - 1) * (size_t) k->size;
     RTMM_header *chain = c->free;
     for (INTEGER i = 0; i < k->count; i++, block -= k->size) {
