@@ -1,7 +1,7 @@
 // The collector's pacing: a program grows a linked list to N live nodes (blocks of 40 bytes)
 // while it makes 200 short-lived objects (blocks of 32 bytes) per node, for N = 10,000 to
 // 80,000. With marking paced by the live size, the time per allocation stays about flat as N
-// grows, and the heap stays near twice its live size.
+// grows, and the heap stays near 1.5 times its live size.
 //
 // Each run goes in a child process of its own, so that every N starts with a fresh heap and
 // its peak resident size is its own: the child's maximum resident set as wait4 reports it

@@ -1,9 +1,11 @@
 // Generated programs against the same algorithms written by hand in C: each program of
 // bench/versus_c is compiled by ulc (debug form, and optimised with "-o") and built by ulcb,
-// its hand-written C file by the same C compiler with the same options; each process run is
-// timed by the processor time it used, which a loaded machine disturbs less than elapsed
-// time. The counter "vs_hand" of a generated case is its fastest run over the hand-written
-// program's fastest.
+// its hand-written C file, which allocates with malloc and frees, by the same C compiler with
+// the same options; each process run is timed by the processor time it used, which a loaded
+// machine disturbs less than elapsed time. Counters per program, of five runs of each form
+// taken in turn: "hand_s" and "optimised_s", the fastest run of the hand-written and the
+// optimised form; "vs_hand" and "debug_vs_hand", the optimised and the debug form's fastest
+// over the hand-written one's; "hand_MiB" and "optimised_MiB", their peak resident sizes.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -16,7 +18,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
 
@@ -63,9 +64,14 @@ bool build(const std::string &program, form f, const fs::path &dir, std::string 
     return failure.empty();
 }
 
-// The program run in its directory, standard output into "run.out": the processor seconds
-// it used, or -1 when it could not run or failed.
-double run_program(const fs::path &dir, const std::string &program) {
+// One run of a program in its directory, standard output into "run.out": the processor
+// seconds it used (-1 when it could not run or failed) and its peak resident size.
+struct run_figures {
+    double seconds = -1;
+    double peak_mib = 0;
+};
+
+run_figures run_program(const fs::path &dir, const std::string &program) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
@@ -77,54 +83,68 @@ double run_program(const fs::path &dir, const std::string &program) {
     posix_spawn_file_actions_destroy(&actions);
     int status;
     rusage usage;
+    run_figures figures;
     if (failed || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
+        return figures;
     auto seconds = [](const timeval &t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    figures.seconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    figures.peak_mib = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    return figures;
 }
 
-// The fastest run and the output of each program's hand-written form, the measure of the others.
-std::map<std::string, double> hand_seconds;
-std::map<std::string, std::string> hand_output;
-
-void versus_c(benchmark::State &state, const std::string &program, form f) {
-    const fs::path dir = work / (program + "." + form_names[f]);
-    std::string failure;
-    if (!build(program, f, dir, failure)) {
-        state.SkipWithError(failure.c_str());
-        return;
-    }
-    double fastest = 0;
-    for (auto _ : state) {
-        double t = run_program(dir, program);
-        if (t < 0) {
-            state.SkipWithError("the program failed");
+// The three forms of a program run in turn in every iteration, so that a change of the
+// machine's load touches them alike; each form's figures are those of its fastest run, its
+// peak resident size the largest of its runs.
+void versus_c(benchmark::State &state, const std::string &program) {
+    const form forms[] = {hand, debug, optimised};
+    fs::path dirs[3];
+    run_figures best[3];
+    std::string outputs[3];
+    for (int f = 0; f < 3; f++) {
+        dirs[f] = work / (program + "." + form_names[forms[f]]);
+        std::string failure;
+        if (!build(program, forms[f], dirs[f], failure)) {
+            state.SkipWithError(failure.c_str());
             return;
         }
-        state.SetIterationTime(t);
-        fastest = fastest == 0 ? t : std::min(fastest, t);
     }
-    const std::string output = read(dir / "run.out");
-    if (f == hand) {
-        hand_seconds[program] = fastest;
-        hand_output[program] = output;
-    } else if (hand_output.count(program) && output != hand_output[program]) {
-        state.SkipWithError(
-                ("output " + output + " differs from the hand-written " + hand_output[program]).c_str());
-    } else if (hand_seconds.count(program)) {
-        state.counters["vs_hand"] = fastest / hand_seconds[program];
+    for (auto _ : state) {
+        double total = 0;
+        for (int f = 0; f < 3; f++) {
+            run_figures r = run_program(dirs[f], program);
+            if (r.seconds < 0) {
+                state.SkipWithError((std::string(form_names[forms[f]]) + " form failed").c_str());
+                return;
+            }
+            total += r.seconds;
+            if (best[f].seconds < 0 || r.seconds < best[f].seconds) best[f].seconds = r.seconds;
+            best[f].peak_mib = std::max(best[f].peak_mib, r.peak_mib);
+            outputs[f] = read(dirs[f] / "run.out");
+        }
+        state.SetIterationTime(total);
     }
+    for (int f = 1; f < 3; f++)
+        if (outputs[f] != outputs[0]) {
+            state.SkipWithError((std::string(form_names[forms[f]]) + " output " + outputs[f] +
+                                 " differs from the hand-written " + outputs[0])
+                                        .c_str());
+            return;
+        }
+    state.counters["hand_s"] = best[0].seconds;
+    state.counters["optimised_s"] = best[2].seconds;
+    state.counters["vs_hand"] = best[2].seconds / best[0].seconds;
+    state.counters["debug_vs_hand"] = best[1].seconds / best[0].seconds;
+    state.counters["hand_MiB"] = best[0].peak_mib;
+    state.counters["optimised_MiB"] = best[2].peak_mib;
 }
 
-// Each program's hand-written form runs first, so that the generated forms find its time.
 const int registered = [] {
-    for (const char *program : {"arith", "linked", "words"})
-        for (form f : {hand, debug, optimised})
-            benchmark::RegisterBenchmark((std::string(program) + "/" + form_names[f]).c_str(), versus_c,
-                                         std::string(program), f)
-                    ->UseManualTime()
-                    ->Iterations(3)
-                    ->Unit(benchmark::kMillisecond);
+    for (const char *program :
+         {"arith", "linked", "words", "rounds", "recursion", "churn", "middle", "arrays", "strings"})
+        benchmark::RegisterBenchmark(program, versus_c, std::string(program))
+                ->UseManualTime()
+                ->Iterations(5)
+                ->Unit(benchmark::kMillisecond);
     return 0;
 }();
 

@@ -3,7 +3,19 @@
    size class at a time. */
 #include <stdlib.h>
 #include <string.h>
+#include <sys/mman.h>
 #include "runtime.h"
+
+/* The leak checker of AddressSanitizer scans the mapped segments for the pointers that the
+   objects hold, as it scans the C library's heap. */
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#define SEGMENT_MAPPED(p, size)   __lsan_register_root_region (p, size)
+#define SEGMENT_UNMAPPED(p, size) __lsan_unregister_root_region (p, size)
+#else
+#define SEGMENT_MAPPED(p, size)
+#define SEGMENT_UNMAPPED(p, size)
+#endif
 
 #define HEADER_SIZE ((INTEGER) sizeof (RTMM_header))
 #define TABLE_STEP  16          /* growth of the registry tables */
@@ -13,9 +25,11 @@
 /* Pacing: after a collection the next one waits until the chunk and area bytes made since
    reach this many times the bytes it found live, so marking costs at most 1 / PACING_FACTOR
    of a live byte per byte made, and the heap grows to about 1 + PACING_FACTOR times its
-   live size between two marks. A larger factor marks less often but holds more dead
-   memory; a smaller one keeps the heap tighter and marks more. */
-#define PACING_FACTOR 1
+   live size between two marks (a size class mostly live at its sweep waits for the ratio
+   rule as well). Measured with a list grown to 80,000 live nodes (3 MB) among 16 million
+   temporaries: factor 1 marks 644 times, peaks at 7.6 MB and takes 24 ns per allocation;
+   0.5 marks 1142 times, peaks at 6.1 MB and takes 34 ns; at 10,000 nodes 21 and 25 ns. */
+#define PACING_FACTOR 0.5
 
 /* ====== Registry ====== */
 
@@ -48,12 +62,24 @@ static area_layout areas[AREA_KINDS];
 
 static ECDESC none_descriptor;
 
-/* ====== Size classes and chunks ======
+/* ====== Size classes, chunks and segments ======
    A chunk holds blocks of one size class in address order behind its header. A free block
-   has type word and epoch 0 and its link word holds the next free block. */
+   has type word and epoch 0 and its link word holds the next free block. Chunks are carved
+   from segments, large blocks mapped from the system; a chunk that a sweep finds empty goes
+   to its size class's spare list, and a segment none of whose chunks holds blocks is taken
+   out of the spare lists whole, kept idle for any size class or given back to the system. */
+typedef struct segment {
+    struct segment *next;    /* in the list of idle segments */
+    size_t          size;    /* bytes mapped */
+    size_t          carved;  /* bytes from the segment's start up to its first uncarved byte */
+    size_t          touched; /* the most bytes ever carved: the pages beyond were never used */
+    INTEGER         in_use;  /* chunks of the segment in the chunk list of a size class */
+} segment;
+
 typedef struct chunk {
-    struct chunk *newer;
+    struct chunk *newer; /* in the chunk list of its size class, or in its spare list */
     struct chunk *older;
+    segment      *segment;
     INTEGER       count;
     INTEGER       size;
 } chunk;
@@ -61,9 +87,12 @@ typedef struct chunk {
 typedef struct size_class {
     INTEGER      block_size;
     RTMM_header *free;
-    chunk       *chunks; /* newest first */
-    INTEGER      live;   /* blocks found live at the last sweep */
-    INTEGER      total;  /* blocks in the chunks */
+    chunk       *chunks;                  /* newest first */
+    chunk       *spare;                   /* empty chunks kept for this size class */
+    chunk       *sweep;                   /* the next chunk to sweep */
+    INTEGER      live;                    /* blocks found live at the last sweep */
+    INTEGER      total;                   /* blocks in the chunks */
+    INTEGER      sweep_live, sweep_total; /* the counts of the sweep under way */
     BOOLEAN      sweep_pending;
 } size_class;
 
@@ -381,52 +410,188 @@ static void mark_roots (OBJREF *refs, INTEGER count) {
     }
 }
 
-/* ====== Sweeping ====== */
+/* ====== Segments ====== */
 
-static void free_chunk (size_class *c, chunk *k) {
+#define SEGMENT_MIN   ((size_t) 1 << 20) /* the least bytes mapped at a time */
+#define SEGMENT_SHARE 4                  /* a new segment is at least the mapped bytes / this */
+#define IDLE_SLACK    ((size_t) 8 << 20) /* idle bytes kept beyond the live bytes */
+
+static segment *carving;       /* the segment new chunks are carved from */
+static segment *idle_segments; /* segments without chunks, kept for reuse */
+static size_t   mapped_bytes, idle_bytes;
+
+/* A segment of at least `bytes` behind its header; the mapping shrinks to what is needed
+   when the system refuses the larger one. */
+static segment *map_segment (size_t bytes) {
+    size_t page = 4096, least = (bytes + sizeof (segment) + page - 1) & ~(page - 1);
+    size_t size = mapped_bytes / SEGMENT_SHARE;
+    if (size < SEGMENT_MIN) size = SEGMENT_MIN;
+    size = (size + SEGMENT_MIN - 1) & ~(SEGMENT_MIN - 1);
+    if (size < least) size = least;
+    void *p = mmap (NULL, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED && size > least) {
+        size = least;
+        p = mmap (NULL, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    }
+    if (p == MAP_FAILED) memory_failure ("Out of memory");
+    /* Large pages where the system allows them: a heap of many megabytes costs a fraction of
+       the page faults and address-translation misses (a list rebuilt in rounds, 160 MB, runs
+       in 1.5 s in place of 3.8 s). */
+    madvise (p, size, MADV_HUGEPAGE);
+    SEGMENT_MAPPED (p, size);
+    segment *g = p;
+    g->next = NULL;
+    g->size = size;
+    g->carved = g->touched = sizeof (segment);
+    g->in_use = 0;
+    mapped_bytes += size;
+    return g;
+}
+
+static size_t chunk_size (const chunk *k) {
+    return sizeof (chunk) + (size_t) k->count * (size_t) k->size;
+}
+
+static size_class *class_of_size (INTEGER block_size) {
+    static INTEGER last;
+    if (classes[last].block_size != block_size)
+        for (last = 0; classes[last].block_size != block_size; last++) continue;
+    return &classes[last];
+}
+
+/* A size class's chunk list and its spare list are linked alike: newest first. */
+static void unlink_chunk (chunk **list, chunk *k) {
     if (k->newer != NULL)
         k->newer->older = k->older;
     else
-        c->chunks = k->older;
+        *list = k->older;
     if (k->older != NULL) k->older->newer = k->newer;
-    RTMM_chunk_bytes -= sizeof (chunk) + (size_t) k->count * (size_t) k->size;
-    free (k);
 }
 
-static void sweep (size_class *c) {
-    RTMM_header *free_list = NULL;
-    INTEGER      live = 0, total = 0;
-    size_t       area_bytes = RT_area_bytes;
-    c->sweep_pending = false;
-    chunk *next;
-    for (chunk *k = c->chunks; k != NULL; k = next) {
-        next = k->older;
-        char        *block = (char *) (k + 1);
-        RTMM_header *chain = free_list;
-        INTEGER      chunk_live = 0;
-        for (INTEGER i = 0; i < k->count; i++, block += k->size) {
-            RTMM_header *h = (RTMM_header *) block;
-            if (h->epoch == RTMM_epoch) {
-                h->link = NULL;
-                chunk_live++;
-            } else {
-                if (type_flags[h->type] & TYPE_AREA) zor_dispose (h + 1);
-                h->type = 0;
-                h->epoch = 0;
-                h->link = chain;
-                chain = h;
-            }
-        }
-        if (chunk_live > 0) {
-            free_list = chain;
-            live += chunk_live;
-            total += k->count;
-        } else
-            free_chunk (c, k);
+static void push_chunk (chunk **list, chunk *k) {
+    k->newer = NULL;
+    k->older = *list;
+    if (*list != NULL) (*list)->newer = k;
+    *list = k;
+}
+
+/* A segment without chunks is kept idle, or given back once the idle bytes pass twice the
+   live bytes and the slack; then idle segments go back until the live bytes and the slack
+   are left, so that a program whose heap swings by less never gives back and maps again. */
+static void keep_idle (segment *g) {
+    g->next = idle_segments;
+    idle_segments = g;
+    idle_bytes += g->size;
+    if (idle_bytes <= 2 * live_bytes + IDLE_SLACK) return;
+    while (idle_segments != NULL && idle_bytes > live_bytes + IDLE_SLACK) {
+        segment *gone = idle_segments;
+        idle_segments = gone->next;
+        idle_bytes -= gone->size;
+        mapped_bytes -= gone->size;
+        SEGMENT_UNMAPPED (gone, gone->size);
+        munmap (gone, gone->size);
     }
-    c->free = free_list;
-    c->live = live;
-    c->total = total;
+}
+
+/* The last chunk of a segment went spare: its chunks leave the spare lists, and the segment
+   is carved afresh. */
+static void segment_emptied (segment *g) {
+    for (size_t at = sizeof (segment); at < g->carved;) {
+        chunk *k = (chunk *) ((char *) g + at);
+        unlink_chunk (&class_of_size (k->size)->spare, k);
+        at += chunk_size (k);
+    }
+    g->carved = sizeof (segment);
+    if (g != carving) keep_idle (g);
+}
+
+/* A chunk of `bytes`, carved from the carving segment; from an idle segment big enough when
+   the carving segment has no room or would have to use pages never used before, so that the
+   heap reuses its own pages first; else from a new segment. */
+static chunk *carve (size_t bytes) {
+    segment **at = &idle_segments;
+    while (*at != NULL && (*at)->size - sizeof (segment) < bytes) at = &(*at)->next;
+    if (carving == NULL || carving->size - carving->carved < bytes ||
+        (*at != NULL && carving->carved + bytes > carving->touched)) {
+        segment *g = *at;
+        if (g != NULL) {
+            *at = g->next;
+            idle_bytes -= g->size;
+        } else
+            g = map_segment (bytes);
+        if (carving != NULL && carving->in_use == 0) keep_idle (carving);
+        carving = g;
+    }
+    chunk *k = (chunk *) ((char *) carving + carving->carved);
+    carving->carved += bytes;
+    if (carving->touched < carving->carved) carving->touched = carving->carved;
+    k->segment = carving;
+    return k;
+}
+
+/* ====== Sweeping ====== */
+
+static void release_chunk (size_class *c, chunk *k) {
+    unlink_chunk (&c->chunks, k);
+    RTMM_chunk_bytes -= chunk_size (k);
+    push_chunk (&c->spare, k);
+    if (--k->segment->in_use == 0) segment_emptied (k->segment);
+}
+
+/* Sweeps one chunk: a chunk without live blocks goes spare as it is; else a live block's
+   link word becomes null and the free blocks, in address order, go in front of the free
+   list. The first pass only reads, so that a dead chunk costs no writes. */
+static void sweep_chunk (size_class *c, chunk *k) {
+    char   *start = (char *) (k + 1), *end = start + (size_t) k->count * (size_t) k->size;
+    INTEGER live = 0;
+    for (char *block = start; block < end; block += k->size) {
+        RTMM_header *h = (RTMM_header *) block;
+        if (h->epoch == RTMM_epoch)
+            live++;
+        else if (type_flags[h->type] & TYPE_AREA) {
+            zor_dispose (h + 1);
+            h->type = 0;
+        }
+    }
+    if (live == 0) {
+        release_chunk (c, k);
+        return;
+    }
+    RTMM_header *first = NULL;
+    void       **tail = (void **) &first;
+    for (char *block = start; block < end; block += k->size) {
+        RTMM_header *h = (RTMM_header *) block;
+        if (h->epoch == RTMM_epoch) {
+            if (h->link != NULL) h->link = NULL;
+        } else {
+            h->type = 0;
+            h->epoch = 0;
+            *tail = h;
+            tail = &h->link;
+        }
+    }
+    *tail = c->free;
+    c->free = first;
+    c->sweep_live += live;
+    c->sweep_total += k->count;
+}
+
+/* Sweeps the chunks of c from the newest, until one gives free blocks, or through them all;
+   the live and total counts are the finished sweep's. Sweeping a chunk at a time keeps the
+   blocks handed out next in the cache. */
+static void sweep (size_class *c, BOOLEAN all) {
+    if (!c->sweep_pending) return;
+    size_t area_bytes = RT_area_bytes;
+    while (c->sweep != NULL && (all || c->free == NULL)) {
+        chunk *k = c->sweep;
+        c->sweep = k->older;
+        sweep_chunk (c, k);
+    }
+    if (c->sweep == NULL) {
+        c->sweep_pending = false;
+        c->live = c->sweep_live;
+        c->total = c->sweep_total;
+    }
     size_t released = area_bytes - RT_area_bytes;
     area_bytes_base = area_bytes_base > released ? area_bytes_base - released : 0;
 }
@@ -443,13 +608,20 @@ BOOLEAN RTMM_collect (void) {
     RTMM_epoch++;
     RTMM_HDR (VOIDREF)->epoch = RTMM_epoch;
     live_bytes = 0;
-    for (INTEGER i = 0; i < class_count; i++) classes[i].sweep_pending = true;
+    /* The free blocks are found again by the sweep that the collection makes pending. */
+    for (INTEGER i = 0; i < class_count; i++) {
+        size_class *c = &classes[i];
+        c->free = NULL;
+        c->sweep = c->chunks;
+        c->sweep_live = c->sweep_total = 0;
+        c->sweep_pending = true;
+    }
     for (RTF *f = root; f != NULL; f = f->link)
         if (f->refs != NULL) mark_roots (f->refs, f->count);
     for (INTEGER i = 0; i < range_count; i++) mark_roots (ranges[i].first, ranges[i].count);
     if (sweep_eagerly) {
         sweep_eagerly = false;
-        for (INTEGER i = 0; i < class_count; i++) sweep (&classes[i]);
+        for (INTEGER i = 0; i < class_count; i++) sweep (&classes[i], true);
     }
     chunk_bytes_made = 0;
     area_bytes_base = RT_area_bytes;
@@ -468,7 +640,7 @@ static BOOLEAN try_collection (INTEGER live, INTEGER total) {
     if (live == 0) live = 1;
     if (!collection_on || RTMM_chunk_bytes + RT_area_bytes < RTMM_threshold ||
         (double) total / (double) live < RATIO_LIMIT ||
-        bytes_made () < (size_t) PACING_FACTOR * live_bytes)
+        (double) bytes_made () < PACING_FACTOR * (double) live_bytes)
         return false;
     return RTMM_collect ();
 }
@@ -479,20 +651,23 @@ static INTEGER blocks_per_chunk (INTEGER block_size) {
     return block_size * 16 < 256 ? 256 / block_size : 16;
 }
 
+/* A spare chunk of c or a new one becomes the newest chunk; its blocks, in address order,
+   make the free list. */
 static void add_chunk (size_class *c) {
-    INTEGER n = blocks_per_chunk (c->block_size);
-    size_t  bytes = sizeof (chunk) + (size_t) n * (size_t) c->block_size;
-    chunk  *k = malloc (bytes);
-    if (k == NULL) memory_failure ("Out of memory");
-    k->count = n;
-    k->size = c->block_size;
-    k->newer = NULL;
-    k->older = c->chunks;
-    if (c->chunks != NULL) c->chunks->newer = k;
-    c->chunks = k;
-    char        *block = (char *) (k + 1) + (size_t) (n - 1) * (size_t) c->block_size;
+    chunk *k = c->spare;
+    if (k != NULL)
+        unlink_chunk (&c->spare, k);
+    else {
+        INTEGER n = blocks_per_chunk (c->block_size);
+        k = carve (sizeof (chunk) + (size_t) n * (size_t) c->block_size);
+        k->count = n;
+        k->size = c->block_size;
+    }
+    k->segment->in_use++;
+    push_chunk (&c->chunks, k);
+    char        *block = (char *) (k + 1) + (size_t) (k->count - 1) * (size_t) k->size;
     RTMM_header *chain = c->free;
-    for (INTEGER i = 0; i < n; i++, block -= c->block_size) {
+    for (INTEGER i = 0; i < k->count; i++, block -= k->size) {
         RTMM_header *h = (RTMM_header *) block;
         h->link = chain;
         h->type = 0;
@@ -500,16 +675,20 @@ static void add_chunk (size_class *c) {
         chain = h;
     }
     c->free = chain;
-    c->total += n;
-    RTMM_chunk_bytes += bytes;
-    chunk_bytes_made += bytes;
+    /* The blocks of the chunk that comes next are fetched while these are handed out. */
+    if (c->spare != NULL)
+        for (size_t at = 0; at < chunk_size (c->spare); at += 64)
+            __builtin_prefetch ((char *) c->spare + at, 1);
+    c->total += k->count;
+    RTMM_chunk_bytes += chunk_size (k);
+    chunk_bytes_made += chunk_size (k);
 }
 
 /* Out of line, as is initialise_held, so that the common path of RTMM_create stays short. */
 __attribute__ ((noinline)) static void refill (size_class *c) {
     RT_signal_hold ();
-    if (c->sweep_pending) sweep (c);
-    if (c->free == NULL && try_collection (c->live, c->total) && c->sweep_pending) sweep (c);
+    sweep (c, false);
+    if (c->free == NULL && try_collection (c->live, c->total)) sweep (c, false);
     if (c->free == NULL) add_chunk (c);
     RT_signal_release ();
 }

@@ -1,5 +1,6 @@
 # One whole program: compiled by ulc, built by ulcb and run in a fresh copy of its folder; its
-# standard output, exit status and "eiffel.err" are compared with the folder's expected files.
+# standard output, exit status and "eiffel.err" are compared with the folder's expected files;
+# a "memory.limit" in the folder limits the program's address space.
 # Every generated C file must compile with the strict gcc command that generated C is held to;
 # PROTOTYPES=KR has the compiler write K&R declarations and function heads.
 # Usage: cmake -DNAME=prog -DSOURCE=folder -DWORK=dir -DKESTAVIN=tree [-DOPTIONS=-o]
@@ -61,7 +62,13 @@ if(OPTIONS MATCHES "o")
 else()
   expect_every_file_compiled(${NAME}.p)
 endif()
-execute_process(COMMAND ./${NAME} WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status
+# A folder's "memory.limit" names the kilobytes of address space the program may take.
+set(run ./${NAME})
+if(EXISTS ${SOURCE}/memory.limit)
+  file(STRINGS ${SOURCE}/memory.limit limit LIMIT_COUNT 1)
+  set(run sh -c "ulimit -v ${limit} && exec ./${NAME}")
+endif()
+execute_process(COMMAND ${run} WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status
                 OUTPUT_FILE ${WORK}/actual.out)
 
 set(expected_status 0)

@@ -1,9 +1,12 @@
 /* Object memory: size classes, survival of everything reachable from the frame chain and
-   the protected ranges, reuse and freeing of dead blocks, when collections run, the epoch
-   restart, the class-name table, the OS_alloc family, new objects kept alive while their
-   initialiser or creation hook allocates, and the chain cut after a raise out of a hook. */
+   the protected ranges, reuse and freeing of dead blocks, memory given back to the system,
+   when collections run, the epoch restart, the class-name table, the OS_alloc family, new
+   objects kept alive while their initialiser or creation hook allocates, and the chain cut
+   after a raise out of a hook. */
 #include <stdint.h>
+#include <stdio.h>
 #include <sys/resource.h>
+#include <unistd.h>
 #include "runtime.h"
 #include "classes.h"
 #include "check.h"
@@ -100,10 +103,54 @@ static void test_chunk_freed (void) {
     for (INTEGER i = 0; i < 160; i++) /* ten chunks of 16 blocks */
         RTMM_create (&ECD_blob);
     size_t chunk = (RTMM_chunk_bytes - before) / 10;
-    CHECK (chunk == 24 + 16 * (sizeof (ECA_blob) + 16));
+    CHECK (chunk == 32 + 16 * (sizeof (ECA_blob) + 16));
     RTMM_collect ();
     RTMM_create (&ECD_blob); /* sweeps the ten dead chunks, makes one */
     CHECK (RTMM_chunk_bytes == before + chunk);
+}
+
+/* The process's resident kilobytes. */
+static long resident_kib (void) {
+    long  size = 0, resident = 0;
+    FILE *f = fopen ("/proc/self/statm", "r");
+    if (f == NULL) return -1;
+    if (fscanf (f, "%ld %ld", &size, &resident) != 2) resident = -1;
+    fclose (f);
+    return resident * (sysconf (_SC_PAGESIZE) / 1024);
+}
+
+/* 40 MB of cells die: once a sweep finds their chunks empty, far more than the live size is
+   idle and goes back to the system; the heap that is built again afterwards works. */
+static void test_memory_given_back (RTF *_cf) {
+    OBJREF _o[2];
+    RTF    _mf;
+    _o[0] = _o[1] = VOIDREF;
+    RTF_sl (2, _o, _cf);
+    RTMM_threshold = SIZE_MAX;
+    for (INTEGER round = 0; round < 2; round++) {
+        for (INTEGER i = 1; i <= 1250000; i++) {
+            _o[1] = new_cell (i);
+            ((ECA_cell *) _o[1])->Enext = _o[0];
+            _o[0] = _o[1];
+        }
+        long full = resident_kib ();
+        _o[0] = _o[1] = VOIDREF;
+        RTMM_collect ();
+        new_cell (0); /* sweeps the cells */
+        CHECK (resident_kib () < full - 16000);
+    }
+    for (INTEGER i = 1; i <= 1000; i++) {
+        _o[1] = new_cell (i);
+        ((ECA_cell *) _o[1])->Enext = _o[0];
+        _o[0] = _o[1];
+    }
+    make_garbage (100000);
+    RTMM_collect ();
+    INTEGER n = 1000;
+    for (OBJREF c = _o[0]; c != VOIDREF && n > 0; c = ((ECA_cell *) c)->Enext, n--)
+        CHECK (ECTYPE (c) == 4 && ((ECA_cell *) c)->Evalue == n);
+    CHECK (n == 0);
+    RTF_return;
 }
 
 /* ====== When collections run ====== */
@@ -440,6 +487,7 @@ void E_make (RTF *_cf, OBJREF _a0) {
     test_size_classes ();
     test_survival (&_mf);
     test_chunk_freed ();
+    test_memory_given_back (&_mf);
     test_no_collection ();
     test_ratio ();
     test_epoch_restart ();

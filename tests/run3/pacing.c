@@ -133,7 +133,7 @@ static void test_falling_collections (RTF *_cf) {
 }
 
 /* A live area of 4 MB: the temporaries' 64 MB (2 million blocks of 32 bytes) are marked for
-   about 16 times, not once per chunk that runs dry. */
+   about 32 times, once per half the live size made, not once per chunk that runs dry. */
 static void test_area_storage_live (RTF *_cf) {
     OBJREF _o[1];
     RTF    _mf;
