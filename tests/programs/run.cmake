@@ -6,6 +6,12 @@
 # Usage: cmake -DNAME=prog -DSOURCE=folder -DWORK=dir -DKESTAVIN=tree [-DOPTIONS=-o]
 #              [-DPROTOTYPES=KR] [-DSANITIZE=ON] -P run.cmake
 cmake_minimum_required(VERSION 3.25)
+# The sanitizers reserve far more address space than a folder's "memory.limit" allows: such a
+# program runs in the plain trees only.
+if(SANITIZE AND EXISTS ${SOURCE}/memory.limit)
+  message(STATUS "${NAME}: not run with the sanitizers, which need more address space")
+  return()
+endif()
 file(REMOVE_RECURSE ${WORK})
 file(COPY ${SOURCE}/ DESTINATION ${WORK})
 set(ENV{KESTAVIN} ${KESTAVIN})
