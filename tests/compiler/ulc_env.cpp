@@ -307,6 +307,9 @@ TEST_F(settings, whole_run_without_kestavin) {
                       .find("Routine     : Compiler\n"
                             "Text        : Environment variable KESTAVIN not defined\n"),
               std::string::npos);
-    EXPECT_FALSE(fs::exists("ulc.err"));
+    // What failed is said on standard error too, and in the "ulc.err" the last line names.
+    EXPECT_NE(file_text("run.err").find("Environment variable KESTAVIN not defined"), std::string::npos);
+    EXPECT_NE(file_text("ulc.err").find("Compiler: Environment variable KESTAVIN not defined.\n"),
+              std::string::npos);
     EXPECT_FALSE(fs::exists("prog.p"));
 }
