@@ -7,8 +7,15 @@
 #include "runtime.h"
 
 /* The leak checker of AddressSanitizer scans the mapped segments for the pointers that the
-   objects hold, as it scans the C library's heap. */
-#ifdef __SANITIZE_ADDRESS__
+   objects hold, as it scans the C library's heap (gcc and clang say it in their own ways). */
+#if defined(__SANITIZE_ADDRESS__)
+#define LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LEAK_CHECKED 1
+#endif
+#endif
+#ifdef LEAK_CHECKED
 #include <sanitizer/lsan_interface.h>
 #define SEGMENT_MAPPED(p, size)   __lsan_register_root_region (p, size)
 #define SEGMENT_UNMAPPED(p, size) __lsan_unregister_root_region (p, size)
