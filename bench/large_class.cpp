@@ -4,10 +4,6 @@
 // the time is linear in the size. Times are the best of the iterations, since the machine
 // may be shared.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,8 +13,9 @@
 #include <sstream>
 #include <string>
 
+#include "child_run.h"
+
 namespace fs = std::filesystem;
-extern char **environ;
 
 namespace {
 
@@ -48,29 +45,14 @@ struct run_figures {
 
 // Runs ulc in the directory on the program "big".
 run_figures run_ulc(const fs::path &dir) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::string ulc = std::string(KESTAVIN_DIR) + "bin/ulc";
-    char *argv[] = {ulc.data(), const_cast<char *>("-c"), const_cast<char *>("big"), nullptr};
     setenv("KESTAVIN", KESTAVIN_DIR, 1);
-    fs::path home = fs::current_path();
-    fs::current_path(dir);
     auto start = std::chrono::steady_clock::now();
-    pid_t pid;
-    posix_spawn(&pid, ulc.c_str(), &actions, nullptr, argv, environ);
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
+    child_figures c = run_child(dir, {std::string(KESTAVIN_DIR) + "bin/ulc", "-c", "big"}, "/dev/null");
     run_figures f;
     f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    f.cpu_seconds = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    f.peak_bytes = usage.ru_maxrss * 1024.0;
-    f.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    fs::current_path(home);
-    posix_spawn_file_actions_destroy(&actions);
+    f.cpu_seconds = c.cpu_seconds;
+    f.peak_bytes = c.peak_kb * 1024.0;
+    f.succeeded = c.succeeded;
     return f;
 }
 

@@ -6,11 +6,7 @@
 // the same system at 200, 1,000 and 4,000 classes: the cost per line as the system grows, the
 // reruns against the full compile and against the least a rerun must do, and peak memory.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,8 +20,9 @@
 #include <thread>
 #include <vector>
 
+#include "child_run.h"
+
 namespace fs = std::filesystem;
-extern char **environ;
 
 namespace {
 
@@ -108,28 +105,12 @@ struct system_dir {
 
     // Runs ulc on the system; answers its standard output.
     std::string run() {
-        std::string out = (dir / "run.out").string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        std::string ulc = std::string(KESTAVIN_DIR) + "bin/ulc";
-        char *argv[] = {ulc.data(), const_cast<char *>("-c"), const_cast<char *>("prog"), nullptr};
         setenv("KESTAVIN", KESTAVIN_DIR, 1);
-        fs::path home = fs::current_path();
-        fs::current_path(dir);
-        pid_t pid;
-        posix_spawn(&pid, ulc.c_str(), &actions, nullptr, argv, environ);
-        int status;
-        rusage usage{};
-        wait4(pid, &status, 0, &usage);
-        cpu_seconds = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-                (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-        peak_kb = usage.ru_maxrss;
-        succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        fs::current_path(home);
-        posix_spawn_file_actions_destroy(&actions);
-        std::ifstream in(out);
+        child_figures c = run_child(dir, {std::string(KESTAVIN_DIR) + "bin/ulc", "-c", "prog"}, "run.out");
+        cpu_seconds = c.cpu_seconds;
+        peak_kb = c.peak_kb;
+        succeeded = c.succeeded;
+        std::ifstream in(dir / "run.out");
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     double cpu_seconds = 0;  // of the last run

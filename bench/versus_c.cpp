@@ -8,18 +8,14 @@
 // over the hand-written one's; "hand_MiB" and "optimised_MiB", their peak resident sizes.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "child_run.h"
 
 namespace fs = std::filesystem;
 
@@ -72,23 +68,11 @@ struct run_figures {
 };
 
 run_figures run_program(const fs::path &dir, const std::string &program) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-    posix_spawn_file_actions_addopen(&actions, 1, "run.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::string path = (dir / program).string();
-    char *argv[] = {path.data(), nullptr};
-    pid_t pid;
-    int failed = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status;
-    rusage usage;
+    child_figures c = run_child(dir, {(dir / program).string()}, "run.out");
     run_figures figures;
-    if (failed || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return figures;
-    auto seconds = [](const timeval &t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    figures.seconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-    figures.peak_mib = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    if (!c.succeeded) return figures;
+    figures.seconds = c.cpu_seconds;
+    figures.peak_mib = static_cast<double>(c.peak_kb) / 1024.0;
     return figures;
 }
 
