@@ -58,21 +58,8 @@ static void close_stores() {
     globals::sigdb().close();
 }
 
-// Why a file operation of the run-time library failed, by its exception code.
-static const char *file_failure(int code) {
-    switch (code) {
-        case 10020: return "permission denied";
-        case 10021: return "no such file or directory";
-        case 10022: return "interrupted";
-        case 10023: return "input/output error";
-        case 10024: return "no such device";
-        case 10025: return "bad file handle";
-        case 10026: return "not a directory";
-        case 10027: return "is a directory";
-        case 10030: return "system error";
-        default: return nullptr;
-    }
-}
+// The exception codes of the run-time library's failed file operations.
+static constexpr int first_file_code = 10020, last_file_code = 10030;
 
 // A failure that no report of the run described goes to standard error and "ulc.err", with the
 // path it concerns; the file being written names its target rather than its temporary copy. A
@@ -99,9 +86,9 @@ static void report_failure(const std::exception_ptr &failure, const std::string 
         else if (e.code() == 10019)
             errors.put_string("\nWarning: the database file \"" + path +
                               "\" is damaged; the next run rebuilds it.\n");
-        else if (const char *why = file_failure(e.code()))
-            errors.put_string("\nThe file operation " + e.routine() + " failed on \"" + path + "\": " + why +
-                              ".\n");
+        else if (e.code() >= first_file_code && e.code() <= last_file_code)
+            errors.put_string("\nThe file operation " + e.routine() + " failed on \"" + path + "\": " +
+                              rt_bridge::explanation(e.code()) + ".\n");
         else
             errors.put_string("\nInternal failure in " + e.routine() + ": " + e.tag() + " (code " +
                               std::to_string(e.code()) + ").\n");

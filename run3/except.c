@@ -74,6 +74,11 @@ static const char *const explanations[] = {
 #define FIRST_CODE 10000
 #define LAST_CODE  (FIRST_CODE + (INTEGER) (sizeof explanations / sizeof explanations[0]) - 1)
 
+const CHARACTER *RTC4_explanation (INTEGER code) {
+    return (const CHARACTER *) (code >= FIRST_CODE && code <= LAST_CODE ? explanations[code - FIRST_CODE]
+                                                                        : "user defined exception");
+}
+
 /* ====== Set-up ====== */
 
 /* The report goes to "eiffel.err" in the directory that is current at start-up. */
@@ -188,8 +193,7 @@ void RTC4_report (const CHARACTER *routine, const CHARACTER *tag, INTEGER code, 
     put ("\n");
     put_object_line (object);
     put ("Explanation : ");
-    put (code >= FIRST_CODE && code <= LAST_CODE ? explanations[code - FIRST_CODE]
-                                                 : "user defined exception");
+    put ((const char *) RTC4_explanation (code));
     put ("\n");
     put ("\n------------ Optimized version - No History available --------------\n");
     RT_signal_release ();

@@ -154,6 +154,8 @@ extern void             RTC4_free_reserve (void);
 extern const CHARACTER *RTC4_last_routine (void);
 extern const CHARACTER *RTC4_last_tag (void);
 extern INTEGER          RTC4_last_code (void);
+/* The explanation a report gives for the exception code. */
+extern const CHARACTER *RTC4_explanation (INTEGER code);
 
 /* ====== Signals ======
    The library's own critical sections (allocation, collection, standard I/O) are bracketed

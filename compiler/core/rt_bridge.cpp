@@ -50,6 +50,8 @@ void rt_bridge::raise(std::string_view routine, std::string_view tag, int code) 
     throw ulc_exception(std::move(r), std::move(t), code);
 }
 
+std::string rt_bridge::explanation(int code) { return c_text(RTC4_explanation(code)); }
+
 std::optional<std::string> rt_bridge::getenv(const std::string &name) {
     const char *value = std::getenv(name.c_str());
     if (value == nullptr) return std::nullopt;

@@ -21,6 +21,8 @@ public:
     // Raises the exception that the last failed system call's error number
     // maps to, with the path as its tag.
     [[noreturn]] static void raise_io_error(const std::string &routine, const std::string &path);
+    // The explanation the run-time library's report gives for the exception code.
+    static std::string explanation(int code);
 
     // The value of an environment variable; none when it is unset.
     static std::optional<std::string> getenv(const std::string &name);
