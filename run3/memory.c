@@ -30,12 +30,16 @@
 #define RATIO_LIMIT 2.5         /* collect for a size class only when at most 40 % of it was live */
 #define SIZE_LIMIT  1000000000u /* largest block OS_alloc hands out */
 /* Pacing: after a collection the next one waits until the chunk and area bytes made since
-   reach this many times the bytes it found live, so marking costs at most 1 / PACING_FACTOR
-   of a live byte per byte made, and the heap grows to about 1 + PACING_FACTOR times its
-   live size between two marks (a size class mostly live at its sweep waits for the ratio
-   rule as well). Measured with a list grown to 80,000 live nodes (3 MB) among 16 million
-   temporaries: factor 1 marks 644 times, peaks at 7.6 MB and takes 24 ns per allocation;
-   0.5 marks 1142 times, peaks at 6.1 MB and takes 34 ns; at 10,000 nodes 21 and 25 ns. */
+   reach this many times the bytes it found live plus the threshold, so marking costs at
+   most 1 / PACING_FACTOR of a live byte per byte made, and the heap grows to about
+   1 + PACING_FACTOR times its live size plus the threshold between two marks (a size class
+   mostly live at its sweep waits for the ratio rule as well). Measured with a list grown to
+   80,000 live nodes (3 MB) among 16 million temporaries: factor 1 marks 644 times, peaks at
+   7.6 MB and takes 24 ns per allocation; 0.5 marks 1142 times, peaks at 6.1 MB and takes
+   34 ns; at 10,000 nodes 21 and 25 ns. The threshold keeps a small live set from being
+   marked after every few kilobytes: 30 million temporaries beside a list growing to 30,000
+   nodes (1 MB) take 0.54 s when only the factor paces, 0.42 s with the threshold's 300,000
+   bytes and 0.35 s with 1 MiB, all peaking at 10 MB. */
 #define PACING_FACTOR 0.5
 
 /* ====== Registry ====== */
@@ -94,6 +98,7 @@ typedef struct chunk {
 typedef struct size_class {
     INTEGER      block_size;
     RTMM_header *free;
+    char        *fresh, *fresh_end;       /* the blocks of the newest chunk not yet handed out */
     chunk       *chunks;                  /* newest first */
     chunk       *spare;                   /* empty chunks kept for this size class */
     chunk       *sweep;                   /* the next chunk to sweep */
@@ -545,37 +550,30 @@ static void release_chunk (size_class *c, chunk *k) {
     if (--k->segment->in_use == 0) segment_emptied (k->segment);
 }
 
-/* Sweeps one chunk: a chunk without live blocks goes spare as it is; else a live block's
-   link word becomes null and the free blocks, in address order, go in front of the free
-   list. The first pass only reads, so that a dead chunk costs no writes. */
+/* Sweeps one chunk in one pass: a free block gets type word and epoch 0 and is chained in
+   address order; a live block's link word becomes null. A chunk without live
+   blocks goes spare, else its chain goes in front of the free list. */
 static void sweep_chunk (size_class *c, chunk *k) {
-    char   *start = (char *) (k + 1), *end = start + (size_t) k->count * (size_t) k->size;
-    INTEGER live = 0;
-    for (char *block = start; block < end; block += k->size) {
-        RTMM_header *h = (RTMM_header *) block;
-        if (h->epoch == RTMM_epoch)
-            live++;
-        else if (type_flags[h->type] & TYPE_AREA) {
-            zor_dispose (h + 1);
-            h->type = 0;
-        }
-    }
-    if (live == 0) {
-        release_chunk (c, k);
-        return;
-    }
+    char        *start = (char *) (k + 1), *end = start + (size_t) k->count * (size_t) k->size;
+    INTEGER      live = 0;
     RTMM_header *first = NULL;
     void       **tail = (void **) &first;
     for (char *block = start; block < end; block += k->size) {
         RTMM_header *h = (RTMM_header *) block;
         if (h->epoch == RTMM_epoch) {
+            live++;
             if (h->link != NULL) h->link = NULL;
         } else {
+            if (type_flags[h->type] & TYPE_AREA) zor_dispose (h + 1);
             h->type = 0;
             h->epoch = 0;
             *tail = h;
             tail = &h->link;
         }
+    }
+    if (live == 0) {
+        release_chunk (c, k);
+        return;
     }
     *tail = c->free;
     c->free = first;
@@ -592,6 +590,10 @@ static void sweep (size_class *c, BOOLEAN all) {
     while (c->sweep != NULL && (all || c->free == NULL)) {
         chunk *k = c->sweep;
         c->sweep = k->older;
+        /* The next chunk, of the same size, is fetched while this one is swept. */
+        if (c->sweep != NULL)
+            for (size_t at = 0; at < chunk_size (k); at += 64)
+                __builtin_prefetch ((char *) c->sweep + at, 1);
         sweep_chunk (c, k);
     }
     if (c->sweep == NULL) {
@@ -615,9 +617,17 @@ BOOLEAN RTMM_collect (void) {
     RTMM_epoch++;
     RTMM_HDR (VOIDREF)->epoch = RTMM_epoch;
     live_bytes = 0;
-    /* The free blocks are found again by the sweep that the collection makes pending. */
+    /* The free blocks are found again by the sweep that the collection makes pending; the
+       blocks of a chunk not yet handed out hold what their last use left, and become free
+       blocks for it. */
     for (INTEGER i = 0; i < class_count; i++) {
         size_class *c = &classes[i];
+        for (; c->fresh < c->fresh_end; c->fresh += c->block_size) {
+            RTMM_header *h = (RTMM_header *) c->fresh;
+            h->type = 0;
+            h->epoch = 0;
+        }
+        c->fresh = c->fresh_end = NULL;
         c->free = NULL;
         c->sweep = c->chunks;
         c->sweep_live = c->sweep_total = 0;
@@ -647,7 +657,7 @@ static BOOLEAN try_collection (INTEGER live, INTEGER total) {
     if (live == 0) live = 1;
     if (!collection_on || RTMM_chunk_bytes + RT_area_bytes < RTMM_threshold ||
         (double) total / (double) live < RATIO_LIMIT ||
-        (double) bytes_made () < PACING_FACTOR * (double) live_bytes)
+        (double) bytes_made () < PACING_FACTOR * (double) live_bytes + (double) RTMM_threshold)
         return false;
     return RTMM_collect ();
 }
@@ -658,8 +668,8 @@ static INTEGER blocks_per_chunk (INTEGER block_size) {
     return block_size * 16 < 256 ? 256 / block_size : 16;
 }
 
-/* A spare chunk of c or a new one becomes the newest chunk; its blocks, in address order,
-   make the free list. */
+/* A spare chunk of c or a new one becomes the newest chunk; its blocks are handed out in
+   address order. */
 static void add_chunk (size_class *c) {
     chunk *k = c->spare;
     if (k != NULL)
@@ -672,16 +682,8 @@ static void add_chunk (size_class *c) {
     }
     k->segment->in_use++;
     push_chunk (&c->chunks, k);
-    char        *block = (char *) (k + 1) + (size_t) (k->count - 1) * (size_t) k->size;
-    RTMM_header *chain = c->free;
-    for (INTEGER i = 0; i < k->count; i++, block -= k->size) {
-        RTMM_header *h = (RTMM_header *) block;
-        h->link = chain;
-        h->type = 0;
-        h->epoch = 0;
-        chain = h;
-    }
-    c->free = chain;
+    c->fresh = (char *) (k + 1);
+    c->fresh_end = c->fresh + (size_t) k->count * (size_t) k->size;
     /* The blocks of the chunk that comes next are fetched while these are handed out. */
     if (c->spare != NULL)
         for (size_t at = 0; at < chunk_size (c->spare); at += 64)
@@ -691,13 +693,36 @@ static void add_chunk (size_class *c) {
     chunk_bytes_made += chunk_size (k);
 }
 
-/* Out of line, as is initialise_held, so that the common path of RTMM_create stays short. */
-__attribute__ ((noinline)) static void refill (size_class *c) {
+/* A block for c once its free list and its fresh blocks ran out. Out of line, as is
+   initialise_held, so that the common path of RTMM_create stays short. */
+__attribute__ ((noinline)) static RTMM_header *refill (size_class *c) {
     RT_signal_hold ();
     sweep (c, false);
     if (c->free == NULL && try_collection (c->live, c->total)) sweep (c, false);
-    if (c->free == NULL) add_chunk (c);
+    RTMM_header *h = c->free;
+    if (h != NULL)
+        c->free = h->link;
+    else {
+        add_chunk (c);
+        h = (RTMM_header *) c->fresh;
+        c->fresh += c->block_size;
+    }
     RT_signal_release ();
+    return h;
+}
+
+/* Zeroes the attributes of a new object; small ones in line. */
+static inline void zero_attributes (uint64_t *w, size_t bytes) {
+    switch (bytes / 8) {
+        case 6: w[5] = 0; /* fall through */
+        case 5: w[4] = 0; /* fall through */
+        case 4: w[3] = 0; /* fall through */
+        case 3: w[2] = 0; /* fall through */
+        case 2: w[1] = 0; /* fall through */
+        case 1: w[0] = 0; /* fall through */
+        case 0: break;
+        default: memset (w, 0, bytes);
+    }
 }
 
 /* Runs the initialiser and the creation hook of a new object, which may allocate, with the
@@ -722,18 +747,23 @@ __attribute__ ((noinline)) static void initialise_held (ECDESC *d, OBJREF object
 
 OBJREF RTMM_create (ECDESC *d) {
     size_class *c = &classes[d->f4];
-    if (c->free == NULL) refill (c);
     /* A raising signal during the pop at worst leaves a block out of the free list until
        its size class is swept again, so the pop needs no critical section. */
     RTMM_header *h = c->free;
-    c->free = h->link;
-    __builtin_prefetch (c->free, 1); /* the next allocation's block */
+    if (h != NULL) {
+        c->free = h->link;
+        __builtin_prefetch (c->free, 1); /* the next allocation's block */
+    } else if (c->fresh < c->fresh_end) {
+        h = (RTMM_header *) c->fresh;
+        c->fresh += c->block_size;
+    } else
+        h = refill (c);
     unsigned type = (unsigned) (d->f1 * 2 + (d->f6 ? 1 : 0));
     h->link = NULL;
     h->epoch = RTMM_epoch;
     h->type = (uint16_t) type;
     OBJREF object = h + 1;
-    memset (object, 0, (size_t) (c->block_size - HEADER_SIZE));
+    zero_attributes (object, (size_t) (c->block_size - HEADER_SIZE));
     uint8_t flags = type_flags[type];
     if (flags & TYPE_HELD)
         initialise_held (d, object, flags);

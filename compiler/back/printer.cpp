@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "c_literal.h"
 #include "class_mgr.h"
@@ -48,9 +49,12 @@ int basic_index(int32_t t) {
 // ====== The file ======
 
 void printer::open(const std::string &name, const std::string &directory) {
+    release_files();
     path_ = rt_bridge::path_name(directory, name);
     directory_ = directory;
     text_.clear();
+    done_ = 0;
+    target_opened_ = false;
     reset_state();
     is_open_ = true;
 }
@@ -66,41 +70,100 @@ void printer::reset_state() {
     creation_name_ = 0;
 }
 
+// The text waits in blocks of this size before it is compared or written.
+static constexpr size_t block_size = 65536;
+
+// The fresh file holds the whole text once the target is missing, shorter or longer; only then,
+// and after the build's marker of the cluster directory has gone, it replaces the target.
 void printer::close() {
     if (!is_open_) return;
     is_open_ = false;
-    if (!rt_bridge::file_holds(path_, text_)) {
-        if (directory_ == mgrs::env().cluster_name) remove_build_marker();
-        replace_target();
-        changed_ = true;
+    try {
+        flush();
+        if (!fresh_exists_) {
+            open_target();
+            if (target_ < 0 || done_ != target_size_) start_fresh_file();
+        }
+        rt_bridge::target_close(std::exchange(target_, -1));
+        if (fresh_exists_) {
+            if (directory_ == mgrs::env().cluster_name) remove_build_marker();
+            rt_bridge::output_close(std::exchange(fresh_, -1), tpath_);  // closed also when it fails
+            changed_ = true;
+            rt_bridge::replace_file(tpath_, path_);
+            fresh_exists_ = false;
+        }
+    } catch (...) {
+        release_files();
+        text_ = {};
+        throw;
     }
     text_ = {};
 }
 
-void printer::replace_target() {
-    int32_t handle = rt_bridge::output_create(path_, tpath_);
-    try {
-        rt_bridge::output_write(handle, tpath_, text_.data(), text_.size(), 0);
-        int32_t h = handle;
-        handle = -1;  // closed by output_close, also when it fails
-        rt_bridge::output_close(h, tpath_);
-        rt_bridge::replace_file(tpath_, path_);
-    } catch (...) {
-        rt_bridge::output_abandon(handle, tpath_);
-        text_ = {};
-        throw;
+void printer::flush() {
+    if (text_.empty()) return;
+    if (!fresh_exists_ && !target_holds_text()) start_fresh_file();
+    if (fresh_exists_) rt_bridge::output_write(fresh_, tpath_, text_.data(), text_.size(), done_);
+    done_ += static_cast<int64_t>(text_.size());
+    text_.clear();
+}
+
+void printer::open_target() {
+    if (target_opened_) return;
+    target_opened_ = true;
+    target_ = rt_bridge::target_open(path_, target_size_);
+}
+
+bool printer::target_holds_text() {
+    open_target();
+    if (target_ < 0 || done_ + static_cast<int64_t>(text_.size()) > target_size_) return false;
+    char block[block_size];
+    for (size_t at = 0; at < text_.size();) {
+        size_t n = rt_bridge::target_read(target_, path_, block, std::min(block_size, text_.size() - at),
+                                          done_ + static_cast<int64_t>(at));
+        if (n == 0 || std::memcmp(block, text_.data() + at, n) != 0) return false;
+        at += n;
     }
+    return true;
+}
+
+void printer::start_fresh_file() {
+    fresh_ = rt_bridge::output_create(path_, tpath_);
+    fresh_exists_ = true;
+    char block[block_size];
+    for (int64_t at = 0; at < done_;) {
+        size_t n = rt_bridge::target_read(target_, path_, block,
+                                          static_cast<size_t>(std::min<int64_t>(block_size, done_ - at)), at);
+        if (n == 0) rt_bridge::raise("same", "target changed while it was compared", 10020);
+        rt_bridge::output_write(fresh_, tpath_, block, n, at);
+        at += static_cast<int64_t>(n);
+    }
+    rt_bridge::target_close(std::exchange(target_, -1));
+}
+
+void printer::release_files() {
+    rt_bridge::target_close(std::exchange(target_, -1));
+    if (std::exchange(fresh_exists_, false)) rt_bridge::output_abandon(std::exchange(fresh_, -1), tpath_);
 }
 
 void printer::discard() {
     is_open_ = false;
+    release_files();
     text_ = {};
 }
 
 // ====== Text ======
 
 void printer::put_string(std::string_view s) {
-    if (is_open_) text_.append(s);
+    if (!is_open_) return;
+    text_.append(s);
+    if (text_.size() < block_size) return;
+    try {
+        flush();
+    } catch (...) {
+        discard();
+        throw;
+    }
 }
 
 void printer::put_line(std::string_view s) {

@@ -1,7 +1,9 @@
-// The writer of every generated C file: the text is kept in memory and compared with the
-// target; only when it differs is it written to a fresh file beside the target, which then
-// replaces the target in one rename, so that an unchanged file keeps its date. It also carries the printing state that the code generators share
-// while they print one routine, and prints names and types as the generated C spells them.
+// The writer of every generated C file: the text is compared with the target a block at a
+// time as it is printed; from the first block that differs on, the text goes to a fresh file
+// beside the target, which replaces the target in one rename when the file closes, so that an
+// unchanged file keeps its date and a large file is never held whole in memory. It also carries
+// the printing state that the code generators share while they print one routine, and prints
+// names and types as the generated C spells them.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -13,6 +15,7 @@ public:
     static constexpr int max_indent = 62;
 
     printer() = default;
+    ~printer() { release_files(); }
     printer(const printer &) = delete;
     printer &operator=(const printer &) = delete;
 
@@ -138,10 +141,26 @@ public:
 
 private:
     void reset_state();
-    // Writes the text to a fresh file beside the target and renames it over the target.
-    void replace_target();
+    // Hands the waiting text on: compared with the target while the two agree, else written.
+    void flush();
+    void open_target();
+    // Whether the target holds the waiting text at the offset done_.
+    bool target_holds_text();
+    // Starts the fresh file with the part of the target that agreed so far.
+    void start_fresh_file();
+    // Closes the target and drops the fresh file, if any; raises nothing.
+    void release_files();
 
-    std::string text_;  // of the open file
+    std::string text_;  // printed but not yet compared or written
+    // Bytes printed before text_: the same as the target's first bytes while fresh_ is -1,
+    // written to the fresh file after.
+    int64_t done_ = 0;
+    int32_t target_ = -1;  // the target open for comparing, -1 when missing or not opened
+    bool target_opened_ = false;
+    int64_t target_size_ = 0;
+    // The fresh file, made once the text differs from the target, and its open handle.
+    bool fresh_exists_ = false;
+    int32_t fresh_ = -1;
 
     int32_t arg_count_ = 0;
     bool changed_ = false;

@@ -95,6 +95,13 @@ public:
     static void output_abandon(int32_t handle, const std::string &temp_path);
     // Whether the file exists and holds exactly the bytes.
     static bool file_holds(const std::string &path, std::string_view bytes);
+    // Opens an existing file for reading, with what the run-time library's file manager still
+    // buffers for it written out first; its handle and size, or -1 when there is no such file.
+    static int32_t target_open(const std::string &path, int64_t &size);
+    // Reads up to n bytes at the offset into bytes; the count read, 0 at the end.
+    static size_t target_read(int32_t handle, const std::string &path, char *bytes, size_t n, int64_t offset);
+    // Closes the handle unless it is -1; raises nothing.
+    static void target_close(int32_t handle);
     // Renames the file over the target, replacing it in one step.
     static void replace_file(const std::string &source, const std::string &target);
 

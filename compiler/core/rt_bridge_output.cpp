@@ -66,35 +66,56 @@ void rt_bridge::output_abandon(int32_t handle, const std::string &temp_path) {
     }
 }
 
-// A missing target holds nothing; one of another size is told apart without reading it.
-bool rt_bridge::file_holds(const std::string &path, std::string_view bytes) {
-    bool same = false;
+int32_t rt_bridge::target_open(const std::string &path, int64_t &size) {
+    INTEGER handle = -1;
     rescued([&] {
         RTFM_flush_path(path.c_str());
-        const char *system_path = OS_path(path.c_str());
-        INTEGER handle = OS_open(system_path, OS_READ, 0, 0);
+        handle = OS_open(OS_path(path.c_str()), OS_READ, 0, 0);
         if (handle < 0) {
             if (errno == ENOENT) return;
             OS_raise_io_error("same", path.c_str());
         }
-        int error = 0;
-        int64_t size = OS_file_size(handle);
-        if (size < 0) error = errno;
-        same = error == 0 && size == static_cast<int64_t>(bytes.size());
+        size = OS_file_size(handle);
+        if (size < 0) {
+            int error = errno;
+            OS_close(handle);
+            OS_raise_errno("same", path.c_str(), error);
+        }
+    });
+    return handle;
+}
+
+size_t rt_bridge::target_read(int32_t handle, const std::string &path, char *bytes, size_t n, int64_t offset) {
+    int64_t got = 0;
+    rescued([&] {
+        got = OS_pread(handle, bytes, static_cast<int64_t>(n), offset);
+        if (got < 0) OS_raise_io_error("same", path.c_str());
+    });
+    return static_cast<size_t>(got);
+}
+
+void rt_bridge::target_close(int32_t handle) {
+    if (handle >= 0) OS_close(handle);
+}
+
+// A missing target holds nothing; one of another size is told apart without reading it.
+bool rt_bridge::file_holds(const std::string &path, std::string_view bytes) {
+    int64_t size = 0;
+    int32_t handle = target_open(path, size);
+    if (handle < 0) return false;
+    bool same = size == static_cast<int64_t>(bytes.size());
+    try {
         std::vector<char> block(65536);
         for (int64_t offset = 0; same && offset < size;) {
-            int64_t n = OS_pread(handle, block.data(), static_cast<int64_t>(block.size()), offset);
-            if (n <= 0) {
-                error = n < 0 ? errno : 0;
-                same = false;
-                break;
-            }
-            same = std::memcmp(block.data(), bytes.data() + offset, static_cast<size_t>(n)) == 0;
-            offset += n;
+            size_t n = target_read(handle, path, block.data(), block.size(), offset);
+            same = n > 0 && std::memcmp(block.data(), bytes.data() + offset, n) == 0;
+            offset += static_cast<int64_t>(n);
         }
-        OS_close(handle);
-        if (error != 0) OS_raise_errno("same", path.c_str(), error);
-    });
+    } catch (...) {
+        target_close(handle);
+        throw;
+    }
+    target_close(handle);
     return same;
 }
 

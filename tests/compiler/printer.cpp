@@ -130,6 +130,16 @@ TEST_F(printer_test, long_texts_are_written_whole_and_a_target_that_differs_only
     EXPECT_TRUE(print(whole + "\n"));
     EXPECT_TRUE(print(whole.substr(0, 65536)));
     EXPECT_EQ(file_text(target), whole.substr(0, 65536));
+    // A byte that differs only after blocks that agreed: the agreeing part is kept in the new file.
+    print(whole);
+    std::string late = whole;
+    late[late.size() - 1000] = '#';
+    p.open("C1.c", dir);
+    for (size_t at = 0; at < late.size(); at += 1000) p.put_string(late.substr(at, 1000));
+    p.close();
+    EXPECT_TRUE(p.changed());
+    EXPECT_EQ(file_text(target), late);
+    EXPECT_EQ(entries(), std::vector<std::string>{"C1.c"});
 }
 
 TEST_F(printer_test, discard_leaves_the_target_untouched_and_twice_is_harmless) {
