@@ -24,7 +24,7 @@ void deadcode::make() {
     std::string path = rt_bridge::path_name(env.cluster_name, "edcr.h");
     bool created = !rt_bridge::file_exists(path);
     if (created) rt_bridge::add_file(path, "rw.rw.rw");
-    if (env.optimize && (globals::call_mgr().changed || created)) write_edcr(path);
+    if (env.optimize && (globals::call_mgr().reachable_changed || created)) write_edcr(path);
 }
 
 // The whole text is made first and replaces the file in one step, so a failure leaves the old

@@ -29,6 +29,7 @@ void lstrings::make(const std::string &path) {
         index_finder = std::move(old->index_finder);
         index_list = std::move(old->index_list);
         last_index_ = old->last_index_;
+        as_stored = true;
     }
 }
 
@@ -36,15 +37,19 @@ void lstrings::index_of(int32_t code) {
     auto [it, added] = index_finder.emplace(code, static_cast<int32_t>(index_list.size()));
     if (added) {
         changed_ = true;
+        as_stored = false;
         index_list.push_back(code);
     }
     last_index_ = it->second;
 }
 
 void lstrings::store(const std::string &path, const std::string &directory) {
-    object_file f(path, object_file::truncate);
-    f.put(1, *this);
-    f.close();
+    if (!as_stored || !rt_bridge::file_exists(path)) {
+        object_file f(path, object_file::truncate);
+        f.put(1, *this);
+        f.close();
+        as_stored = true;
+    }
     write_files(directory);
 }
 

@@ -18,7 +18,10 @@ public:
     int32_t last_index() const { return last_index_; }
     // A literal was added since the flag was last cleared (the flag is stored with the table).
     bool changed() const { return changed_; }
-    void set_unchanged() { changed_ = false; }
+    void set_unchanged() {
+        as_stored = as_stored && !changed_;
+        changed_ = false;
+    }
     // Stores the table at path, then writes "els.h" and "els.c" into directory.
     void store(const std::string &path, const std::string &directory);
     void write_files(const std::string &directory);
@@ -29,6 +32,8 @@ public:
 
 private:
     bool changed_ = false;
+    // The table is the one its file holds: storing it again would write the same record.
+    bool as_stored = false;
     std::map<int32_t, int32_t> index_finder;  // string code -> index
     std::vector<int32_t> index_list;  // index -> string code
     int32_t last_index_ = 0;

@@ -63,7 +63,7 @@ void call_mgr::compute_reachable(int32_t cls, int32_t name) {
     int32_t root = seed_of(cls, name);
     if (int32_t version = mgrs::vers_mgr().app_version_of(root)) root = version;
     std::set<int32_t> new_reach;
-    changed = false;
+    reachable_changed = false;
     mark(root, new_reach);
     for (int32_t seed : interface) mark(seed, new_reach);
     std::vector<int32_t> differing;
@@ -91,7 +91,7 @@ void call_mgr::mark(int32_t seed, std::set<int32_t> &new_reach) {
 
 // A routine that appears or disappears changes its class's C file; a bound call only the flag.
 void call_mgr::note_change(int32_t seed) {
-    changed = true;
+    reachable_changed = true;
     if (seed >= 0) mgrs::comp_mgr().set_reason(seed % 8192, 4);
 }
 
@@ -124,7 +124,7 @@ void call_mgr::write(record_writer &w) const {
 void call_mgr::read(record_reader &r) {
     caller = r.integer();
     r.ref(calls);
-    changed = r.boolean();
+    reachable_changed = r.boolean();
     r.ref(from_sel);
     interface = read_seeds(r);
     loaded = r.boolean();

@@ -15,7 +15,7 @@ class call_mgr : public manager {
 public:
     int32_t caller = 0;  // the routine whose body is being translated
     std::shared_ptr<one2many> calls;  // (caller, callee) for static calls
-    bool changed = false;  // the last compute_reachable changed the reachable set
+    bool reachable_changed = false;  // the last compute_reachable changed the reachable set
     std::shared_ptr<one2many> from_sel;  // (feature, one of its versions a bound call may run)
     std::set<int32_t> interface;  // routines of interface classes, kept reachable like the root
     std::set<int32_t> reachable;
@@ -30,8 +30,12 @@ public:
     void forget_selections(int32_t cls, int32_t name) { to_sel->remove_all_from(seed_of(cls, name)); }
     // A removed feature: its calls, its bound calls and its place among the versions.
     void forget_feature(int32_t cls, int32_t name);
-    void add_interface(int32_t cls, int32_t name) { interface.insert(seed_of(cls, name)); }
-    void remove_interface(int32_t cls, int32_t name) { interface.erase(seed_of(cls, name)); }
+    void add_interface(int32_t cls, int32_t name) {
+        if (interface.insert(seed_of(cls, name)).second) interface_changed = true;
+    }
+    void remove_interface(int32_t cls, int32_t name) {
+        if (interface.erase(seed_of(cls, name))) interface_changed = true;
+    }
     void add_call(int32_t cls, int32_t name) { calls->put(caller, seed_of(cls, name)); }
     void add_selection(int32_t cls, int32_t name) { to_sel->put(caller, seed_of(cls, name)); }
     void forget_selector(int32_t seed) { from_sel->remove_all_from(seed); }
@@ -49,6 +53,12 @@ public:
 
     static int32_t seed_of(int32_t cls, int32_t name) { return name * 8192 + cls; }
 
+    // A relation, the interface routines or the reachable set changed in this run.
+    bool changed() const override {
+        return reachable_changed || interface_changed || calls->changed() || from_sel->changed() ||
+                to_sel->changed();
+    }
+
     const char *class_name() const override { return "call_mgr"; }
     void write(record_writer &w) const override;
     void read(record_reader &r) override;
@@ -56,4 +66,6 @@ public:
 private:
     void mark(int32_t seed, std::set<int32_t> &new_reach);
     void note_change(int32_t seed);
+
+    bool interface_changed = false;
 };

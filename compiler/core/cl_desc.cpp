@@ -21,10 +21,12 @@
 
 static persistent_class<cl_desc> registered(
         "cl_desc",
-        "attr_count base_class changed classtype clients const_list cr_clients cr_suppliers creation_procs "
-        "deferred_status depth effective_heirs expandable expanded_status feat_list has_flat heirs "
-        "hfile_status interface_status is_invariant mark name new_feat_list obsolete_msg own_routines "
-        "parent_types parents path renames_attr source_size source_time suppliers used");
+        "attr_count base_class changed clients cr_clients cr_suppliers deferred_status depth effective_heirs "
+        "expandable expanded_status has_flat heirs hfile_status interface_status is_invariant mark name "
+        "new_feat_list obsolete_msg own_routines parents path renames_attr source_size source_time suppliers "
+        "used");
+static persistent_class<cl_body> registered_body("cl_body",
+                                                 "classtype const_list creation_procs feat_list parent_types");
 
 namespace {
 
@@ -101,16 +103,19 @@ void cl_desc::set_deferred_status(bool b) {
 void cl_desc::set_obsolete_msg(int32_t code) { obsolete_msg = code; }
 
 void cl_desc::set_classtype(ref<s_type> type) {
+    need_body();
     if (classtype && (!type || !type->same(classtype.get()))) mgrs::comp_mgr().classtype_changed(name);
     classtype = std::move(type);
 }
 
 void cl_desc::set_parent_types(const ref_list<s_type> &types) {
+    need_body();
     if (!types.empty()) parent_types = types;
 }
 
 // A clause "creation {} p" exports p to no class, as "feature {}" does for a feature.
 void cl_desc::set_creation_procs(const ref_list<s_crlist> &clauses) {
+    need_body();
     creation_table table;
     for (const auto &clause : clauses) {
         std::vector<int32_t> clients(clause->exported_to.begin(), clause->exported_to.end());
@@ -133,6 +138,7 @@ void cl_desc::set_creation_procs(const ref_list<s_crlist> &clauses) {
 }
 
 void cl_desc::put_feature(const ::flags &f) {
+    need_body();
     auto fresh = std::make_shared<fdesc>();
     fresh->make_from_flags(f);
     int32_t n = f.featurename;
@@ -166,6 +172,7 @@ void cl_desc::ensure_parent_any() {
 // ====== Pass 2 ======
 
 void cl_desc::start_pass2() {
+    need_body();
     own_routines.clear();
     new_feat_list.emplace();
     for (const auto &[n, f] : feat_list) mgrs::vers_mgr().forget_seed(n * fdesc::seed_factor + name);
@@ -175,6 +182,7 @@ void cl_desc::start_pass2() {
 }
 
 void cl_desc::put_flat_feature(fl_fdesc &fl) {
+    need_body();
     ::err_hdl &errors = mgrs::err_hdl();
     int32_t f = fl.flags, n = fl.final_name;
     auto text = [n] { return mgrs::str_mgr().text_of(n); };
@@ -218,6 +226,7 @@ void cl_desc::put_flat_feature(fl_fdesc &fl) {
 }
 
 void cl_desc::end_pass2() {
+    need_body();
     feature_table features;
     conlist::table constants;
     int32_t count = 0;
@@ -313,6 +322,7 @@ void cl_desc::add_effective_heirs(const code_list &list) {
 // ====== Features ======
 
 ref<flat_if> cl_desc::flat_form() const {
+    need_body();
     if (!has_flat) return nullptr;
     auto flat = std::make_shared<flat_if>();
     flat->make();
@@ -329,6 +339,7 @@ ref<flat_if> cl_desc::flat_form() const {
 }
 
 ref_list<fl_fdesc> cl_desc::attributes() const {
+    need_body();
     ref_list<fl_fdesc> list;
     if (!has_flat) return list;
     for (const auto &[n, d] : feat_list) {
@@ -349,6 +360,7 @@ ref<fl_fdesc> cl_desc::feature_for_client(int32_t client, int32_t feature) const
 }
 
 std::shared_ptr<fdesc> cl_desc::fdesc_of(int32_t feature) const {
+    need_body();
     auto it = feat_list.find(feature);
     if (it != feat_list.end()) return it->second;
     return const_list ? const_list->item(feature) : nullptr;
@@ -389,6 +401,7 @@ bool cl_desc::is_original_routine(int32_t feature) const {
 }
 
 const std::shared_ptr<explist> *cl_desc::creation_entry(int32_t feature) const {
+    need_body();
     auto it = std::lower_bound(creation_procs.begin(), creation_procs.end(), feature,
                                [](const auto &entry, int32_t key) { return entry.first < key; });
     return it != creation_procs.end() && it->first == feature ? &it->second : nullptr;
@@ -423,30 +436,79 @@ cl_desc::code_list read_codes(record_reader &r) {
 
 }  // namespace
 
-void cl_desc::write(record_writer &w) const {
-    w.integer(attr_count);
-    w.integer(base_class);
-    w.boolean(changed);
+void cl_body::write(record_writer &w) const {
     w.ref(classtype);
-    write_codes(w, clients);
     w.ref(const_list);
-    write_codes(w, cr_clients);
-    write_codes(w, cr_suppliers);
     w.integer(static_cast<int32_t>(creation_procs.size()));
     for (const auto &[n, e] : creation_procs) {
         w.integer(n);
         w.ref(e);
     }
-    w.boolean(deferred_status);
-    w.integer(depth);
-    write_codes(w, effective_heirs);
-    w.boolean(expandable);
-    w.boolean(expanded_status);
     w.integer(static_cast<int32_t>(feat_list.size()));
     for (const auto &[n, f] : feat_list) {
         w.integer(n);
         w.ref(f);
     }
+    w.integer(static_cast<int32_t>(parent_types.size()));
+    for (const auto &t : parent_types) w.ref(t);
+}
+
+void cl_body::read(record_reader &r) {
+    r.ref(classtype);
+    r.ref_required(const_list);
+    creation_procs.resize(r.checked_count(r.integer(), 8));
+    for (size_t i = 0; i < creation_procs.size(); i++) {
+        creation_procs[i].first = r.integer();
+        if (i > 0 && creation_procs[i].first < creation_procs[i - 1].first)
+            throw damaged_record("creation procedures out of order");
+        r.ref_required(creation_procs[i].second);
+    }
+    feat_list.clear();
+    for (size_t n = r.checked_count(r.integer(), 8); n > 0; n--) {
+        auto [it, fresh] = feat_list.try_emplace(r.integer());
+        if (!fresh) throw damaged_record("feature stored twice");
+        r.ref_required(it->second);
+    }
+    parent_types.resize(r.checked_count(r.integer(), 4));
+    for (auto &t : parent_types) r.ref_required(t);
+}
+
+void cl_desc::need_body() const {
+    if (body_pending) classes().load_body(name);
+}
+
+cl_body cl_desc::body() const {
+    need_body();
+    cl_body b;
+    b.classtype = classtype;
+    b.const_list = const_list;
+    b.creation_procs = creation_procs;
+    b.feat_list = feat_list;
+    b.parent_types = parent_types;
+    return b;
+}
+
+void cl_desc::take_body(cl_body &&b) {
+    classtype = std::move(b.classtype);
+    const_list = std::move(b.const_list);
+    creation_procs = std::move(b.creation_procs);
+    feat_list = std::move(b.feat_list);
+    parent_types = std::move(b.parent_types);
+    body_pending = false;
+}
+
+void cl_desc::write(record_writer &w) const {
+    w.integer(attr_count);
+    w.integer(base_class);
+    w.boolean(changed);
+    write_codes(w, clients);
+    write_codes(w, cr_clients);
+    write_codes(w, cr_suppliers);
+    w.boolean(deferred_status);
+    w.integer(depth);
+    write_codes(w, effective_heirs);
+    w.boolean(expandable);
+    w.boolean(expanded_status);
     w.boolean(has_flat);
     write_codes(w, heirs);
     w.boolean(hfile_status);
@@ -458,8 +520,6 @@ void cl_desc::write(record_writer &w) const {
     write_codes(w, new_feat_list.value_or(code_list{}));
     w.integer(obsolete_msg);
     write_codes(w, own_routines);
-    w.integer(static_cast<int32_t>(parent_types.size()));
-    for (const auto &t : parent_types) w.ref(t);
     write_codes(w, parents);
     w.integer(path);
     w.boolean(renames_attr);
@@ -470,33 +530,19 @@ void cl_desc::write(record_writer &w) const {
     w.boolean(used);
 }
 
+// The features part stays in its own record until a query needs it.
 void cl_desc::read(record_reader &r) {
     attr_count = r.integer();
     base_class = r.integer();
     changed = r.boolean();
-    r.ref(classtype);
     clients = read_codes(r);
-    r.ref_required(const_list);
     cr_clients = read_codes(r);
     cr_suppliers = read_codes(r);
-    creation_procs.resize(r.checked_count(r.integer(), 8));
-    for (size_t i = 0; i < creation_procs.size(); i++) {
-        creation_procs[i].first = r.integer();
-        if (i > 0 && creation_procs[i].first < creation_procs[i - 1].first)
-            throw damaged_record("creation procedures out of order");
-        r.ref_required(creation_procs[i].second);
-    }
     deferred_status = r.boolean();
     depth = r.integer();
     effective_heirs = read_codes(r);
     expandable = r.boolean();
     expanded_status = r.boolean();
-    feat_list.clear();
-    for (size_t n = r.checked_count(r.integer(), 8); n > 0; n--) {
-        auto [it, fresh] = feat_list.try_emplace(r.integer());
-        if (!fresh) throw damaged_record("feature stored twice");
-        r.ref_required(it->second);
-    }
     has_flat = r.boolean();
     heirs = read_codes(r);
     hfile_status = r.boolean();
@@ -509,8 +555,6 @@ void cl_desc::read(record_reader &r) {
     if (in_pass2) new_feat_list = std::move(fresh);
     obsolete_msg = r.integer();
     own_routines = read_codes(r);
-    parent_types.resize(r.checked_count(r.integer(), 4));
-    for (auto &t : parent_types) r.ref_required(t);
     parents = read_codes(r);
     path = r.integer();
     renames_attr = r.boolean();
@@ -520,4 +564,5 @@ void cl_desc::read(record_reader &r) {
     source_time = r.real();
     suppliers = read_codes(r);
     used = r.boolean();
+    body_pending = true;
 }

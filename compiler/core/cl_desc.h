@@ -22,6 +22,22 @@ struct flat_if;
 struct s_crlist;
 struct s_type;
 
+class cl_desc;
+
+// The features part of a class descriptor: stored as a record of its own beside the class
+// table, so that a run decodes it only for the classes whose features it uses.
+struct cl_body : public persistent {
+    ref<s_type> classtype;
+    std::shared_ptr<conlist> const_list;
+    std::vector<std::pair<int32_t, std::shared_ptr<explist>>> creation_procs;
+    std::map<int32_t, std::shared_ptr<fdesc>> feat_list;
+    ref_list<s_type> parent_types;
+
+    const char *class_name() const override { return "cl_body"; }
+    void write(record_writer &w) const override;
+    void read(record_reader &r) override;
+};
+
 class cl_desc : public persistent {
 public:
     // Class codes or name codes, ascending and unique; empty stands for Void.
@@ -141,7 +157,19 @@ public:
     // A routine whose version is its own seed in this class.
     bool is_original_routine(int32_t feature) const;
     bool is_creation_proc(int32_t feature) const;
-    bool has_creation_procs() const { return !creation_procs.empty(); }
+    bool has_creation_procs() const {
+        need_body();
+        return !creation_procs.empty();
+    }
+
+    // ====== Stored form ======
+    // The features part is in the class file and not yet decoded: the fields of cl_body are
+    // read only through need_body.
+    bool body_pending = false;
+    // Decodes the features part when it is pending.
+    void need_body() const;
+    cl_body body() const;
+    void take_body(cl_body &&b);
     // A creation procedure whose clause exports it to the client.
     bool is_creation_proc_for(int32_t client, int32_t feature) const;
 

@@ -11,33 +11,116 @@
 #include "fl_fdesc.h"
 #include "flat_if.h"
 #include "mgrs.h"
+#include "rt_bridge.h"
 #include "str_mgr.h"
 #include "vers_mgr.h"
 
-static persistent_class<class_mgr> registered("class_mgr", "classes conlist explist fdescs loaded");
+static persistent_class<class_mgr> registered("class_mgr", "classes loaded");
+
+namespace {
+
+// The position of the value in the set, or where it belongs.
+template <class T> auto position(std::vector<std::shared_ptr<T>> &set, const T &value) {
+    return std::lower_bound(set.begin(), set.end(), value,
+                            [](const std::shared_ptr<T> &a, const T &b) { return a->compare(b) < 0; });
+}
+
+// The element equal to value, after adding value when there was none.
+template <class T>
+std::shared_ptr<T> intern(std::vector<std::shared_ptr<T>> &set, const std::shared_ptr<T> &value) {
+    auto at = position(set, *value);
+    if (at != set.end() && (*at)->compare(*value) == 0) return *at;
+    set.insert(at, value);
+    return value;
+}
+
+// The same for a value not yet on the heap: it is copied there only when it is new.
+template <class T> std::shared_ptr<T> intern(std::vector<std::shared_ptr<T>> &set, T &&value) {
+    auto at = position(set, value);
+    if (at != set.end() && (*at)->compare(value) == 0) return *at;
+    return *set.insert(at, std::make_shared<T>(std::move(value)));
+}
+
+}  // namespace
 
 // Room for the classes of a small program before the array first grows.
 static constexpr int32_t initial_upper = 64;
 // Growth beyond the code asked for, so that codes given one by one grow the array seldom.
 static constexpr int32_t growth = 32;
 
+// The class table is decoded whole; the features parts stay in the file, which is kept open
+// for them until the store.
 void class_mgr::make(const std::string &path) {
-    auto old = std::dynamic_pointer_cast<class_mgr>(retrieve(path));
-    if (old) {
-        classes = std::move(old->classes);
-        conlists = std::move(old->conlists);
-        explists = std::move(old->explists);
-        fdescs = std::move(old->fdescs);
+    file_path = path;
+    if (!loaded && rt_bridge::file_exists(path)) {
+        file = std::make_unique<object_file>(path);
+        loaded_table = file->bytes(1);
+        // Every store puts the table: a file without it lost its key index.
+        if (loaded_table.empty()) throw damaged_record(path + ": the manager's record is missing");
+        if (auto old = std::dynamic_pointer_cast<class_mgr>(file->decode(loaded_table)))
+            classes = std::move(old->classes);
     }
+    loaded = true;
     if (classes.empty()) classes.resize(initial_upper + 1);
     // POINTER never keeps a descriptor across runs.
     int32_t pointer = mgrs::pointer_class_code();
     if (pointer <= upper()) classes[pointer].reset();
 }
 
+void class_mgr::load_body(int32_t cls) {
+    cl_desc &d = *classes.at(cls);
+    // After a store the file is open again for a descriptor that is still pending.
+    if (!file && rt_bridge::file_exists(file_path)) file = std::make_unique<object_file>(file_path);
+    std::vector<uint8_t> bytes = file ? file->bytes(body_key(cls)) : std::vector<uint8_t>{};
+    if (bytes.empty()) throw damaged_record(file_path + ": the features of a class are missing");
+    auto b = std::dynamic_pointer_cast<cl_body>(file->decode(bytes));
+    if (!b) throw damaged_record(file_path + ": the features of a class are of the wrong class");
+    for (auto &[n, f] : b->feat_list) f = interned_fdesc(f);
+    conlist::table constants;
+    for (const auto &[n, f] : b->const_list->features) constants.emplace(n, interned_fdesc(f));
+    b->const_list = intern_conlist(std::move(constants));
+    for (auto &[n, e] : b->creation_procs) e = interned_explist(e);
+    d.take_body(std::move(*b));
+    loaded_bodies[cls] = std::move(bytes);
+}
+
+std::shared_ptr<::explist> class_mgr::interned_explist(const std::shared_ptr<::explist> &e) {
+    return intern(explists, e);
+}
+
+// A descriptor decoded twice within one record is interned once: the second time it is found.
+std::shared_ptr<fdesc> class_mgr::interned_fdesc(const std::shared_ptr<fdesc> &f) {
+    f->export_list = interned_explist(f->export_list);
+    return intern_fdesc(f);
+}
+
+// A run killed while it writes leaves the directory without its marker: the next run rebuilds it.
 void class_mgr::store(const std::string &path) {
     top_sorted = key_priority_queue();
-    manager::store(path);
+    if (!loaded) return;
+    loaded = false;
+    bool fresh = !file || !rt_bridge::file_exists(path);
+    if (fresh) {
+        for (int32_t c = 1; c <= upper(); c++)
+            if (classes[c]) classes[c]->need_body();
+        file.reset();
+        if (rt_bridge::file_exists(path)) rt_bridge::delete_file(path);
+        file = std::make_unique<object_file>(path);
+    }
+    for (int32_t c = 1; c <= upper(); c++) {
+        const cl_desc *d = classes[c].get();
+        if (!d || d->body_pending) continue;
+        cl_body b = d->body();
+        auto loaded_bytes = loaded_bodies.find(c);
+        if (fresh || loaded_bytes == loaded_bodies.end() ||
+            file->encode(b) != loaded_bytes->second)
+            file->put(body_key(c), b);
+    }
+    if (fresh || file->encode(*this) != loaded_table) file->put(1, *this);
+    loaded_table.clear();
+    loaded_bodies.clear();
+    file->close();
+    file.reset();
 }
 
 // ====== Descriptors ======
@@ -172,31 +255,6 @@ void class_mgr::add_cr_supplier(int32_t cls, int32_t supplier) {
 
 // ====== Interning ======
 
-namespace {
-
-// The position of the value in the set, or where it belongs.
-template <class T> auto position(std::vector<std::shared_ptr<T>> &set, const T &value) {
-    return std::lower_bound(set.begin(), set.end(), value,
-                            [](const std::shared_ptr<T> &a, const T &b) { return a->compare(b) < 0; });
-}
-
-// The element equal to value, after adding value when there was none.
-template <class T>
-std::shared_ptr<T> intern(std::vector<std::shared_ptr<T>> &set, const std::shared_ptr<T> &value) {
-    auto at = position(set, *value);
-    if (at != set.end() && (*at)->compare(*value) == 0) return *at;
-    set.insert(at, value);
-    return value;
-}
-
-// The same for a value not yet on the heap: it is copied there only when it is new.
-template <class T> std::shared_ptr<T> intern(std::vector<std::shared_ptr<T>> &set, T &&value) {
-    auto at = position(set, value);
-    if (at != set.end() && (*at)->compare(value) == 0) return *at;
-    return *set.insert(at, std::make_shared<T>(std::move(value)));
-}
-
-}  // namespace
 
 int32_t class_mgr::bucket_of(int32_t origin_and_seed) {
     return (origin_and_seed % bucket_count + bucket_count) % bucket_count;
@@ -251,36 +309,17 @@ bool class_mgr::inherits_from(int32_t a, int32_t b) const {
 
 // ====== Stored form ======
 
-namespace {
 
-template <class T> void write_refs(record_writer &w, const T &items) {
-    w.integer(static_cast<int32_t>(items.size()));
-    for (const auto &item : items) w.ref(item);
-}
-
-// The sets were written in their order, so they are read back as they stand.
-template <class T> void read_refs(record_reader &r, std::vector<std::shared_ptr<T>> &items) {
-    items.resize(r.checked_count(r.integer(), 4));
-    for (auto &item : items) r.ref_required(item);
-}
-
-}  // namespace
-
+// The interning sets are not stored: a features part decoded joins them.
 void class_mgr::write(record_writer &w) const {
     w.integer(upper());
     for (int32_t c = 1; c <= upper(); c++) w.ref(classes[c]);
-    write_refs(w, conlists);
-    write_refs(w, explists);
-    for (const auto &bucket : fdescs) write_refs(w, bucket);
     w.boolean(loaded);
 }
 
 void class_mgr::read(record_reader &r) {
     classes.assign(r.checked_count(r.integer(), 4) + 1, nullptr);
     for (int32_t c = 1; c <= upper(); c++) r.ref(classes[c]);
-    read_refs(r, conlists);
-    read_refs(r, explists);
-    for (auto &bucket : fdescs) read_refs(r, bucket);
     loaded = r.boolean();
 }
 

@@ -3,6 +3,7 @@
 // order in which passes 2 and 3 visit the classes (ancestors first).
 #pragma once
 #include <array>
+#include <map>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "fdesc.h"
 #include "key_priority_queue.h"
 #include "manager.h"
+#include "object_file.h"
 
 class class_mgr : public manager {
 public:
@@ -21,7 +23,11 @@ public:
     static constexpr int32_t bucket_count = 61;
 
     void make(const std::string &path);
+    // Writes the class table when it differs from the stored one, and the features part of each
+    // class that is new or whose decoded part differs from its record.
     void store(const std::string &path);
+    // Decodes the stored features part of the class, its shared values interned.
+    void load_body(int32_t cls);
 
     // ====== Descriptors ======
     // The descriptor of the class; one never seen is made, with reasons 1 to 3.
@@ -124,8 +130,8 @@ public:
     bool deferred_status(int32_t cls) { return desc(cls).deferred_status; }
     bool interface_status(int32_t cls) { return desc(cls).interface_status; }
     bool hfile_status(int32_t cls) { return desc(cls).hfile_status; }
-    const ref<s_type> &classtype(int32_t cls) { return desc(cls).classtype; }
-    const ref_list<s_type> &parent_types(int32_t cls) { return desc(cls).parent_types; }
+    const ref<s_type> &classtype(int32_t cls) { return with_body(cls).classtype; }
+    const ref_list<s_type> &parent_types(int32_t cls) { return with_body(cls).parent_types; }
     const code_list &parents(int32_t cls) { return desc(cls).parents; }
     const code_list &heirs(int32_t cls) { return desc(cls).heirs; }
     const code_list &clients(int32_t cls) { return desc(cls).clients; }
@@ -150,6 +156,15 @@ private:
     template <class T> using interned = std::vector<std::shared_ptr<T>>;
 
     void grow(int32_t cls);
+    cl_desc &with_body(int32_t cls) {
+        cl_desc &d = desc(cls);
+        d.need_body();
+        return d;
+    }
+    // The key of the class's features part in the class file; the class table is at key 1.
+    static int32_t body_key(int32_t cls) { return cls + 1; }
+    std::shared_ptr<explist> interned_explist(const std::shared_ptr<explist> &e);
+    std::shared_ptr<fdesc> interned_fdesc(const std::shared_ptr<fdesc> &f);
     void drop(int32_t cls, cl_desc &d);
     static int32_t bucket_of(int32_t origin_and_seed);
 
@@ -159,4 +174,11 @@ private:
     interned<::explist> explists;  // stored as "explist"
     std::array<interned<::fdesc>, bucket_count> fdescs;
     key_priority_queue top_sorted;
+
+    // The class file, open while the run may decode features parts from it; its path.
+    std::unique_ptr<object_file> file;
+    std::string file_path;
+    // The class table's record as loaded, and the record of each features part decoded in this run.
+    std::vector<uint8_t> loaded_table;
+    std::map<int32_t, std::vector<uint8_t>> loaded_bodies;
 };

@@ -36,12 +36,16 @@ bool comp_mgr::has_reason(int32_t cls, int32_t reason) const {
 
 // A word of 0 is never kept: a class without reasons has no entry.
 void comp_mgr::set_bit(int32_t cls, int32_t bit) {
-    if (bit != 0) redo_table[cls] |= bit;
+    if (bit == 0) return;
+    int32_t &word = redo_table[cls];
+    if ((word | bit) != word) changed_ = true;
+    word |= bit;
 }
 
 void comp_mgr::clear_bit(int32_t cls, int32_t bit) {
     auto entry = redo_table.find(cls);
     if (entry == redo_table.end()) return;
+    if (entry->second & bit) changed_ = true;
     entry->second &= ~bit;
     if (entry->second == 0) redo_table.erase(entry);
 }
@@ -93,7 +97,7 @@ void comp_mgr::new_class(int32_t cls) {
 }
 
 void comp_mgr::class_dropped(int32_t cls) {
-    redo_table.erase(cls);
+    if (redo_table.erase(cls)) changed_ = true;
     set_reason(cls, 6);
 }
 

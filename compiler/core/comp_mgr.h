@@ -57,6 +57,9 @@ public:
     void mark_creation_clients(int32_t cls);
     void mark_heirs(int32_t cls);
 
+    // A reason was given or taken in this run.
+    bool changed() const override { return changed_; }
+
     const char *class_name() const override { return "comp_mgr"; }
     void write(record_writer &w) const override;
     void read(record_reader &r) override;
@@ -70,4 +73,5 @@ private:
     std::set<int32_t> not_implemented;
     // Class code to reason word; a class without reasons has no entry.
     std::map<int32_t, int32_t> redo_table;
+    bool changed_ = false;
 };

@@ -23,7 +23,10 @@ public:
     void save(const std::string &path);
 
     // ====== Registration during pass 3 ======
-    void set_crnt_class(int32_t cls) { crnt_class = cls; }
+    void set_crnt_class(int32_t cls) {
+        if (cls != crnt_class) crnt_class_changed = true;
+        crnt_class = cls;
+    }
     // Before a class is translated again, and when it is dropped.
     void forget_class(int32_t cls);
     void forget_const_deps(int32_t cls) { const_dep->remove_all_from(cls); }
@@ -58,6 +61,15 @@ public:
     static int32_t seed_of(int32_t cls, int32_t name) { return name * 8192 + cls; }
 
     const char *class_name() const override { return "dep_mgr"; }
+    // A relation or the class being translated changed in this run.
+    bool changed() const override {
+        return crnt_class_changed || const_dep->changed() || inv_attr_dep->changed() ||
+                inv_rout_dep->changed() || sel_attr_dep->changed() || sel_from_class->changed() ||
+                sel_rout_dep->changed();
+    }
     void write(record_writer &w) const override;
     void read(record_reader &r) override;
+
+private:
+    bool crnt_class_changed = false;
 };

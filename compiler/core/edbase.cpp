@@ -76,7 +76,10 @@ void edbase::open(const std::string &cluster, const std::string &group) {
             cluster_state->generation == group_state->generation &&
             trusted(cluster, cluster_files, cluster_count, *cluster_state);
     if (!cluster_trusted) clear(cluster, cluster_files, cluster_count);
-    for (const auto &dir : {group, cluster}) remove_leftovers(dir);
+    // Only a killed run leaves temporary files, and every run deletes both markers as it
+    // opens: a directory whose marker was sound holds none.
+    if (!group_trusted) remove_leftovers(group);
+    if (!cluster_trusted) remove_leftovers(cluster);
     generation = group_trusted ? group_state->generation : fresh_generation();
     group_changed = false;
 }

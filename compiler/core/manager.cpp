@@ -26,6 +26,11 @@ std::shared_ptr<persistent> manager::retrieve(const std::string &path) {
 void manager::store(const std::string &path) {
     if (!loaded) return;
     loaded = false;
+    if (!loaded_record.empty() && rt_bridge::file_exists(path) && !changed()) {
+        loaded_record.clear();
+        loaded_classes.clear();
+        return;
+    }
     if (!loaded_record.empty() && rt_bridge::file_exists(path)) {
         bool known = true;
         class_table old{[&](const std::string &name, const std::string &layout) {

@@ -19,7 +19,9 @@ public:
     // loaded; loaded becomes false in every case.
     void store(const std::string &path);
 
-    // The state differs from the one loaded; a manager that does not tell is taken as changed.
+    // The state may differ from the one loaded: set by the manager's operations that change it.
+    // A manager that does not tell is taken as changed; a changed one is still compared with
+    // the record it was loaded from.
     virtual bool changed() const { return true; }
     // Writes the state at path: the whole manager, unless the manager writes more.
     virtual void save(const std::string &path) { store(path); }

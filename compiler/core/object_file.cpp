@@ -52,6 +52,8 @@ std::shared_ptr<persistent> object_file::decode(const std::vector<uint8_t> &reco
     }
 }
 
+std::vector<uint8_t> object_file::encode(const persistent &record) { return record_writer(classes).encode(record); }
+
 std::vector<int32_t> object_file::keys() { return rt_bridge::object_file_keys(handle); }
 
 std::vector<std::pair<std::string, std::string>> object_file::class_entries() {

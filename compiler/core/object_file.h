@@ -24,6 +24,8 @@ public:
     // The bytes under key; empty when the key holds none.
     std::vector<uint8_t> bytes(int32_t key);
     std::shared_ptr<persistent> decode(const std::vector<uint8_t> &bytes);
+    // The record's bytes with the ids of this file's class table, as put would store them.
+    std::vector<uint8_t> encode(const persistent &record);
     // The keys that hold a record, ascending.
     std::vector<int32_t> keys();
     // The stored name and layout of each class id, from id 2 on.

@@ -23,6 +23,8 @@ public:
     void remove_class(int32_t code);
     // Hands the changed pages to the page manager; the owner calls it before it is stored.
     void flush();
+    // A pair was added or removed in this run.
+    bool changed() const { return image->changed || coimage->changed; }
 
     const char *class_name() const override { return "one2many"; }
     void write(record_writer &w) const override;

@@ -14,11 +14,13 @@ page_mgr::~page_mgr() = default;
 void page_mgr::make(const std::string &state_path, const std::string &page_path) {
     nextpage = 1;
     freelist.clear();
+    numbering_changed = true;
     if (rt_bridge::file_exists(state_path)) {
         object_file state(state_path);
         if (auto old = std::dynamic_pointer_cast<page_mgr>(state.item(1))) {
             freelist = std::move(old->freelist);
             nextpage = old->nextpage;
+            numbering_changed = false;
         }
         state.close();
     }
@@ -30,8 +32,10 @@ int32_t page_mgr::new_page() {
     if (!freelist.empty()) {
         int32_t n = *freelist.begin();
         freelist.erase(freelist.begin());
+        numbering_changed = true;
         return n;
     }
+    numbering_changed = true;
     return nextpage++;
 }
 
@@ -49,7 +53,9 @@ std::vector<int32_t> page_mgr::read_page(int32_t n) {
 
 void page_mgr::write_page(std::vector<int32_t> data, int32_t n) { dirty_pages[n] = std::move(data); }
 
-void page_mgr::free_page(int32_t n) { freelist.insert(n); }
+void page_mgr::free_page(int32_t n) {
+    if (freelist.insert(n).second) numbering_changed = true;
+}
 
 // Saved once per run, by edbase::close, after every owner flushed its relations.
 void page_mgr::save(const std::string &state_path) {
@@ -62,9 +68,11 @@ void page_mgr::save(const std::string &state_path) {
     pagefile->close();
     pagefile.reset();
     dirty_pages.clear();
+    if (!numbering_changed && rt_bridge::file_exists(state_path)) return;
     object_file state(state_path, object_file::truncate);
     state.put(1, *this);
     state.close();
+    numbering_changed = false;
 }
 
 void page_mgr::write(record_writer &w) const {

@@ -34,6 +34,8 @@ private:
     std::map<int32_t, std::vector<int32_t>> dirty_pages;
     std::set<int32_t> freelist;
     int32_t nextpage = 1;
+    // A page was numbered or freed in this run, or the state has no file yet.
+    bool numbering_changed = true;
     std::unique_ptr<object_file> pagefile;
 };
 

@@ -37,6 +37,7 @@ bool pages::place(int32_t x, int32_t y) {
 void pages::put(int32_t x, int32_t y) {
     int32_t n = size();
     if (!place(x, y)) return;
+    changed = true;
     pairs = n + 1;
     if (pairs > static_cast<int64_t>(modulus) * page::capacity) grow();
 }
@@ -63,6 +64,7 @@ void pages::remove(int32_t x, int32_t y) {
     if (!p || !p->has(x, y)) return;
     int32_t n = size();
     p->remove(x, y);
+    changed = true;
     pairs = n - 1;
     if (p->is_empty()) {
         p->free_chain();
@@ -76,9 +78,11 @@ std::vector<int32_t> pages::item(int32_t x) {
 }
 
 void pages::remove_class(int32_t code) {
+    int32_t before = size();
     for (auto &p : slots)
         if (p) p->remove_class(code);
     pairs = -1;
+    if (size() != before) changed = true;
 }
 
 void pages::flush() {

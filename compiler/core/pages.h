@@ -11,6 +11,7 @@ class pages : public persistent {
 public:
     int32_t modulus = 0;
     std::vector<std::shared_ptr<page>> slots;  // null where no page exists yet
+    bool changed = false;  // a pair was added or removed in this run; not stored
 
     void make(int32_t n);
     void put(int32_t x, int32_t y);

@@ -10,17 +10,14 @@
 #include "rt_bridge.h"
 #include "ulc_exception.h"
 
-static persistent_class<str_mgr>
-        registered("str_mgr", "class_to_code code_to_class code_to_str loaded next_cid next_sid str_to_code");
+static persistent_class<str_mgr> registered("str_mgr", "class_texts loaded string_texts");
 
 void str_mgr::make(const std::string &path) {
     auto old = std::dynamic_pointer_cast<str_mgr>(retrieve(path));
     if (old) {
+        class_texts = std::move(old->class_texts);
+        string_texts = std::move(old->string_texts);
         class_to_code = std::move(old->class_to_code);
-        code_to_class = std::move(old->code_to_class);
-        code_to_str = std::move(old->code_to_str);
-        next_cid = old->next_cid;
-        next_sid = old->next_sid;
         str_to_code = std::move(old->str_to_code);
     }
     export_to_c();
@@ -42,28 +39,31 @@ void str_mgr::export_to_c() { nm_init(*this); }
 int32_t str_mgr::class_code(const std::string &name) {
     auto it = class_to_code.find(name);
     if (it != class_to_code.end()) return it->second;
-    if (next_cid > max_class_code) too_many("class names", max_class_code);
-    class_to_code.emplace(name, next_cid);
-    code_to_class.emplace(next_cid, name);
+    auto code = static_cast<int32_t>(class_texts.size()) + 1;
+    if (code > max_class_code) too_many("class names", max_class_code);
+    class_to_code.emplace(name, code);
+    class_texts.push_back(name);
     changed_ = true;
-    return next_cid++;
+    return code;
 }
 
 int32_t str_mgr::string_code(const std::string &text) {
     auto it = str_to_code.find(text);
     if (it != str_to_code.end()) return it->second;
-    if (next_sid > max_string_code) too_many("names and texts", max_string_code - first_string_code + 1);
-    str_to_code.emplace(text, next_sid);
-    code_to_str.emplace(next_sid, text);
+    auto code = static_cast<int32_t>(string_texts.size()) + first_string_code;
+    if (code > max_string_code) too_many("names and texts", max_string_code - first_string_code + 1);
+    str_to_code.emplace(text, code);
+    string_texts.push_back(text);
     changed_ = true;
-    return next_sid++;
+    return code;
 }
 
 std::optional<std::string> str_mgr::string_of(int32_t code) const {
-    const auto &table = code >= 8192 ? code_to_str : code_to_class;
-    auto it = table.find(code);
-    if (it == table.end()) return std::nullopt;
-    return it->second;
+    bool is_string = code >= 8192;
+    const auto &texts = is_string ? string_texts : class_texts;
+    int64_t at = int64_t{code} - (is_string ? first_string_code : 1);
+    if (at < 0 || at >= static_cast<int64_t>(texts.size())) return std::nullopt;
+    return texts[static_cast<size_t>(at)];
 }
 
 // An integer as "%d" does it. A real in the shortest form that reads back to the same double,
@@ -104,72 +104,34 @@ int32_t str_mgr::character_of(int32_t code) const {
 
 // ====== Stored form ======
 
-static void write_names(record_writer &w, const std::map<std::string, int32_t> &t) {
-    w.integer(static_cast<int32_t>(t.size()));
-    for (const auto &[text, code] : t) {
-        w.string(text);
-        w.integer(code);
-    }
+static void write_texts(record_writer &w, const std::vector<std::string> &texts) {
+    w.integer(static_cast<int32_t>(texts.size()));
+    for (const auto &text : texts) w.string(text);
 }
 
-static void write_codes(record_writer &w, const std::map<int32_t, std::string> &t) {
-    w.integer(static_cast<int32_t>(t.size()));
-    for (const auto &[code, text] : t) {
-        w.integer(code);
-        w.string(text);
+// The codes by text, from the texts by code; a text stored twice would have two codes.
+static void read_texts(record_reader &r, std::vector<std::string> &texts,
+                       std::unordered_map<std::string, int32_t> &codes, int32_t first, int32_t last) {
+    size_t n = r.checked_count(r.integer(), 4);
+    if (n > static_cast<size_t>(last - first + 1)) throw damaged_record("more name codes than there can be");
+    texts.resize(n);
+    codes.clear();
+    codes.reserve(n);
+    for (size_t i = 0; i < n; i++) {
+        texts[i] = r.string();
+        if (!codes.emplace(texts[i], first + static_cast<int32_t>(i)).second)
+            throw damaged_record("a name stored with two codes");
     }
-}
-
-static std::map<std::string, int32_t> read_names(record_reader &r) {
-    std::map<std::string, int32_t> t;
-    for (size_t n = r.checked_count(r.integer(), 8); n > 0; n--) {
-        std::string text = r.string();
-        t.emplace(std::move(text), r.integer());
-    }
-    return t;
-}
-
-static std::map<int32_t, std::string> read_codes(record_reader &r) {
-    std::map<int32_t, std::string> t;
-    for (size_t n = r.checked_count(r.integer(), 8); n > 0; n--) {
-        int32_t code = r.integer();
-        t.emplace(code, r.string());
-    }
-    return t;
-}
-
-// Each pair of tables must be inverse, and the codes exactly first..next - 1:
-// anything else would hand out a code twice.
-static void check_inverse(const std::map<std::string, int32_t> &to_code,
-                          const std::map<int32_t, std::string> &to_text, int32_t first, int32_t next) {
-    bool sound = to_code.size() == to_text.size() && next >= first &&
-            static_cast<size_t>(next - first) == to_text.size() &&
-            (to_text.empty() || (to_text.begin()->first == first && to_text.rbegin()->first == next - 1));
-    for (auto it = to_code.begin(); sound && it != to_code.end(); ++it) {
-        auto back = to_text.find(it->second);
-        sound = back != to_text.end() && back->second == it->first;
-    }
-    if (!sound) throw damaged_record("name code tables disagree");
 }
 
 void str_mgr::write(record_writer &w) const {
-    write_names(w, class_to_code);
-    write_codes(w, code_to_class);
-    write_codes(w, code_to_str);
+    write_texts(w, class_texts);
     w.boolean(loaded);
-    w.integer(next_cid);
-    w.integer(next_sid);
-    write_names(w, str_to_code);
+    write_texts(w, string_texts);
 }
 
 void str_mgr::read(record_reader &r) {
-    class_to_code = read_names(r);
-    code_to_class = read_codes(r);
-    code_to_str = read_codes(r);
+    read_texts(r, class_texts, class_to_code, 1, max_class_code);
     loaded = r.boolean();
-    next_cid = r.integer();
-    next_sid = r.integer();
-    str_to_code = read_names(r);
-    check_inverse(class_to_code, code_to_class, 1, next_cid);
-    check_inverse(str_to_code, code_to_str, first_string_code, next_sid);
+    read_texts(r, string_texts, str_to_code, first_string_code, max_string_code);
 }

@@ -2,7 +2,8 @@
 // from 1, every other text a string code from 8193; the codes stay the same from run to run.
 #pragma once
 #include <cstdint>
-#include <map>
+#include <unordered_map>
+#include <vector>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,11 +51,11 @@ public:
 private:
     void export_to_c();
 
-    std::map<std::string, int32_t> class_to_code;
-    std::map<int32_t, std::string> code_to_class;
-    std::map<int32_t, std::string> code_to_str;
-    int32_t next_cid = 1;
-    int32_t next_sid = first_string_code;
-    std::map<std::string, int32_t> str_to_code;
+    // The texts by code: class code c at c - 1, string code s at s - first_string_code. Only
+    // they are stored; the codes by text are rebuilt from them.
+    std::vector<std::string> class_texts;
+    std::vector<std::string> string_texts;
+    std::unordered_map<std::string, int32_t> class_to_code;
+    std::unordered_map<std::string, int32_t> str_to_code;
     bool changed_ = false;
 };

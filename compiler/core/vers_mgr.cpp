@@ -114,6 +114,7 @@ void vers_mgr::forget_seed(int32_t seed) {
 }
 
 void vers_mgr::forget_class(int32_t cls) {
+    touched = true;
     for (auto *r : {&is_redef_by, &is_select_by, &has_version}) (*r)->remove_class(cls);
     auto of_class = [cls](int32_t seed) { return class_of(seed) == cls; };
     std::erase_if(is_unique, of_class);
@@ -168,6 +169,7 @@ std::shared_ptr<versions> vers_mgr::collected(int32_t seed) {
 }
 
 bool vers_mgr::update_routine(int32_t seed) {
+    touched = true;
     if (is_unique.count(seed)) return true;
     if (rout_select.count(seed)) return false;
     int32_t cls = class_of(seed);
@@ -193,6 +195,7 @@ bool vers_mgr::update_routine(int32_t seed) {
 }
 
 bool vers_mgr::update_attribute(int32_t seed) {
+    touched = true;
     int32_t cls = class_of(seed);
     if (mgrs::env().optimize) {
         cl_desc *d = in_system(cls);
@@ -222,6 +225,7 @@ std::shared_ptr<versions> vers_mgr::selection_of(int32_t seed) const {
 }
 
 void vers_mgr::set_selection_type(int32_t seed, ref<s_type> type) {
+    touched = true;
     if (auto set = selection_of(seed)) set->set_type(std::move(type));
 }
 
@@ -258,6 +262,7 @@ std::optional<std::vector<int32_t>> vers_mgr::redefinitions_of(int32_t cls, int3
 // Every seed that had a derived entry is visited again; a seed whose feature left the system
 // is dropped, and its dependents are touched so that their calls are checked again.
 void vers_mgr::reselect() {
+    touched = true;
     auto old_unique = std::move(is_unique);
     auto old_rout = std::move(rout_select);
     auto old_attr = std::move(attr_select);

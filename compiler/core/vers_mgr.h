@@ -54,7 +54,10 @@ public:
     void forget_seed(int32_t seed);
     // A class that left the system: its links and every table entry of its seeds.
     void forget_class(int32_t cls);
-    void set_reselect_pending() { reselect_pending = true; }
+    void set_reselect_pending() {
+        touched = true;
+        reselect_pending = true;
+    }
 
     // ====== Versions ======
     int32_t app_version_of(int32_t seed) const { return lookup_version(app_version, seed); }
@@ -75,6 +78,11 @@ public:
     // After pass 2: rebuilds every derived entry and turns changed versions into reasons.
     void reselect();
 
+    // A link or a derived table was changed in this run.
+    bool changed() const override {
+        return touched || has_version->changed() || is_redef_by->changed() || is_select_by->changed();
+    }
+
     const char *class_name() const override { return "vers_mgr"; }
     void write(record_writer &w) const override;
     void read(record_reader &r) override;
@@ -86,4 +94,6 @@ private:
     // The selector dependencies of the class's attribute sets, from the sets it has now.
     void renew_sel_from_class(int32_t cls);
     void collect_redefined(int32_t seed, std::set<int32_t> &found) const;
+
+    bool touched = false;  // an operation on the derived tables ran in this run
 };

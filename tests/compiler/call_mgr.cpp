@@ -70,10 +70,10 @@ TEST(call_mgr, reachable_set_follows_calls_and_versions_and_its_changes_mark_cla
     record(c);
     EXPECT_EQ(recompiled(c), (std::set<int32_t>{1, 2, 3, 4, 5}));
     EXPECT_EQ(c.reachable, first_reach);
-    EXPECT_TRUE(c.changed);
+    EXPECT_TRUE(c.reachable_changed);
 
     EXPECT_EQ(recompiled(c), std::set<int32_t>{});
-    EXPECT_FALSE(c.changed);
+    EXPECT_FALSE(c.reachable_changed);
 
     c.add_interface(2, unused);  // kept reachable like the root
     EXPECT_EQ(recompiled(c), (std::set<int32_t>{2, 5}));
@@ -87,7 +87,7 @@ TEST(call_mgr, reachable_set_follows_calls_and_versions_and_its_changes_mark_cla
     c.set_caller(1, make);  // a bound call of a feature without versions changes no routine
     c.add_selection(4, x);
     EXPECT_EQ(recompiled(c), std::set<int32_t>{});
-    EXPECT_TRUE(c.changed);
+    EXPECT_TRUE(c.reachable_changed);
     EXPECT_TRUE(c.reachable.count(-seed(4, x)));
 }
 
@@ -154,7 +154,7 @@ TEST(call_mgr, graph_and_reachable_set_reloaded_in_a_new_process_equal) {
                 std::set<int32_t> expected = first_reach;
                 expected.insert(seed(9, k));
                 if (c.reachable != expected || c.interface != std::set<int32_t>{seed(9, k)}) _exit(1);
-                if (!recompiled(c).empty() || c.changed) _exit(2);
+                if (!recompiled(c).empty() || c.reachable_changed) _exit(2);
                 if (c.calls->image_of(seed(2, unused)) != std::vector<int32_t>{seed(5, k)}) _exit(3);
                 _exit(0);
             },

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <sstream>
 
@@ -51,6 +52,7 @@ std::string printed(const fdesc &f) {
 
 // Everything a descriptor keeps, one field after the other.
 std::string printed(const cl_desc &d) {
+    d.need_body();
     std::ostringstream s;
     s << text(d.name) << " base " << text(d.base_class) << " depth " << d.depth << " attrs " << d.attr_count
       << " mark " << d.mark << (d.used ? " used" : "") << (d.changed ? " changed" : "")
@@ -88,11 +90,13 @@ ref<s_crlist> clause(std::vector<int> clients, std::vector<int> features) {
     return f;
 }
 
-// In a new process: the stored database prints as the one stored, and equal values are one object
-// in the descriptors and in the interning sets alike. The answer is the exit status.
+// In a new process: the stored database prints as the one stored, and equal interned values are
+// one object in the descriptors and in the interning sets alike, also across classes whose features
+// were decoded one by one. The answer is the exit status.
 int check_reloaded(const std::vector<int32_t> &all, const std::string &before, int32_t circle,
                    int32_t shape) {
-    class_mgr reloaded;
+    // The descriptors decode their features through the run's class database.
+    class_mgr &reloaded = mgrs::class_mgr();
     reloaded.make("classes.db");
     std::string after;
     for (int32_t c : all) after += printed(*reloaded.known(c));
@@ -108,7 +112,7 @@ int check_reloaded(const std::vector<int32_t> &all, const std::string &before, i
     if (reloaded.intern_explist({}) != c.creation_procs[1].second) return 5;
     auto copy = std::make_shared<fdesc>(*c.feat_list.at(str("area")));
     if (reloaded.intern_fdesc(copy) != c.feat_list.at(str("area"))) return 6;
-    if (c.parent_types[0] != s.classtype) return 7;
+    if (!c.parent_types[0]->same(s.classtype.get())) return 7;
     return 0;
 }
 
@@ -190,6 +194,46 @@ TEST_F(class_db, descriptors_reloaded_in_a_new_process_print_alike_and_stay_shar
     db().store("classes.db");
 
     EXPECT_EXIT(_exit(check_reloaded(all, before, circle, shape)), ::testing::ExitedWithCode(0), "");
+}
+
+std::string file_bytes(const char *path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// In a new process: a reload decodes a class's features only when a query needs them, a store
+// that follows leaves the file as it was, and a changed class is stored and read back. The
+// answer is the exit status.
+int check_features_on_demand(int32_t shape, const std::string &stored) {
+    class_mgr &reloaded = mgrs::class_mgr();
+    reloaded.make("classes.db");
+    if (!reloaded.known(shape)->body_pending) return 1;
+    reloaded.store("classes.db");
+    if (file_bytes("classes.db") != stored) return 2;
+    reloaded.make("classes.db");
+    if (!reloaded.has_feature(shape, str("sides")) || reloaded.known(shape)->body_pending) return 3;
+    reloaded.store("classes.db");
+    if (file_bytes("classes.db") != stored) return 4;
+    reloaded.make("classes.db");
+    ::flags &corners = feature(shape, "corners");
+    corners.set_attribute();
+    reloaded.put_feature(shape, corners);
+    reloaded.store("classes.db");
+    reloaded.make("classes.db");
+    if (!reloaded.has_feature(shape, str("corners")) || !reloaded.has_feature(shape, str("sides"))) return 5;
+    return 0;
+}
+
+TEST_F(class_db, features_are_decoded_when_used_and_stored_only_when_changed) {
+    int32_t shape = derive("shape", {"any"});
+    derive("any", {"general"});
+    ::flags &sides = feature(shape, "sides");
+    sides.set_routine();
+    db().put_feature(shape, sides);
+    db().top_sort();
+    db().store("classes.db");
+    EXPECT_EXIT(_exit(check_features_on_demand(shape, file_bytes("classes.db"))), ::testing::ExitedWithCode(0),
+                "");
 }
 
 TEST_F(class_db, feature_order_counts_every_field_and_the_obsolete_message) {

@@ -123,7 +123,7 @@ std::vector<std::string> rewritten(const snapshot &before, const snapshot &after
 
 // What every run writes: "link.dat" and "make.dat" (the lists are written whole on each run),
 // the database marker (removed when the database is opened, written when it is saved) and the
-// file of every manager the run loaded. The run-time header is copied only when it differs, so
+// database files, which a run that changes anything may write. The run-time header is copied only when it differs, so
 // a build by make compiles nothing again for it.
 std::vector<std::string> written_every_run(const snapshot &s) {
     std::vector<std::string> names = {"link.dat", "make.dat", "dbase.ver"};
@@ -298,8 +298,9 @@ TEST_F(incremental_runs, every_form_builds_and_runs) {
         }
 }
 
-// A rerun with nothing changed translates nothing and rewrites no file but those that every run
-// writes, and those with the same bytes; the build then compiles nothing.
+// A rerun with nothing changed translates nothing and rewrites no file but the lists and the
+// markers, and those with the same bytes: no database file is written again. The build then
+// compiles nothing.
 TEST_F(incremental_runs, a_rerun_rewrites_nothing) {
     compile();
     EXPECT_EQ(build_and_run(), clean_output);
@@ -308,10 +309,10 @@ TEST_F(incremental_runs, a_rerun_rewrites_nothing) {
     run_result r = compile();
     EXPECT_TRUE(translated(r.out).empty()) << r.out;
     EXPECT_NE(r.out.find("Pass 3 : 0/"), std::string::npos) << r.out;
-    EXPECT_EQ(rewritten(cluster, snapshot_of("prog.p"), written_every_run(cluster), {"compile.dat"}),
+    const std::vector<std::string> lists_and_marker = {"link.dat", "make.dat", "dbase.ver"};
+    EXPECT_EQ(rewritten(cluster, snapshot_of("prog.p"), lists_and_marker, {"compile.dat"}),
               std::vector<std::string>{});
-    EXPECT_EQ(rewritten(group, snapshot_of("prog.pdb"), written_every_run(group)),
-              std::vector<std::string>{});
+    EXPECT_EQ(rewritten(group, snapshot_of("prog.pdb"), lists_and_marker), std::vector<std::string>{});
     EXPECT_EQ(rewritten(here, snapshot_of("."), {"ulcb.inp"}, {"run.out", "run.err", "proc.out"}),
               std::vector<std::string>{});
     EXPECT_EQ(listed("prog.p/compile.dat"), std::vector<std::string>{});
