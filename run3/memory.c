@@ -75,10 +75,12 @@ static ECDESC none_descriptor;
 
 /* ====== Size classes, chunks and segments ======
    A chunk holds blocks of one size class in address order behind its header. A free block
-   has type word and epoch 0 and its link word holds the next free block. Chunks are carved
-   from segments, large blocks mapped from the system; a chunk that a sweep finds empty goes
-   to its size class's spare list, and a segment none of whose chunks holds blocks is taken
-   out of the spare lists whole, kept idle for any size class or given back to the system. */
+   has type word and epoch 0 and its link word holds the next free block; the blocks of the
+   newest chunk that were not yet handed out hold what their last use left, and a collection
+   makes them free blocks. Chunks are carved from segments, large blocks mapped from the
+   system; a chunk that a sweep finds empty goes to its size class's spare list, and a segment
+   none of whose chunks holds blocks is taken out of the spare lists whole, kept idle for any
+   size class or given back to the system. */
 typedef struct segment {
     struct segment *next;    /* in the list of idle segments */
     size_t          size;    /* bytes mapped */
@@ -360,20 +362,25 @@ void RTMM_collection_off (void) { collection_on = false; }
 size_t RTMM_collections (void) { return collections; }
 
 /* ====== Marking ======
-   No recursion and no extra memory: the link words of the grey objects form the work stack,
-   whose bottom is the address of `sentinel`, which no object has. Every object popped adds
-   its block, and a storage area its owned element storage, to the live bytes. */
+   No recursion and no extra memory: the last grey object found is held aside and marked next,
+   so that a chain of objects is followed without the stack; the link words of the other grey
+   objects form the work stack, whose bottom is the address of `sentinel`, which no object
+   has. Every object marked adds its block, and a storage area its owned element storage, to
+   the live bytes. */
 static char sentinel;
 #define STACK_BOTTOM ((RTMM_header *) (void *) &sentinel)
-static RTMM_header *top;
+static RTMM_header *top, *held;
 
 static inline void visit (OBJREF x) {
     if (x == NULL) return;
     RTMM_header *h = RTMM_HDR (x);
     if (h->epoch != RTMM_epoch) {
         h->epoch = RTMM_epoch;
-        h->link = top;
-        top = h;
+        if (held != NULL) {
+            held->link = top;
+            top = held;
+        }
+        held = h;
     }
 }
 
@@ -384,20 +391,37 @@ static size_t area_storage (const char *obj, const area_layout *a) {
     return (size_t) n * a->element;
 }
 
+/* What marking needs of the type of the object before is kept at hand: objects of one type
+   often follow each other (a list), and the next one is then marked without waiting for the
+   loads of its descriptor. */
 static void mark_from (OBJREF x) {
-    RTMM_header *h = RTMM_HDR (x);
-    size_t       bytes = 0;
+    RTMM_header   *h = RTMM_HDR (x);
+    size_t         bytes = 0, size = 0;
+    unsigned       type = UINT16_MAX + 1u;
+    uint8_t        flags = 0;
+    const INTEGER *references = NULL;
     h->epoch = RTMM_epoch;
-    h->link = STACK_BOTTOM;
-    top = h;
-    while (top != STACK_BOTTOM) {
-        RTMM_header *o = top;
-        top = o->link;
+    held = h;
+    top = STACK_BOTTOM;
+    for (;;) {
+        RTMM_header *o = held;
+        if (o != NULL)
+            held = NULL;
+        else if (top != STACK_BOTTOM) {
+            o = top;
+            top = o->link;
+        } else
+            break;
         o->link = NULL;
-        char         *obj = (char *) (o + 1);
-        const ECDESC *d = RTMM_descriptors[o->type];
-        bytes += (size_t) ((d->f3 + HEADER_SIZE + 7) & ~7);
-        uint8_t flags = type_flags[o->type];
+        char *obj = (char *) (o + 1);
+        if (o->type != type) {
+            const ECDESC *d = RTMM_descriptors[o->type];
+            type = o->type;
+            size = (size_t) ((d->f3 + HEADER_SIZE + 7) & ~7);
+            flags = type_flags[type];
+            references = d->f5;
+        }
+        bytes += size;
         if (flags & TYPE_AREA) {
             const area_layout *a = &areas[flags >> AREA_SHIFT];
             bytes += area_storage (obj, a);
@@ -408,9 +432,8 @@ static void mark_from (OBJREF x) {
                 continue;
             }
         }
-        const INTEGER *offsets = d->f5;
-        if (offsets != NULL)
-            for (; *offsets >= 0; offsets++) visit (*(OBJREF *) (obj + *offsets));
+        if (references != NULL)
+            for (const INTEGER *r = references; *r >= 0; r++) visit (*(OBJREF *) (obj + *r));
     }
     live_bytes += bytes;
 }
@@ -711,20 +734,6 @@ __attribute__ ((noinline)) static RTMM_header *refill (size_class *c) {
     return h;
 }
 
-/* Zeroes the attributes of a new object; small ones in line. */
-static inline void zero_attributes (uint64_t *w, size_t bytes) {
-    switch (bytes / 8) {
-        case 6: w[5] = 0; /* fall through */
-        case 5: w[4] = 0; /* fall through */
-        case 4: w[3] = 0; /* fall through */
-        case 3: w[2] = 0; /* fall through */
-        case 2: w[1] = 0; /* fall through */
-        case 1: w[0] = 0; /* fall through */
-        case 0: break;
-        default: memset (w, 0, bytes);
-    }
-}
-
 /* Runs the initialiser and the creation hook of a new object, which may allocate, with the
    object held by a frame linked at the end of the frame chain; the hook's own frame hangs
    from that one, so its locals are seen too. */
@@ -763,7 +772,7 @@ OBJREF RTMM_create (ECDESC *d) {
     h->epoch = RTMM_epoch;
     h->type = (uint16_t) type;
     OBJREF object = h + 1;
-    zero_attributes (object, (size_t) (c->block_size - HEADER_SIZE));
+    memset (object, 0, (size_t) (c->block_size - HEADER_SIZE));
     uint8_t flags = type_flags[type];
     if (flags & TYPE_HELD)
         initialise_held (d, object, flags);
