@@ -102,10 +102,6 @@ void set_up(ECDESC &cd, ECDESC &ecd, INTEGER number, INTEGER size, const char *n
 
 void rt_bridge::start(int argc, char **argv) {
     RT_start(argc, argv);
-    // The compiler's database files are written once and read back in the same run: a page
-    // cache of 32 MB keeps a system of some thousand classes in memory, where the default
-    // quarter megabyte made every record go to the file and back.
-    RTCM_page_limit = 16384;
     static INTEGER string_offsets[] = {offsetof(string_attributes, count),
                                        offsetof(string_attributes, h_code),
                                        offsetof(string_attributes, special)};
