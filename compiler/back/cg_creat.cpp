@@ -35,8 +35,8 @@ ref<i_code> cg_creat::translate(const s_create &st) const {
 
     ref<s_type> ct = st.type ? st.type : entity_type;
     if (st.type && types.is_expanded(st.type.get())) errors.vgcc3_creation_type_nonconforming();
-    if (dynamic_cast<const s_g_type *>(ct.get())) errors.vgcc1_formal_generic_creation();
-    if (dynamic_cast<const s_a_type *>(ct.get())) errors.vgcc3_creation_type_nonconforming();
+    if (type_cast<s_g_type>(ct.get())) errors.vgcc1_formal_generic_creation();
+    if (type_cast<s_a_type>(ct.get())) errors.vgcc3_creation_type_nonconforming();
     if (!types.conforms(ct.get(), entity_type.get())) errors.vgcc3_creation_type_nonconforming();
     int32_t c = ct->identifier % 8192;
     if (classes.deferred_status(c)) errors.vgcc2_deferred_creation_type();

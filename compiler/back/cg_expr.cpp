@@ -1,6 +1,7 @@
 #include "cg_expr.h"
 
 #include <memory>
+#include <typeinfo>
 
 #include "call_mgr.h"
 #include "caster.h"
@@ -59,16 +60,20 @@ const ref<i_code> &cg_expr::void_code() {
 
 i_result cg_expr::translate(const s_expr &e) {
     take_address = false;
-    if (auto c = dynamic_cast<const s_c_expr *>(&e)) return translate_constant(*c);
-    if (auto d = dynamic_cast<const s_d_expr *>(&e)) {
-        if (d->feature_part == globals::infix_eq_code() || d->feature_part == globals::infix_ne_code())
-            return globals::equality().translate(*d);
-        return translate_call(*d);
+    // The expression records have no heirs, so their exact type tells them apart, at a
+    // fraction of what a dynamic_cast costs at every node.
+    const std::type_info &kind = typeid(e);
+    if (kind == typeid(s_c_expr)) return translate_constant(static_cast<const s_c_expr &>(e));
+    if (kind == typeid(s_d_expr)) {
+        const auto &d = static_cast<const s_d_expr &>(e);
+        if (d.feature_part == globals::infix_eq_code() || d.feature_part == globals::infix_ne_code())
+            return globals::equality().translate(d);
+        return translate_call(d);
     }
-    if (auto n = dynamic_cast<const s_e_expr *>(&e)) return translate_names(*n);
-    if (auto i = dynamic_cast<const s_i_expr *>(&e)) return translate_identifier(i->identifier);
-    if (auto p = dynamic_cast<const s_p_expr *>(&e)) return translate_address(*p);
-    if (auto t = dynamic_cast<const s_t_expr *>(&e)) return translate_manifest_array(*t);
+    if (kind == typeid(s_e_expr)) return translate_names(static_cast<const s_e_expr &>(e));
+    if (kind == typeid(s_i_expr)) return translate_identifier(static_cast<const s_i_expr &>(e).identifier);
+    if (kind == typeid(s_p_expr)) return translate_address(static_cast<const s_p_expr &>(e));
+    if (kind == typeid(s_t_expr)) return translate_manifest_array(static_cast<const s_t_expr &>(e));
     return {};
 }
 

@@ -9,7 +9,7 @@ h_attr::h_attr(int32_t identifier, ref<s_type> type)
     : identifier(identifier), type(std::move(type)), name_(globals::str_mgr().text_of(identifier)) {}
 
 int32_t h_attr::type_code() const {
-    if (auto b = dynamic_cast<const s_b_type *>(type.get())) return b->bits() * 8192 + b->identifier;
+    if (auto b = type_cast<s_b_type>(type.get())) return b->bits() * 8192 + b->identifier;
     return type ? type->identifier : 0;
 }
 
@@ -17,7 +17,7 @@ bool h_attr::is_basic() const { return printer::is_basic(type_code()); }
 
 bool h_attr::is_pointer() const { return printer::is_pointer(type_code()); }
 
-bool h_attr::is_bits() const { return dynamic_cast<const s_b_type *>(type.get()) != nullptr; }
+bool h_attr::is_bits() const { return type_cast<s_b_type>(type.get()) != nullptr; }
 
 bool h_attr::is_expanded() const { return type && globals::type_mgr().is_expanded(type.get()); }
 

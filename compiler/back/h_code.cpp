@@ -1,5 +1,7 @@
 #include "h_code.h"
 
+#include <algorithm>
+
 #include "class_mgr.h"
 #include "fl_fdesc.h"
 #include "globals.h"
@@ -14,6 +16,7 @@
 void h_code::make(int32_t c) {
     classname = c;
     attributes.clear();
+    sorted = false;
     symtab &st = globals::symtab();
     for (const auto &f : globals::class_mgr().attributes(c)) {
         if (!(f->sig_info & fl_fdesc::signature_loaded)) f->adapt_to_type(st.classtype, st.classname);
@@ -25,10 +28,15 @@ void h_code::add_attribute(int32_t name, ref<s_type> type) {
     h_attr a(name, std::move(type));
     if (a.type) globals::i_class().add_classdesc(a.type->identifier);
     attributes.push_back(std::move(a));
+    sorted = false;
 }
 
 void h_code::sort_attributes() {
+    if (sorted) return;
     heap_sort(attributes, [](const h_attr &a, const h_attr &b) { return b < a; });
+    sorted = std::adjacent_find(attributes.begin(), attributes.end(), [](const h_attr &a, const h_attr &b) {
+                 return !(a < b);
+             }) == attributes.end();
 }
 
 std::string h_code::class_text() const { return globals::str_mgr().text_of(classname); }

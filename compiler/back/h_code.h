@@ -35,4 +35,8 @@ public:
 private:
     void sort_attributes();
     std::string class_text() const;
+
+    // The attributes are in name order and no two names are equal, so that sorting them again
+    // would change nothing: the writers of one class sort only once.
+    bool sorted = false;
 };

@@ -5,6 +5,8 @@
 
 #include "s_ref.h"
 
+class i_const;
+
 class i_code : public std::enable_shared_from_this<i_code> {
 public:
     explicit i_code(int level = 0) : level(level) {}
@@ -28,6 +30,8 @@ public:
     // Registers with the symbol table every selector look-up on Current that the
     // routine's prolog may compute once.
     virtual void collect_attributes() const {}
+    // The node as a constant, null for any other node: the folding asks it of every operand.
+    virtual const i_const *as_constant() const { return nullptr; }
 
     // Both are variable nodes denoting the same variable.
     static bool same_variable(const i_code *a, const i_code *b);

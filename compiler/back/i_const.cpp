@@ -7,7 +7,7 @@
 #include "str_mgr.h"
 
 const i_const *i_const::of_class(const ref<i_code> &code, int32_t class_code) {
-    auto k = dynamic_cast<const i_const *>(code.get());
+    const i_const *k = code ? code->as_constant() : nullptr;
     return k != nullptr && k->type.class_code() == class_code ? k : nullptr;
 }
 

@@ -21,6 +21,7 @@ public:
     void set_elsp() { elsp = true; }
     void print(int indent) const override;
     bool is_simple() const override { return true; }
+    const i_const *as_constant() const override { return this; }
     // A STRING or BIT constant makes a new object each time it is evaluated.
     bool must_protect() const override;
 

@@ -26,7 +26,7 @@ namespace {
 // stands for its constraint.
 int32_t declared_type_code(const s_type *t) {
     if (t == nullptr) return 0;
-    if (auto g = dynamic_cast<const s_g_type *>(t))
+    if (auto g = type_cast<s_g_type>(t))
         return g->constraint ? declared_type_code(g->constraint.get()) : globals::any_class_code();
     return t->identifier;
 }

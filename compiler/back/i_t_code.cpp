@@ -15,7 +15,7 @@ void i_t_code::collect_attributes() const {
 
 ref<i_code> i_t_code::converted_element(size_t i) const {
     ref<s_type> element_type;
-    if (auto g = std::dynamic_pointer_cast<const s_gctype>(type); g && !g->actual_generics.empty()) {
+    if (auto g = type_pointer_cast<const s_gctype>(type); g && !g->actual_generics.empty()) {
         element_type = g->actual_generics[0];
     } else {
         int32_t c = type ? type->identifier % 8192 : 0, basic = 0;

@@ -7,14 +7,14 @@
 
 i_type i_type::make(const s_type *t) {
     if (t == nullptr) return i_type();
-    if (auto g = dynamic_cast<const s_g_type *>(t)) return make(g->constraint.get());
-    if (auto b = dynamic_cast<const s_b_type *>(t))
+    if (auto g = type_cast<s_g_type>(t)) return make(g->constraint.get());
+    if (auto b = type_cast<s_b_type>(t))
         return i_type(b->bits() * 8192 + t->identifier % 8192, globals::type_mgr().is_expanded(t));
     return i_type(t->identifier, globals::type_mgr().is_expanded(t));
 }
 
 int32_t i_type::class_of(const s_type *t) {
-    if (auto g = dynamic_cast<const s_g_type *>(t)) return g->constraint ? class_of(g->constraint.get()) : 0;
+    if (auto g = type_cast<s_g_type>(t)) return g->constraint ? class_of(g->constraint.get()) : 0;
     return t ? t->identifier % 8192 : 0;
 }
 

@@ -2,7 +2,7 @@
 // beside it, and the names and types of generated C.
 #include "printer.h"
 
-#include <cstdio>
+#include <charconv>
 #include <cstring>
 #include <utility>
 
@@ -175,8 +175,8 @@ void printer::new_line() { put_string("\n"); }
 
 void printer::put_integer(long n) {
     char text[24];
-    int k = std::snprintf(text, sizeof text, "%ld", n);
-    put_string(std::string_view(text, static_cast<size_t>(k)));
+    char *end = std::to_chars(text, text + sizeof text, n).ptr;
+    put_string(std::string_view(text, static_cast<size_t>(end - text)));
 }
 
 void printer::indent(int n) {

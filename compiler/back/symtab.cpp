@@ -84,7 +84,7 @@ void symtab::set_routine(int32_t name, bool rescue, bool external, ref<s_type> r
     if (type) check_declaration(*type, 0, featurename);
     for (const auto &a : arguments) {
         if (int32_t c = i_type::class_of(a->type.get())) globals::i_class().add_classdesc(c);
-        if (dynamic_cast<const s_s_type *>(a->type.get()) == nullptr) argtemp++;
+        if (type_cast<s_s_type>(a->type.get()) == nullptr) argtemp++;
         check_declaration(*a->type, a->line_number, a->identifier);
     }
 }
@@ -99,7 +99,7 @@ void symtab::set_locals(ref_list<s_entity> list) {
         ref<s_entity> &local = locals[k - 1];
         errors.set_linenr(local->line_number);
         ref<s_type> declared = local->type;
-        if (dynamic_cast<const s_b_type *>(declared.get())) {
+        if (type_cast<s_b_type>(declared.get())) {
             if (!flat) flat = globals::class_mgr().flat_form(classname);
             if (flat) declared = declared->substitute_constants(*flat, {});
         }
@@ -121,7 +121,7 @@ void symtab::set_locals(ref_list<s_entity> list) {
 
 // A BIT value is an object of its own like an expanded one: both are made at entry.
 int32_t symtab::expanded_object_type(const s_type &t) {
-    auto bits = dynamic_cast<const s_b_type *>(&t);
+    auto bits = type_cast<s_b_type>(&t);
     if (bits == nullptr && !globals::type_mgr().is_expanded(&t)) return 0;
     class_mgr &classes = globals::class_mgr();
     int32_t c = t.identifier % 8192;

@@ -49,9 +49,11 @@ void rt_bridge::output_write(int32_t handle, const std::string &temp_path, const
 }
 
 void rt_bridge::output_close(int32_t handle, const std::string &temp_path) {
+    // The compiler never changes its umask, and reading it takes two calls of the system.
+    static const INTEGER umask = OS_umask();
     rescued([&] {
         int error = 0;
-        if (OS_fchmod(handle, 0666 & ~OS_umask()) != 0) error = errno;
+        if (OS_fchmod(handle, 0666 & ~umask) != 0) error = errno;
         if (OS_close(handle) != 0 && error == 0) error = errno;
         if (error != 0) OS_raise_errno("close", temp_path.c_str(), error);
     });

@@ -26,8 +26,8 @@ bool type_mgr::valid_declaration(const s_type *type) {
         mgrs::err_hdl().set_types(std::nullopt, std::nullopt);
         return false;
     }
-    if (dynamic_cast<const s_p_type *>(type) || dynamic_cast<const s_a_type *>(type) ||
-        dynamic_cast<const s_g_type *>(type))
+    if (type_cast<s_p_type>(type) || type_cast<s_a_type>(type) ||
+        type_cast<s_g_type>(type))
         return true;
     ref<s_type> classtype = mgrs::class_mgr().classtype(type->identifier);
     if (type->valid_declaration_of(classtype.get())) return true;
@@ -40,7 +40,7 @@ void type_mgr::set_special_rule() { mgrs::err_hdl().set_special_rule(true); }
 bool type_mgr::is_expanded(const s_type *type) {
     if (type->is_expanded) return true;
     // Only a class type's identifier is a class code: a formal's is a name code, an anchor's 0.
-    return dynamic_cast<const s_c_type *>(type) && mgrs::class_mgr().expanded_status(type->identifier);
+    return type_cast<s_c_type>(type) && mgrs::class_mgr().expanded_status(type->identifier);
 }
 
 bool type_mgr::is_basic(const s_type *type) {

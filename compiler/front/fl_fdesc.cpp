@@ -106,7 +106,7 @@ void fl_fdesc::substitute_constants(flat_if &flat) {
 }
 
 ref<s_type> fl_fdesc::renamed_anchor(const ref<s_type> &type, const ref_list<s_pair> &pairs) {
-    auto anchored = std::dynamic_pointer_cast<s_a_type>(type);
+    auto anchored = type_pointer_cast<s_a_type>(type);
     for (const auto &p : pairs) {
         if (p->old_name == anchored->anchor) {
             auto renamed = std::static_pointer_cast<s_a_type>(anchored->clone());
@@ -120,16 +120,16 @@ ref<s_type> fl_fdesc::renamed_anchor(const ref<s_type> &type, const ref_list<s_p
 void fl_fdesc::rename_anchors(const ref_list<s_pair> &pairs) {
     if (!(sig_info & anchored_signature)) return;
     load_signature();
-    if (std::dynamic_pointer_cast<s_a_type>(type)) type = renamed_anchor(type, pairs);
+    if (type_pointer_cast<s_a_type>(type)) type = renamed_anchor(type, pairs);
     for (auto &arg : formal_args)
-        if (std::dynamic_pointer_cast<s_a_type>(arg->type))
+        if (type_pointer_cast<s_a_type>(arg->type))
             arg = with_type(*arg, renamed_anchor(arg->type, pairs));
 }
 
 void fl_fdesc::adapt_to_type(const ref<s_type> &client_type, int cls) {
     ::err_hdl &errors = mgrs::err_hdl();
     load_signature();
-    auto generic = std::dynamic_pointer_cast<s_gctype>(client_type);
+    auto generic = type_pointer_cast<s_gctype>(client_type);
     if (generic && !generic->actual_generics.empty()) {
         const ref_list<s_type> &actuals = generic->actual_generics;
         if (type) {

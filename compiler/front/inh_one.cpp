@@ -22,7 +22,7 @@ void inh_one::check_generic_count(const flat_if &pf) {
     ::class_mgr &classes = mgrs::class_mgr();
     std::string parent = mgrs::str_mgr().text_of(pf.classname);
     size_t written = actual_generics ? actual_generics->size() : 0;
-    auto own = std::dynamic_pointer_cast<s_gctype>(classes.classtype(pf.classname));
+    auto own = type_pointer_cast<s_gctype>(classes.classtype(pf.classname));
     if (!own) {
         if (written > 0) errors.vtug1_parent_not_generic(parent);
         return;
@@ -39,7 +39,7 @@ ref<flat_if> inh_one::inherit(const ref<flat_if> &pf, const s_parent &p) {
     line_number = p.line_number;
     errors.set_linenr(line_number);
     if (!mgrs::type_mgr().valid_declaration(p.classtype.get())) errors.type_substitution_invalid(line_number);
-    auto generic = std::dynamic_pointer_cast<s_gctype>(p.classtype);
+    auto generic = type_pointer_cast<s_gctype>(p.classtype);
     actual_generics = generic && !generic->actual_generics.empty() ? &generic->actual_generics : nullptr;
     check_generic_count(*pf);
     bool has_renames = !p.rename_clause.empty();

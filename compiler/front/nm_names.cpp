@@ -46,13 +46,13 @@ char nm_code_letter(int class_code) {
 
 int nm_generic_code(const s_type *actual, std::string &name) {
     if (!actual) return 0;
-    char letter = dynamic_cast<const s_s_type *>(actual) ? nm_code_letter(actual->identifier) : 'o';
+    char letter = type_cast<s_s_type>(actual) ? nm_code_letter(actual->identifier) : 'o';
     name += letter;
     return letter != 'o';
 }
 
 int nm_expansion_name(const s_type *type) {
-    auto g = dynamic_cast<const s_gctype *>(type);
+    auto g = type_cast<s_gctype>(type);
     if (!g || g->actual_generics.empty()) return 0;
     std::string name = "_";
     int basic = 0;

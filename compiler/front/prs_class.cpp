@@ -439,7 +439,7 @@ void prs_declaration(const std::vector<int> &clients) {
     node->line_number = line;
     node->exported_to = clients;
     if (dynamic_cast<s_o_rout *>(node.get()) && type &&
-        (dynamic_cast<s_g_type *>(type.get()) || dynamic_cast<s_a_type *>(type.get())))
+        (type_cast<s_g_type>(type.get()) || type_cast<s_a_type>(type.get())))
         c_semantic_error(170, line, &lex.cur.text);
     if (dynamic_cast<s_d_rout *>(node.get()) && ctx.is_frozen) c_semantic_error(167, line, &lex.cur.text);
     if (auto c = std::dynamic_pointer_cast<s_const>(node))

@@ -27,13 +27,13 @@ bool s_type::same_classtype(const s_type *other) const { return other && other->
 
 bool s_nctype::same(const s_type *other) const {
     if (!s_type::same(other)) return false;
-    auto g = dynamic_cast<const s_gctype *>(other);
+    auto g = type_cast<s_gctype>(other);
     return !g || g->actual_generics.empty();
 }
 
 bool s_nctype::same_classtype(const s_type *other) const {
     if (!s_type::same_classtype(other)) return false;
-    auto g = dynamic_cast<const s_gctype *>(other);
+    auto g = type_cast<s_gctype>(other);
     return !g || g->actual_generics.empty();
 }
 
@@ -49,30 +49,30 @@ bool s_gctype::same(const s_type *other) const { return s_type::same(other) && s
 
 bool s_gctype::same_classtype(const s_type *other) const {
     if (!s_type::same_classtype(other)) return false;
-    if (auto g = dynamic_cast<const s_gctype *>(other))
+    if (auto g = type_cast<s_gctype>(other))
         return same_actuals(actual_generics, g->actual_generics);
-    return dynamic_cast<const s_nctype *>(other) && actual_generics.empty();
+    return type_cast<s_nctype>(other) && actual_generics.empty();
 }
 
 bool s_b_type::same(const s_type *other) const {
-    auto b = dynamic_cast<const s_b_type *>(other);
+    auto b = type_cast<s_b_type>(other);
     return b && b->dim == dim && b->size == size;
 }
 
 bool s_g_type::same(const s_type *other) const {
-    auto g = dynamic_cast<const s_g_type *>(other);
+    auto g = type_cast<s_g_type>(other);
     return g && g->generic_index == generic_index && constraint->same(g->constraint.get());
 }
 
 bool s_a_type::same(const s_type *other) const {
-    auto a = dynamic_cast<const s_a_type *>(other);
+    auto a = type_cast<s_a_type>(other);
     return a && a->anchor == anchor;
 }
 
-bool s_p_type::same(const s_type *other) const { return dynamic_cast<const s_p_type *>(other) != nullptr; }
+bool s_p_type::same(const s_type *other) const { return type_cast<s_p_type>(other) != nullptr; }
 
 bool s_t_type::same(const s_type *other) const {
-    auto t = dynamic_cast<const s_t_type *>(other);
+    auto t = type_cast<s_t_type>(other);
     if (!t || t->count != count) return false;
     for (int i = 0; i < count; i++) {
         const auto &mine = elements[i];

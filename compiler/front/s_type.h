@@ -2,6 +2,7 @@
 // the type rules: sameness, generic substitution, conformance, declaration validity and the
 // type texts of messages. Nodes are stored with syntax trees, short forms and signatures.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "record_codec.h"
@@ -14,9 +15,20 @@ struct s_entity;
 #define S_TYPE_CLONE(T)                                                                                      \
     ref<s_type> clone() const override { return std::make_shared<T>(*this); }
 
+// What a node is. The passes test the kind of nearly every type they meet; a virtual call
+// answers it where a dynamic_cast walked the class hierarchy and compared type names.
+enum class type_kind : uint8_t { other, class_type, plain, generic, basic, bits, formal, anchored, pointer, manifest };
+
+// The kind of a node class that has no heirs.
+#define S_TYPE_KIND(K)                                                                                       \
+    static bool holds(type_kind k) { return k == type_kind::K; }                                             \
+    type_kind kind() const override { return type_kind::K; }
+
 struct s_type : persistent, std::enable_shared_from_this<s_type> {
     int identifier = 0;  // class code; a formal's name code; 0 for an anchored type
     bool is_expanded = false;
+
+    virtual type_kind kind() const { return type_kind::other; }
 
     // The two declarations are the same.
     virtual bool same(const s_type *other) const;
@@ -67,12 +79,18 @@ protected:
 
 // Class types, the static type of parent types.
 struct s_c_type : s_type {
+    static bool holds(type_kind k) {
+        return k == type_kind::class_type || k == type_kind::plain || k == type_kind::generic ||
+                k == type_kind::basic || k == type_kind::bits;
+    }
+    type_kind kind() const override { return type_kind::class_type; }
     // Sets the actual generics of a generic class type; nothing for other class types.
     virtual void set_actuals(ref_list<s_type> actuals);
 };
 
 // A class type without actual generics.
 struct s_nctype : s_c_type {
+    S_TYPE_KIND(plain)
     bool same(const s_type *other) const override;
     bool same_classtype(const s_type *other) const override;
     std::string type_str() const override;
@@ -83,6 +101,7 @@ struct s_nctype : s_c_type {
 
 // A generic class type such as LIST [A, B]; for an expansion name only the reference actuals.
 struct s_gctype : s_c_type {
+    S_TYPE_KIND(generic)
     ref_list<s_type> actual_generics;  // empty stands for Void
 
     bool same(const s_type *other) const override;
@@ -118,6 +137,7 @@ private:
 
 // A basic type: INTEGER, REAL, CHARACTER, BOOLEAN.
 struct s_s_type : s_c_type {
+    S_TYPE_KIND(basic)
     bool conforms(const s_type *other) const override;
     S_TYPE_CLONE(s_s_type)
     const char *class_name() const override { return "s_s_type"; }
@@ -125,6 +145,7 @@ struct s_s_type : s_c_type {
 
 // BIT n.
 struct s_b_type : s_c_type {
+    S_TYPE_KIND(bits)
     int dim = 0;  // as declared: the number of bits, or -k for the constant of name code k
     int size = 0;  // a named size as last resolved in a flat form; 0 until then
 
@@ -148,6 +169,7 @@ struct s_b_type : s_c_type {
 
 // A formal generic parameter of the current class.
 struct s_g_type : s_type {
+    S_TYPE_KIND(formal)
     ref<s_type> constraint;  // never Void: GENERAL for an unconstrained formal
     int generic_index = 0;  // position in the class header's formal generic list, from 0
 
@@ -170,6 +192,7 @@ struct s_g_type : s_type {
 
 // like x.
 struct s_a_type : s_type {
+    S_TYPE_KIND(anchored)
     int anchor = 0;  // name code of the anchor; the code of "current" for like Current
 
     bool same(const s_type *other) const override;
@@ -189,6 +212,7 @@ struct s_a_type : s_type {
 
 // POINTER.
 struct s_p_type : s_type {
+    S_TYPE_KIND(pointer)
     bool same(const s_type *other) const override;
     void pass1(bool) const override {}
     bool same_classtype(const s_type *other) const override { return same(other); }
@@ -200,6 +224,7 @@ struct s_p_type : s_type {
 
 // The type of a manifest array of count elements.
 struct s_t_type : s_type {
+    S_TYPE_KIND(manifest)
     int count = 0;
     ref_list<s_type> elements;  // element i at index i - 1
     // The type the array was last found to conform to; at first the shared ANY node.
@@ -222,6 +247,16 @@ struct s_t_type : s_type {
 };
 
 #undef S_TYPE_CLONE
+#undef S_TYPE_KIND
+
+// The node as a T when it is one, else null: dynamic_cast for the type nodes.
+template <class T> const T *type_cast(const s_type *t) {
+    return t && T::holds(t->kind()) ? static_cast<const T *>(t) : nullptr;
+}
+template <class T> T *type_cast(s_type *t) { return t && T::holds(t->kind()) ? static_cast<T *>(t) : nullptr; }
+template <class T, class U> std::shared_ptr<T> type_pointer_cast(const std::shared_ptr<U> &t) {
+    return t && T::holds(t->kind()) ? std::static_pointer_cast<T>(t) : nullptr;
+}
 
 template <class T> ref<T> make_type(int identifier, bool is_expanded = false) {
     auto t = std::make_shared<T>();

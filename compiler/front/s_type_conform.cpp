@@ -7,7 +7,7 @@
 #include "s_type.h"
 #include "type_mgr.h"
 
-static bool is_formal(const s_type *t) { return dynamic_cast<const s_g_type *>(t) != nullptr; }
+static bool is_formal(const s_type *t) { return type_cast<s_g_type>(t) != nullptr; }
 static const s_type *constraint_of(const s_type *formal) {
     return static_cast<const s_g_type *>(formal)->constraint.get();
 }
@@ -55,7 +55,7 @@ bool s_gctype::class_conforms(const s_type *other, bool declaration) const {
     if (surely_conforms(other)) return true;
     if (cannot_conform(other)) return false;
     if (other->identifier == identifier) {
-        auto g = dynamic_cast<const s_gctype *>(other);
+        auto g = type_cast<s_gctype>(other);
         return g && (declaration ? actuals_valid(g) : actuals_conform(g));
     }
     return some_parent(other, actual_generics, declaration);
@@ -77,7 +77,7 @@ bool s_gctype::actuals_valid(const s_gctype *other) const {
     type_mgr &types = mgrs::type_mgr();
     for (size_t i = 0; i < actual_generics.size(); i++) {
         const s_type *a = actual_generics[i].get();
-        if (dynamic_cast<const s_p_type *>(a) || (types.is_expanded(a) && !types.is_basic(a))) {
+        if (type_cast<s_p_type>(a) || (types.is_expanded(a) && !types.is_basic(a))) {
             types.set_special_rule();
             return false;
         }
@@ -98,28 +98,28 @@ bool s_s_type::conforms(const s_type *other) const {
 
 bool s_b_type::conforms(const s_type *other) const {
     if (!other) return false;
-    if (auto b = dynamic_cast<const s_b_type *>(other)) return bits() <= b->bits();
+    if (auto b = type_cast<s_b_type>(other)) return bits() <= b->bits();
     return other->identifier == mgrs::bit_n_class_code() || other->identifier == mgrs::any_class_code();
 }
 
 bool s_g_type::conforms(const s_type *other) const {
     if (!other) return false;
-    if (auto g = dynamic_cast<const s_g_type *>(other)) return g->generic_index == generic_index;
+    if (auto g = type_cast<s_g_type>(other)) return g->generic_index == generic_index;
     return constraint->conforms(other);
 }
 
 bool s_g_type::valid_declaration_of(const s_type *other) const {
-    auto g = dynamic_cast<const s_g_type *>(other);
+    auto g = type_cast<s_g_type>(other);
     return g && constraint->conforms(g->constraint.get());
 }
 
 bool s_a_type::conforms(const s_type *other) const {
-    auto a = dynamic_cast<const s_a_type *>(other);
+    auto a = type_cast<s_a_type>(other);
     return a && a->anchor == anchor;
 }
 
 bool s_p_type::conforms(const s_type *other) const {
-    return dynamic_cast<const s_p_type *>(other) != nullptr;
+    return type_cast<s_p_type>(other) != nullptr;
 }
 
 // The basic classes whose arrays a manifest array can become, and whether an element fits.
@@ -135,7 +135,7 @@ bool s_t_type::conforms(const s_type *other) const {
     if (!other) return false;
     int cls = other->identifier;
     if (cls == mgrs::array_class_code()) {
-        auto g = dynamic_cast<const s_gctype *>(other);
+        auto g = type_cast<s_gctype>(other);
         if (!g) return false;
         for (const auto &e : elements)
             if (!e || g->actual_generics.empty() || !e->conforms(g->actual_generics[0].get())) return false;

@@ -99,7 +99,7 @@ ref<s_type> s_b_type::substitute_constants(flat_if &flat, const ref_list<s_entit
     fl_fdesc *f = flat.item(-dim);
     if (f) f->load_signature();
     if (!f || !f->type || !f->is_constant() || f->type->identifier != mgrs::integer_class_code() ||
-        !dynamic_cast<const s_s_type *>(f->type.get()))
+        !type_cast<s_s_type>(f->type.get()))
         errors.syntax_error(bit_needs_constant, 0, std::nullopt);
     int origin = f->origin_and_seed;
     int32_t value_code = mgrs::class_mgr().value_of(origin % fdesc::seed_factor, origin / fdesc::seed_factor);
