@@ -37,9 +37,18 @@ void object_file::put(int32_t key, const persistent &record) {
     written = true;
 }
 
+// The record is decoded as it is read, so its bytes are never held whole beside the graph.
 std::shared_ptr<persistent> object_file::item(int32_t key) {
-    std::vector<uint8_t> record = bytes(key);
-    return record.empty() ? nullptr : decode(record);
+    int32_t objects = 0, length = 0;
+    if (!rt_bridge::object_file_open_record(handle, key, objects, length)) return nullptr;
+    struct file_source : record_source {
+        void read(uint8_t *bytes, size_t n) override { rt_bridge::object_file_read(bytes, n); }
+    } source;
+    try {
+        return record_reader(classes).decode(objects, static_cast<size_t>(length), source);
+    } catch (const damaged_record &e) {
+        throw damaged_record(path + ": " + e.what());
+    }
 }
 
 std::vector<uint8_t> object_file::bytes(int32_t key) { return rt_bridge::object_file_get(handle, key); }

@@ -1,6 +1,7 @@
 // Codec of the compiler's persistent records (see record_codec.h for the layout).
 #include "record_codec.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "le_words.h"
@@ -190,20 +191,46 @@ void record_writer::pad() {
 
 // ====== Reading ======
 
-std::shared_ptr<persistent> record_reader::decode(const uint8_t *data, size_t size) {
-    if (!record_sound(data, size)) throw damaged_record("record check value differs");
-    p = data;
-    end = data + size - 4;
+void record_reader::wait(const waiting &w) {
+    if (in_order.empty() || in_order.back().n <= w.n) {
+        in_order.push_back(w);
+        return;
+    }
+    out_of_order.push_back(w);
+    std::push_heap(out_of_order.begin(), out_of_order.end(),
+                   [](const waiting &a, const waiting &b) { return a.n > b.n; });
+}
+
+void record_reader::made(const std::shared_ptr<persistent> &object) {
+    int32_t n = static_cast<int32_t>(objects.size());
+    for (; !in_order.empty() && in_order.front().n == n; in_order.pop_front())
+        in_order.front().apply(in_order.front().slot, object);
+    while (!out_of_order.empty() && out_of_order.front().n == n) {
+        out_of_order.front().apply(out_of_order.front().slot, object);
+        std::pop_heap(out_of_order.begin(), out_of_order.end(),
+                      [](const waiting &a, const waiting &b) { return a.n > b.n; });
+        out_of_order.pop_back();
+    }
+}
+
+std::shared_ptr<persistent> record_reader::decode(int32_t objects_count, size_t length, record_source &from) {
+    if (length < head_size + 8 || length % 4) throw damaged_record("record check value differs");
+    source = &from;
+    left = length - head_size - 4;
+    check = fnv_basis;
+    window.assign(block_size + 8, 0);
+    p = end = window.data();
+    consumed = head_size;
     objects.clear();
-    fixups.clear();
+    in_order.clear();
+    out_of_order.clear();
     // Every entry takes at least its class id, so the count can never exceed the words left.
-    int32_t count = integer();
-    p = data + head_size;
-    size_t n = checked_count(count, 4);
+    size_t n = checked_count(objects_count, 4);
     if (n == 0) throw damaged_record("record without objects");
+    count = objects_count;
     objects.reserve(n);
     for (size_t i = 0; i < n; i++) {
-        entry = p;
+        entry = consumed + static_cast<size_t>(p - window.data());
         int32_t id = integer();
         auto maker = makers.find(id);
         if (maker == makers.end()) {
@@ -211,21 +238,55 @@ std::shared_ptr<persistent> record_reader::decode(const uint8_t *data, size_t si
             maker = makers.emplace(id, known_class(name, layout).make).first;
         }
         objects.push_back(maker->second());
+        made(objects.back());
         objects.back()->read(*this);
         pad();
     }
-    if (p != end) throw damaged_record("bytes after the last object");
-    for (auto &fix : fixups) fix.apply(*this, fix.slot, fix.n);
-    fixups.clear();
-    return objects.front();
+    if (p != end || left != 0) throw damaged_record("bytes after the last object");
+    uint8_t stored[4], head[4];
+    from.read(stored, 4);
+    RT_le32_put(head, static_cast<uint32_t>(objects_count));
+    if (static_cast<uint32_t>(RT_le32_get(stored)) != with_count(check, head))
+        throw damaged_record("record check value differs");
+    std::shared_ptr<persistent> root = std::move(objects.front());
+    objects = {};
+    window = {};
+    return root;
+}
+
+std::shared_ptr<persistent> record_reader::decode(const uint8_t *data, size_t size) {
+    if (!record_sound(data, size)) throw damaged_record("record check value differs");
+    struct whole : record_source {
+        const uint8_t *at;
+        explicit whole(const uint8_t *at) : at(at) {}
+        void read(uint8_t *bytes, size_t n) override {
+            std::memcpy(bytes, at, n);
+            at += n;
+        }
+    } from(data + head_size);
+    return decode(RT_le32_get(data), size, from);
+}
+
+void record_reader::refill(size_t n) {
+    size_t kept = static_cast<size_t>(end - p);
+    std::memmove(window.data(), p, kept);
+    consumed += static_cast<size_t>(p - window.data());
+    size_t k = std::min(left, block_size);
+    source->read(window.data() + kept, k);
+    // Blocks are whole words after the head, so the check value goes on word by word.
+    check = check_of(check, window.data() + kept, k);
+    left -= k;
+    p = window.data();
+    end = p + kept + k;
+    if (kept + k < n) throw damaged_record("record ends inside an object");
 }
 
 void record_reader::need(size_t n) {
-    if (static_cast<size_t>(end - p) < n) throw damaged_record("record ends inside an object");
+    if (static_cast<size_t>(end - p) < n) refill(n);
 }
 
 size_t record_reader::checked_count(int32_t n, size_t element_size) {
-    if (n < 0 || static_cast<size_t>(n) > static_cast<size_t>(end - p) / element_size)
+    if (n < 0 || static_cast<size_t>(n) > (static_cast<size_t>(end - p) + left) / element_size)
         throw damaged_record("count larger than the record");
     return static_cast<size_t>(n);
 }
@@ -258,10 +319,17 @@ double record_reader::real() {
     return v;
 }
 
+// A string may be longer than the window: it is taken a window at a time.
 std::string record_reader::string() {
     size_t n = checked_count(integer(), 1);
-    std::string s(reinterpret_cast<const char *>(p), n);
-    p += n;
+    std::string s;
+    s.reserve(n);
+    while (s.size() < n) {
+        need(1);
+        size_t k = std::min(n - s.size(), static_cast<size_t>(end - p));
+        s.append(reinterpret_cast<const char *>(p), k);
+        p += k;
+    }
     pad();
     return s;
 }
@@ -274,15 +342,9 @@ std::vector<int32_t> record_reader::integers() {
 }
 
 void record_reader::pad() {
-    size_t used = static_cast<size_t>(p - entry) % 4;
+    size_t used = (consumed + static_cast<size_t>(p - window.data()) - entry) % 4;
     if (used) {
         need(4 - used);
         p += 4 - used;
     }
-}
-
-std::shared_ptr<persistent> record_reader::object(int32_t n) {
-    if (n < 1 || static_cast<size_t>(n) > objects.size())
-        throw damaged_record("reference to a missing object");
-    return objects[n - 1];
 }

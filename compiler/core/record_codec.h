@@ -95,9 +95,23 @@ private:
     std::map<std::string, int32_t, std::less<>> ids;
 };
 
+// Where a record comes from as it is decoded: its bytes after the 12-byte head, in order.
+class record_source {
+public:
+    virtual ~record_source() = default;
+    virtual void read(uint8_t *bytes, size_t n) = 0;
+};
+
+// A record is decoded as its bytes come, a block at a time, and each reference is set as soon
+// as its object is made, so that a large record is held neither whole as bytes nor beside a
+// list of its references. Its check value is compared once the last block is in: a record that
+// fails raises, and the graph made so far is dropped.
 class record_reader {
 public:
     explicit record_reader(const class_table &classes) : classes(classes) {}
+    // The record of that object count and whole length, from its source.
+    std::shared_ptr<persistent> decode(int32_t objects, size_t length, record_source &source);
+    // The record whole, its head first.
     std::shared_ptr<persistent> decode(const uint8_t *data, size_t size);
 
     int32_t integer();
@@ -116,31 +130,49 @@ public:
             slot.reset();
             return;
         }
-        fixups.push_back({&slot, n, [](record_reader &r, void *at, int32_t number) {
-                              auto &target = *static_cast<std::shared_ptr<T> *>(at);
-                              target = std::dynamic_pointer_cast<T>(r.object(number));
-                              if (!target) throw damaged_record("reference of the wrong class");
-                          }});
+        if (n < 0 || n > count) throw damaged_record("reference to a missing object");
+        if (static_cast<size_t>(n) <= objects.size())
+            set<T>(&slot, objects[static_cast<size_t>(n) - 1]);
+        else
+            wait({&slot, n, &set<T>});
     }
     // Number of elements a count read from the record may claim: never more than the bytes left.
     size_t checked_count(int32_t n, size_t element_size);
 
 private:
-    void need(size_t n);
-    void pad();
-    std::shared_ptr<persistent> object(int32_t n);
-    const class_table &classes;
-    const uint8_t *p = nullptr, *end = nullptr, *entry = nullptr;
-    std::vector<std::shared_ptr<persistent>> objects;
-    // A reference to set once every object of the record is made; plain data, since a record
-    // holds many references, and kept in blocks, so that a large record's list never needs
-    // its whole size twice while it grows.
-    struct fixup {
+    // A reference to an object not yet made.
+    struct waiting {
         void *slot;
         int32_t n;
-        void (*apply)(record_reader &r, void *slot, int32_t n);
+        void (*apply)(void *slot, const std::shared_ptr<persistent> &object);
     };
-    std::deque<fixup> fixups;
+    template <class T> static void set(void *at, const std::shared_ptr<persistent> &object) {
+        auto &target = *static_cast<std::shared_ptr<T> *>(at);
+        target = std::dynamic_pointer_cast<T>(object);
+        if (!target) throw damaged_record("reference of the wrong class");
+    }
+    void wait(const waiting &w);
+    // Sets every waiting reference to the object just made.
+    void made(const std::shared_ptr<persistent> &object);
+    void need(size_t n);
+    // Moves the next bytes of the record into the window, keeping the ones not yet read.
+    void refill(size_t n);
+    void pad();
+    const class_table &classes;
+    record_source *source = nullptr;
+    int32_t count = 0;  // the record's object count
+    size_t left = 0;    // bytes of the record not yet in the window, the check value included
+    uint32_t check = 0;  // check value of the bytes that came into the window
+    std::vector<uint8_t> window;
+    const uint8_t *p = nullptr, *end = nullptr;
+    size_t entry = 0;  // position in the record of the entry being read
+    size_t consumed = 0;  // position in the record of the window's first byte
+    std::vector<std::shared_ptr<persistent>> objects;
+    // The objects are numbered in the order of their first reference, so the references to
+    // objects not yet made come mostly in the order of their numbers: those wait in a queue,
+    // and the few that come out of order in a heap of the smallest number first.
+    std::deque<waiting> in_order;
+    std::vector<waiting> out_of_order;
     std::map<int32_t, std::function<std::shared_ptr<persistent>()>> makers;
 };
 

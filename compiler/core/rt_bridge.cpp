@@ -229,6 +229,24 @@ void rt_bridge::object_file_end_record() {
     rescued([] { RST3_end_record(&record_out); });
 }
 
+namespace {
+
+RST3_reader record_in;
+
+}  // namespace
+
+bool rt_bridge::object_file_open_record(int32_t handle, int32_t key, int32_t &objects, int32_t &length) {
+    BOOLEAN found = 0;
+    rescued([&] { found = RST3_open_record(&record_in, handle, key); });
+    objects = record_in.objects;
+    length = record_in.length;
+    return found != 0;
+}
+
+void rt_bridge::object_file_read(uint8_t *bytes, size_t n) {
+    rescued([&] { RST3_read(&record_in, bytes, static_cast<INTEGER>(n)); });
+}
+
 std::vector<uint8_t> rt_bridge::object_file_get(int32_t handle, int32_t key) {
     RST3_reader reader;
     BOOLEAN found = 0;

@@ -118,6 +118,10 @@ public:
     static void object_file_end_record();
     // The record under the key with its head; empty when the key has none.
     static std::vector<uint8_t> object_file_get(int32_t handle, int32_t key);
+    // The record under the key read in pieces, one record at a time: opening gives its object
+    // count and whole length (false when the key has none), then each read the next bytes after its head.
+    static bool object_file_open_record(int32_t handle, int32_t key, int32_t &objects, int32_t &length);
+    static void object_file_read(uint8_t *bytes, size_t n);
     // The keys that hold a record, ascending.
     static std::vector<int32_t> object_file_keys(int32_t handle);
     static int32_t object_file_class_id(int32_t handle, const std::string &name, const std::string &layout);

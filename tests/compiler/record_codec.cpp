@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 struct node : persistent {
@@ -96,6 +99,53 @@ TEST(record_codec, every_damage_is_refused) {
     }
     for (size_t n = 0; n < bytes.size(); n += 4)
         EXPECT_THROW(record_reader(classes.table).decode(bytes.data(), n), damaged_record) << n;
+}
+
+// A record several times the reader's window, read from a source in pieces: references forward
+// past objects not yet made, out of their numbers' order, and back; a string longer than the window.
+TEST(record_codec, large_record_read_in_pieces_comes_back_and_late_damage_is_refused) {
+    memory_table classes;
+    constexpr int n = 5000;
+    std::vector<std::shared_ptr<node>> nodes(n);
+    for (auto &v : nodes) v = std::make_shared<node>();
+    for (int i = 0; i < n; i++) {
+        nodes[i]->key = i;
+        nodes[i]->label = "node " + std::to_string(i);
+        // Links go only to later nodes, so a graph dropped half made leaves no cycle behind.
+        if (i + 1 < n) nodes[i]->left = nodes[i + 1];
+        if (i + 1 < n) nodes[i]->right = nodes[i + 1 + (i * 7919 + 13) % (n - i - 1)];
+    }
+    nodes[n / 2]->label = std::string(200000, 'x') + "end";
+    auto bytes = record_writer(classes.table).encode(*nodes[0]);
+    struct pieces : record_source {
+        const uint8_t *at;
+        size_t largest = 0;
+        explicit pieces(const uint8_t *at) : at(at) {}
+        void read(uint8_t *out, size_t k) override {
+            std::memcpy(out, at, k);
+            at += k;
+            largest = std::max(largest, k);
+        }
+    };
+    pieces from(bytes.data() + 12);
+    auto back = std::dynamic_pointer_cast<node>(
+            record_reader(classes.table).decode(static_cast<int32_t>(n), bytes.size(), from));
+    ASSERT_TRUE(back);
+    EXPECT_LE(from.largest, 65536u);
+    std::vector<std::shared_ptr<node>> read_back;
+    for (auto v = back; v; v = v->left) read_back.push_back(v);
+    ASSERT_EQ(read_back.size(), static_cast<size_t>(n));
+    for (int i = 0; i < n; i++) {
+        EXPECT_EQ(read_back[i]->key, i);
+        if (i + 1 < n) EXPECT_EQ(read_back[i]->right, read_back[i + 1 + (i * 7919 + 13) % (n - i - 1)]) << i;
+    }
+    EXPECT_EQ(read_back[n / 2]->label, nodes[n / 2]->label);
+    // A byte flipped in the last block is found only when the check value is in.
+    auto damaged = bytes;
+    damaged[damaged.size() - 8] ^= 0x01;
+    pieces late(damaged.data() + 12);
+    EXPECT_THROW(record_reader(classes.table).decode(static_cast<int32_t>(n), damaged.size(), late),
+                 damaged_record);
 }
 
 TEST(record_codec, class_of_another_layout_or_unknown_is_refused) {
