@@ -134,7 +134,7 @@ void printer::start_fresh_file() {
     for (int64_t at = 0; at < done_;) {
         size_t n = rt_bridge::target_read(target_, path_, block,
                                           static_cast<size_t>(std::min<int64_t>(block_size, done_ - at)), at);
-        if (n == 0) rt_bridge::raise("same", "target changed while it was compared", 10020);
+        if (n == 0) rt_bridge::raise("same", path_, 10023);  // the target shrank while it was compared
         rt_bridge::output_write(fresh_, tpath_, block, n, at);
         at += static_cast<int64_t>(n);
     }
