@@ -30,17 +30,21 @@
 #define RATIO_LIMIT 2.5         /* collect for a size class only when at most 40 % of it was live */
 #define SIZE_LIMIT  1000000000u /* largest block OS_alloc hands out */
 /* Pacing: after a collection the next one waits until the chunk and area bytes made since
-   reach this many times the bytes it found live plus the threshold, so marking costs at
-   most 1 / PACING_FACTOR of a live byte per byte made, and the heap grows to about
-   1 + PACING_FACTOR times its live size plus the threshold between two marks (a size class
+   reach this many times the bytes it found live plus PACING_SLACK, so marking costs at most
+   1 / PACING_FACTOR of a live byte per byte made, and the heap grows to about
+   1 + PACING_FACTOR times its live size plus the slack between two marks (a size class
    mostly live at its sweep waits for the ratio rule as well). Measured with a list grown to
    80,000 live nodes (3 MB) among 16 million temporaries: factor 1 marks 644 times, peaks at
    7.6 MB and takes 24 ns per allocation; 0.5 marks 1142 times, peaks at 6.1 MB and takes
-   34 ns; at 10,000 nodes 21 and 25 ns. The threshold keeps a small live set from being
-   marked after every few kilobytes: 30 million temporaries beside a list growing to 30,000
-   nodes (1 MB) take 0.54 s when only the factor paces, 0.42 s with the threshold's 300,000
-   bytes and 0.35 s with 1 MiB, all peaking at 10 MB. */
+   34 ns; at 10,000 nodes 21 and 25 ns. */
 #define PACING_FACTOR 0.5
+/* The slack keeps a small live set from being marked after every few hundred kilobytes: 30
+   million temporaries beside a list growing to 30,000 nodes (1 MB, each node a cache miss
+   to mark) take 0.54 s with 300,000 bytes of slack, 0.39-0.43 s with 1 MiB, 0.40-0.42 s
+   with 2 MiB and 0.40-0.50 s with 4 MiB, peaking at 6, 8, 11 and 15 MB: beyond 1 MiB the
+   blocks made between two marks no longer stay in the cache. A larger threshold is the
+   slack. */
+#define PACING_SLACK ((size_t) 1 << 20)
 
 /* ====== Registry ====== */
 
@@ -75,9 +79,10 @@ static ECDESC none_descriptor;
 
 /* ====== Size classes, chunks and segments ======
    A chunk holds blocks of one size class in address order behind its header. A free block
-   has type word and epoch 0 and its link word holds the next free block; the blocks of the
-   newest chunk that were not yet handed out hold what their last use left, and a collection
-   makes them free blocks. Chunks are carved from segments, large blocks mapped from the
+   is zero but for its link word, which holds the next free block; the blocks of the newest
+   chunk that were not yet handed out are all zero, and a collection makes them free blocks.
+   New objects need no zeroing of their own: dead blocks are zeroed in runs as they are swept,
+   and a chunk taken from the spare list or from reused pages whole. Chunks are carved from segments, large blocks mapped from the
    system; a chunk that a sweep finds empty goes to its size class's spare list, and a segment
    none of whose chunks holds blocks is taken out of the spare lists whole, kept idle for any
    size class or given back to the system. */
@@ -558,6 +563,7 @@ static chunk *carve (size_t bytes) {
         carving = g;
     }
     chunk *k = (chunk *) ((char *) carving + carving->carved);
+    if (carving->carved < carving->touched) memset (k, 0, bytes);
     carving->carved += bytes;
     if (carving->touched < carving->carved) carving->touched = carving->carved;
     k->segment = carving;
@@ -573,31 +579,50 @@ static void release_chunk (size_class *c, chunk *k) {
     if (--k->segment->in_use == 0) segment_emptied (k->segment);
 }
 
-/* Sweeps one chunk in one pass: a free block gets type word and epoch 0 and is chained in
-   address order; a live block's link word becomes null. A chunk without live
-   blocks goes spare, else its chain goes in front of the free list. */
+/* The dead blocks from `run` up to `end` are zeroed and chained in address order at `*tail`. */
+static void free_run (char *run, char *end, INTEGER size, void ***tail) {
+    memset (run, 0, (size_t) (end - run));
+    for (; run < end; run += size) {
+        **tail = run;
+        *tail = &((RTMM_header *) run)->link;
+    }
+}
+
+/* Sweeps one chunk: a first pass counts its live blocks and releases the element storage of
+   its dead storage areas, reading the headers only. A chunk without live blocks goes spare as
+   it is; else a second pass zeroes and chains its dead blocks in address order and sets the
+   link words of the live ones to null, and the chain goes in front of the free list. */
 static void sweep_chunk (size_class *c, chunk *k) {
-    char        *start = (char *) (k + 1), *end = start + (size_t) k->count * (size_t) k->size;
-    INTEGER      live = 0;
-    RTMM_header *first = NULL;
-    void       **tail = (void **) &first;
-    for (char *block = start; block < end; block += k->size) {
+    char          *start = (char *) (k + 1), *end = start + (size_t) k->count * (size_t) k->size;
+    INTEGER        live = 0, size = k->size;
+    const uint8_t *flags = type_flags;
+    for (char *block = start; block < end; block += size) {
         RTMM_header *h = (RTMM_header *) block;
-        if (h->epoch == RTMM_epoch) {
+        if (h->epoch == RTMM_epoch)
             live++;
-            if (h->link != NULL) h->link = NULL;
-        } else {
-            if (type_flags[h->type] & TYPE_AREA) zor_dispose (h + 1);
-            h->type = 0;
-            h->epoch = 0;
-            *tail = h;
-            tail = &h->link;
-        }
+        else if (flags[h->type] & TYPE_AREA)
+            zor_dispose (h + 1);
     }
     if (live == 0) {
         release_chunk (c, k);
         return;
     }
+    RTMM_header *first = NULL;
+    void       **tail = (void **) &first;
+    char        *run = NULL;
+    for (char *block = start; block < end; block += size) {
+        RTMM_header *h = (RTMM_header *) block;
+        if (h->epoch != RTMM_epoch) {
+            if (run == NULL) run = block;
+            continue;
+        }
+        if (h->link != NULL) h->link = NULL;
+        if (run != NULL) {
+            free_run (run, block, size, &tail);
+            run = NULL;
+        }
+    }
+    if (run != NULL) free_run (run, end, size, &tail);
     *tail = c->free;
     c->free = first;
     c->sweep_live += live;
@@ -640,16 +665,10 @@ BOOLEAN RTMM_collect (void) {
     RTMM_epoch++;
     RTMM_HDR (VOIDREF)->epoch = RTMM_epoch;
     live_bytes = 0;
-    /* The free blocks are found again by the sweep that the collection makes pending; the
-       blocks of a chunk not yet handed out hold what their last use left, and become free
-       blocks for it. */
+    /* The free blocks, and the zero blocks of a chunk not yet handed out, are found again by
+       the sweep that the collection makes pending. */
     for (INTEGER i = 0; i < class_count; i++) {
         size_class *c = &classes[i];
-        for (; c->fresh < c->fresh_end; c->fresh += c->block_size) {
-            RTMM_header *h = (RTMM_header *) c->fresh;
-            h->type = 0;
-            h->epoch = 0;
-        }
         c->fresh = c->fresh_end = NULL;
         c->free = NULL;
         c->sweep = c->chunks;
@@ -677,10 +696,11 @@ static size_t bytes_made (void) {
 }
 
 static BOOLEAN try_collection (INTEGER live, INTEGER total) {
+    size_t slack = RTMM_threshold > PACING_SLACK ? RTMM_threshold : PACING_SLACK;
     if (live == 0) live = 1;
     if (!collection_on || RTMM_chunk_bytes + RT_area_bytes < RTMM_threshold ||
         (double) total / (double) live < RATIO_LIMIT ||
-        (double) bytes_made () < PACING_FACTOR * (double) live_bytes + (double) RTMM_threshold)
+        (double) bytes_made () < PACING_FACTOR * (double) live_bytes + (double) slack)
         return false;
     return RTMM_collect ();
 }
@@ -695,9 +715,10 @@ static INTEGER blocks_per_chunk (INTEGER block_size) {
    address order. */
 static void add_chunk (size_class *c) {
     chunk *k = c->spare;
-    if (k != NULL)
+    if (k != NULL) {
         unlink_chunk (&c->spare, k);
-    else {
+        memset (k + 1, 0, (size_t) k->count * (size_t) k->size);
+    } else {
         INTEGER n = blocks_per_chunk (c->block_size);
         k = carve (sizeof (chunk) + (size_t) n * (size_t) c->block_size);
         k->count = n;
@@ -772,7 +793,6 @@ OBJREF RTMM_create (ECDESC *d) {
     h->epoch = RTMM_epoch;
     h->type = (uint16_t) type;
     OBJREF object = h + 1;
-    memset (object, 0, (size_t) (c->block_size - HEADER_SIZE));
     uint8_t flags = type_flags[type];
     if (flags & TYPE_HELD)
         initialise_held (d, object, flags);

@@ -1,8 +1,8 @@
 /* Object memory: size classes, survival of everything reachable from the frame chain and
-   the protected ranges, reuse and freeing of dead blocks, memory given back to the system,
-   when collections run, the epoch restart, the class-name table, the OS_alloc family, new
-   objects kept alive while their initialiser or creation hook allocates, and the chain cut
-   after a raise out of a hook. */
+   the protected ranges, reuse and freeing of dead blocks, reused blocks handed out zero,
+   memory given back to the system, when collections run, the epoch restart, the class-name
+   table, the OS_alloc family, new objects kept alive while their initialiser or creation
+   hook allocates, and the chain cut after a raise out of a hook. */
 #include <stdint.h>
 #include <stdio.h>
 #include <sys/resource.h>
@@ -107,6 +107,30 @@ static void test_chunk_freed (void) {
     RTMM_collect ();
     RTMM_create (&ECD_blob); /* sweeps the ten dead chunks, makes one */
     CHECK (RTMM_chunk_bytes == before + chunk);
+}
+
+/* A block is handed out zero however it comes back: from the free blocks of a chunk that
+   kept a live block, from a chunk found empty, and from the pages of a segment that emptied. */
+static void test_reused_blocks_zero (RTF *_cf) {
+    OBJREF _o[1];
+    RTF    _mf;
+    _o[0] = VOIDREF;
+    RTF_sl (1, _o, _cf);
+    RTMM_threshold = SIZE_MAX;
+    for (INTEGER i = 0; i < 20000; i++) { /* 4 MB, the last block but 7 kept */
+        OBJREF b = RTMM_create (&ECD_blob);
+        memset (b, 0xab, sizeof (ECA_blob));
+        if (i == 20000 - 8) _o[0] = b;
+    }
+    RTMM_collect ();
+    BOOLEAN zero = true;
+    for (INTEGER i = 0; i < 20000; i++) {
+        const unsigned char *b = RTMM_create (&ECD_blob);
+        for (size_t k = 0; k < sizeof (ECA_blob); k++) zero = zero && b[k] == 0;
+    }
+    CHECK (zero);
+    CHECK (*(unsigned char *) _o[0] == 0xab);
+    RTF_return;
 }
 
 /* The process's resident kilobytes. */
@@ -487,6 +511,7 @@ void E_make (RTF *_cf, OBJREF _a0) {
     test_size_classes ();
     test_survival (&_mf);
     test_chunk_freed ();
+    test_reused_blocks_zero (&_mf);
     test_memory_given_back (&_mf);
     test_no_collection ();
     test_ratio ();

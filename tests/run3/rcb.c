@@ -23,7 +23,7 @@ static int collects (void) {
     uint16_t epoch = RTMM_epoch;
     int      k;
 
-    for (k = 0; k < 20000 && RTMM_epoch == epoch; k++) RTC6_create (k);
+    for (k = 0; k < 100000 && RTMM_epoch == epoch; k++) RTC6_create (k);
     return RTMM_epoch != epoch;
 }
 
