@@ -792,7 +792,7 @@ OBJREF RTMM_create (ECDESC *d) {
     h->link = NULL;
     h->epoch = RTMM_epoch;
     h->type = (uint16_t) type;
-    OBJREF object = h + 1;
+    OBJREF  object = h + 1;
     uint8_t flags = type_flags[type];
     if (flags & TYPE_HELD)
         initialise_held (d, object, flags);
