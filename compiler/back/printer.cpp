@@ -108,9 +108,13 @@ void printer::flush() {
     text_.clear();
 }
 
+// A cluster directory that this run made holds no text to compare with: the file is written
+// without looking for it.
 void printer::open_target() {
     if (target_opened_) return;
     target_opened_ = true;
+    const ulc_env &env = mgrs::env();
+    if (env.cluster_made && directory_ == env.cluster_name) return;
     target_ = rt_bridge::target_open(path_, target_size_);
 }
 
