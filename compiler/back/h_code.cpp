@@ -127,8 +127,21 @@ void h_code::write_ecr() {
 namespace {
 
 // "(cd->fN) [i]" and the blanks that align the assignment.
-std::string indexed(const char *field, size_t i, const char *gap) {
-    return std::string("    (cd->") + field + ") [" + std::to_string(i) + "]" + gap + "= ";
+void put_indexed(printer &p, const char *field, size_t i, const char *gap) {
+    p.put_string("    (cd->");
+    p.put_string(field);
+    p.put_string(") [");
+    p.put_integer(static_cast<long>(i));
+    p.put_string("]");
+    p.put_string(gap);
+    p.put_string("= ");
+}
+
+// The offset of the attribute's field in the object, and the line end.
+void put_offset(printer &p, const h_attr &a) {
+    p.put_string("(INTEGER) (((CHARACTER *) &(p.E");
+    p.put_string(a.name());
+    p.put_line(")) - ((CHARACTER *) &p));");
 }
 
 }  // namespace
@@ -196,17 +209,20 @@ void h_code::write_st(const std::vector<int32_t> &debug_keys) {
     p.put_line("    cd->f20         = (char *) \"" + letters + "\";");
 
     std::string count = std::to_string(attributes.size());
-    auto offset_of = [](const h_attr &a) {
-        return "(INTEGER) (((CHARACTER *) &(p.E" + a.name() + ")) - ((CHARACTER *) &p));";
-    };
     if (!attributes.empty()) {
         p.put_line("    cd->f21         = (INTEGER *) OS_alloc (((INTEGER) " + count +
                    ") * sizeof (INTEGER));");
-        for (size_t i = 0; i < attributes.size(); i++)
-            p.put_line(indexed("f21", i, "   ") + offset_of(attributes[i]));
+        for (size_t i = 0; i < attributes.size(); i++) {
+            put_indexed(p, "f21", i, "   ");
+            put_offset(p, attributes[i]);
+        }
         p.put_line("    cd->f22         = (char **) OS_alloc (((INTEGER) " + count + ") * sizeof (char *));");
-        for (size_t i = 0; i < attributes.size(); i++)
-            p.put_line(indexed("f22", i, "   ") + "(char *) \"" + attributes[i].name() + "\";");
+        for (size_t i = 0; i < attributes.size(); i++) {
+            put_indexed(p, "f22", i, "   ");
+            p.put_string("(char *) \"");
+            p.put_string(attributes[i].name());
+            p.put_line("\";");
+        }
     } else {
         p.put_line("    (cd->f21)       = (INTEGER *) 0;");
         p.put_line("    (cd->f22)       = (char **) 0;");
@@ -218,9 +234,12 @@ void h_code::write_st(const std::vector<int32_t> &debug_keys) {
     if (!references.empty()) {
         p.put_line("    cd->f5          = (INTEGER *) OS_alloc (((INTEGER) " +
                    std::to_string(references.size() + 1) + ") * sizeof (INTEGER));");
-        for (size_t k = 0; k < references.size(); k++)
-            p.put_line(indexed("f5", k, "    ") + offset_of(*references[k]));
-        p.put_line(indexed("f5", references.size(), "    ") + "(INTEGER) -1;");
+        for (size_t k = 0; k < references.size(); k++) {
+            put_indexed(p, "f5", k, "    ");
+            put_offset(p, *references[k]);
+        }
+        put_indexed(p, "f5", references.size(), "    ");
+        p.put_line("(INTEGER) -1;");
     } else {
         p.put_line("    (cd->f5)        = (INTEGER *) 0;");
     }
@@ -231,9 +250,14 @@ void h_code::write_st(const std::vector<int32_t> &debug_keys) {
     if (!parents.empty()) {
         p.put_line("    cd->f8          = (ECDESC **) OS_alloc (((INTEGER) " +
                    std::to_string(parents.size() + 1) + ") * sizeof (ECDESC *));");
-        for (size_t i = 0; i < parents.size(); i++)
-            p.put_line(indexed("f8", i, "    ") + "&ECD_" + names.text_of(parents[i]) + ";");
-        p.put_line(indexed("f8", parents.size(), "    ") + "(ECDESC *) 0;");
+        for (size_t i = 0; i < parents.size(); i++) {
+            put_indexed(p, "f8", i, "    ");
+            p.put_string("&ECD_");
+            p.put_string(names.text_of(parents[i]));
+            p.put_line(";");
+        }
+        put_indexed(p, "f8", parents.size(), "    ");
+        p.put_line("(ECDESC *) 0;");
     } else {
         p.put_line("    cd->f8          = (ECDESC **) 0;");
     }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "globals.h"
+#include "npass3.h"
 #include "rt_bridge.h"
 #include "ulc_env.h"
 
@@ -16,6 +17,9 @@ void write_list_file(const std::string &name, const std::vector<std::string> &li
 }
 
 void remove_build_marker() {
+    ::npass3 &pass3 = globals::npass3();
+    if (pass3.marker_present == false) return;
     std::string marker = rt_bridge::path_name(globals::env().cluster_name, "cc.suc");
     if (rt_bridge::file_exists(marker)) rt_bridge::delete_file(marker);
+    if (pass3.marker_present) pass3.marker_present = false;
 }

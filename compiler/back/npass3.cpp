@@ -44,13 +44,16 @@ void npass3::execute() {
             link.close();
             make.close();
         }
+        marker_present.reset();
         throw;
     }
+    marker_present.reset();
 }
 
 void npass3::run() {
     const ulc_env &env = mgrs::env();
     built = rt_bridge::file_exists(rt_bridge::path_name(env.cluster_name, "cc.suc"));
+    marker_present = built;
     comp.make();
     link.make();
     make.make();
@@ -123,8 +126,9 @@ std::vector<int32_t> npass3::list_classes() {
         link.add_object(c, "S");
         // Without "cc.suc" every selector file is listed, but only one whose sets changed, or
         // that is missing, is written again.
-        bool missing = !built && !rt_bridge::file_exists(rt_bridge::path_name(
-                                         mgrs::env().cluster_name, "S" + std::to_string(c) + ".c"));
+        bool missing = !built && (mgrs::env().cluster_made ||
+                                  !rt_bridge::file_exists(rt_bridge::path_name(
+                                          mgrs::env().cluster_name, "S" + std::to_string(c) + ".c")));
         if (reasons.has_reason(c, 5) || missing) {
             csel selectors;
             selectors.make(sets, c);

@@ -3,6 +3,7 @@
 // must compile and link.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "compfile.h"
@@ -13,6 +14,9 @@
 class npass3 : public globals {
 public:
     bool is_open = false;  // the three list writers were made in this run
+    // While the pass runs, whether "cc.suc" may be in the cluster directory: what the pass found
+    // at its start, until a listed or replaced file removed it. Outside the pass none is known.
+    std::optional<bool> marker_present;
 
     // A failure writes the lists as far as they go and is passed on.
     void execute();

@@ -32,6 +32,9 @@ static_assert(sizeof blanks - 1 == printer::max_indent);
 
 int32_t class_of(int32_t t) { return t % 8192; }
 
+// The text waits in blocks of this size before it is compared or written.
+constexpr size_t block_size = 65536;
+
 // The five basic classes in the order of the tables below, then the others.
 int basic_index(int32_t t) {
     if (t == 0) return 5;
@@ -52,7 +55,9 @@ void printer::open(const std::string &name, const std::string &directory) {
     release_files();
     path_ = rt_bridge::path_name(directory, name);
     directory_ = directory;
+    // The buffer keeps its room from file to file: a block and the last piece put.
     text_.clear();
+    text_.reserve(block_size);
     done_ = 0;
     target_opened_ = false;
     reset_state();
@@ -69,9 +74,6 @@ void printer::reset_state() {
     // A class without a creation routine of its own must not name the one of the class before.
     creation_name_ = 0;
 }
-
-// The text waits in blocks of this size before it is compared or written.
-static constexpr size_t block_size = 65536;
 
 // The fresh file holds the whole text once the target is missing, shorter or longer; only then,
 // and after the build's marker of the cluster directory has gone, it replaces the target.
@@ -94,10 +96,10 @@ void printer::close() {
         }
     } catch (...) {
         release_files();
-        text_ = {};
+        text_.clear();
         throw;
     }
-    text_ = {};
+    text_.clear();
 }
 
 void printer::flush() {
@@ -108,9 +110,13 @@ void printer::flush() {
     text_.clear();
 }
 
+// A cluster directory that this run made holds no text to compare with: the file is written
+// without looking for it.
 void printer::open_target() {
     if (target_opened_) return;
     target_opened_ = true;
+    const ulc_env &env = mgrs::env();
+    if (env.cluster_made && directory_ == env.cluster_name) return;
     target_ = rt_bridge::target_open(path_, target_size_);
 }
 
@@ -149,7 +155,7 @@ void printer::release_files() {
 void printer::discard() {
     is_open_ = false;
     release_files();
-    text_ = {};
+    text_.clear();
 }
 
 // ====== Text ======

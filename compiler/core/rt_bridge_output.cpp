@@ -22,20 +22,18 @@ constexpr size_t temp_pattern_size = sizeof temp_pattern - 1;
 int32_t rt_bridge::output_create(const std::string &target, std::string &temp_path) {
     std::string directory = path_prefix(target);
     std::string name = path_name(directory, std::string("ulc") + temp_pattern);
-    std::vector<char> system_name(4096);
+    // The system's name of the file, its room taken before the rescued call.
+    std::string system_name;
+    system_name.reserve(name.size() + 256);
     INTEGER handle = -1;
     rescued([&] {
-        const char *translated = OS_path(name.c_str());
-        size_t n = std::strlen(translated);
-        if (n >= system_name.size()) OS_raise_errno("temp_file", name.c_str(), ENAMETOOLONG);
-        std::memcpy(system_name.data(), translated, n + 1);
+        system_name.assign(OS_path(name.c_str()));
         handle = OS_mkstemp(system_name.data());
         if (handle < 0) OS_raise_io_error("temp_file", directory.c_str());
     });
     // The name as the caller writes paths, with the characters the system chose.
-    size_t n = std::strlen(system_name.data());
     name.replace(name.size() - temp_pattern_size, temp_pattern_size,
-                 system_name.data() + n - temp_pattern_size);
+                 system_name, system_name.size() - temp_pattern_size, temp_pattern_size);
     temp_path = name;
     return handle;
 }

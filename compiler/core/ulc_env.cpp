@@ -164,7 +164,8 @@ void ulc_env::read_arguments(const std::vector<std::string> &arguments) {
         }
     }
     cluster_name = program_name + (optimize ? ".op" : ".p");
-    if (!rt_bridge::cluster_exists(cluster_name)) rt_bridge::add_cluster(cluster_name, "lm.lm.lm");
+    cluster_made = !rt_bridge::cluster_exists(cluster_name);
+    if (cluster_made) rt_bridge::add_cluster(cluster_name, "lm.lm.lm");
     group_name = program_name + ".pdb";
     if (!rt_bridge::cluster_exists(group_name)) rt_bridge::add_cluster(group_name, "lm.lm.lm");
 }

@@ -31,6 +31,8 @@ public:
     std::vector<std::string> c_options;
     bool check_vape = false;
     std::string cluster_name;
+    // This run made the cluster directory: it holds no file of an earlier run.
+    bool cluster_made = false;
     bool debug_code = false;
     bool do_cc = false;
     std::string eiffel_dir;
