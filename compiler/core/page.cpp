@@ -61,6 +61,11 @@ bool page::put(int32_t x, int32_t y) {
     return true;
 }
 
+void page::insert(int32_t x, int32_t y) {
+    search(x, y);
+    insert_here(x, y);
+}
+
 void page::insert_here(int32_t x, int32_t y) {
     std::copy_backward(data.begin() + 2 * index, data.begin() + 2 * count, data.begin() + 2 * count + 2);
     data[2 * index] = x;
@@ -115,6 +120,14 @@ void page::collect_all(std::vector<std::pair<int32_t, int32_t>> &list) {
     load();
     for (int32_t i = 0; i < count; i++) list.emplace_back(data[2 * i], data[2 * i + 1]);
     if (overflow) overflow->collect_all(list);
+}
+
+std::vector<std::pair<int32_t, int32_t>> page::pairs() {
+    load();
+    std::vector<std::pair<int32_t, int32_t>> list;
+    list.reserve(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; i++) list.emplace_back(data[2 * i], data[2 * i + 1]);
+    return list;
 }
 
 // A number belongs to class code when its remainder by 8192 is that code; the C remainder

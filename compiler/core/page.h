@@ -26,12 +26,16 @@ public:
     bool has(int32_t x, int32_t y);
     // Puts the pair into the chain; false when the chain already held it.
     bool put(int32_t x, int32_t y);
+    // Puts a pair that the chain does not hold into this page, which has room.
+    void insert(int32_t x, int32_t y);
     void remove(int32_t x, int32_t y);
     bool is_empty() const;
     std::vector<int32_t> item(int32_t x);
     void collect(int32_t x, std::vector<int32_t> &list);
     // Every pair of this page and its chain, appended to the list.
     void collect_all(std::vector<std::pair<int32_t, int32_t>> &list);
+    // The pairs of this page alone.
+    std::vector<std::pair<int32_t, int32_t>> pairs();
     void remove_class(int32_t code);
     void flush();
     // Hands the numbers of this page and its whole chain back to the page manager.

@@ -9,6 +9,19 @@ void pages::make(int32_t n) {
     modulus = n;
     slots.assign(n, nullptr);
     pairs = 0;
+    long_chains.clear();
+}
+
+// A chain of a few pages is searched page by page as fast as through an index.
+static constexpr int long_chain = 4;
+
+chain_index *pages::index_of(int32_t slot) {
+    auto known = long_chains.find(slot);
+    if (known != long_chains.end()) return known->second.get();
+    int n = 0;
+    for (const page *p = slots[slot].get(); p && n < long_chain; p = p->overflow.get()) n++;
+    if (n < long_chain) return nullptr;
+    return long_chains.emplace(slot, std::make_unique<chain_index>(*slots[slot])).first->second.get();
 }
 
 int32_t pages::hash(int32_t x) const {
@@ -26,12 +39,17 @@ int32_t pages::size() {
 }
 
 bool pages::place(int32_t x, int32_t y) {
-    auto &p = slots[hash(x)];
+    int32_t slot = hash(x);
+    auto &p = slots[slot];
     if (!p) {
         p = std::make_shared<page>();
         p->make();
     }
-    return p->put(x, y);
+    chain_index *index = index_of(slot);
+    if (!index) return p->put(x, y);
+    if (index->has(x, y)) return false;
+    index->put(x, y);
+    return true;
 }
 
 void pages::put(int32_t x, int32_t y) {
@@ -60,13 +78,20 @@ void pages::grow() {
 }
 
 void pages::remove(int32_t x, int32_t y) {
-    auto &p = slots[hash(x)];
-    if (!p || !p->has(x, y)) return;
+    int32_t slot = hash(x);
+    auto &p = slots[slot];
+    if (!p) return;
+    chain_index *index = index_of(slot);
+    if (index ? !index->has(x, y) : !p->has(x, y)) return;
     int32_t n = size();
-    p->remove(x, y);
+    if (index)
+        index->remove(x, y);
+    else
+        p->remove(x, y);
     changed = true;
     pairs = n - 1;
     if (p->is_empty()) {
+        long_chains.erase(slot);
         p->free_chain();
         p.reset();
     }
@@ -78,6 +103,7 @@ std::vector<int32_t> pages::item(int32_t x) {
 }
 
 void pages::remove_class(int32_t code) {
+    long_chains.clear();
     int32_t before = size();
     for (auto &p : slots)
         if (p) p->remove_class(code);

@@ -3,8 +3,10 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
+#include "chain_index.h"
 #include "page.h"
 
 class pages : public persistent {
@@ -31,6 +33,10 @@ public:
 
 private:
     int32_t pairs = -1;  // not stored: counted from the pages' counts at the first need
+    // Indexes of the long chains, by slot; not stored, dropped where a chain is rebuilt.
+    std::unordered_map<int32_t, std::unique_ptr<chain_index>> long_chains;
+    // The index of the slot's chain once the chain is long, else null.
+    chain_index *index_of(int32_t slot);
     // Puts the pair into its slot's chain; false when the chain already held it.
     bool place(int32_t x, int32_t y);
     void grow();

@@ -57,46 +57,56 @@ bool record_sound(const uint8_t *data, size_t size) {
 // of a call, small enough to stay a trifle beside any graph worth streaming.
 static constexpr size_t block_size = 65536;
 
+uint32_t record_writer::walks = 0;
+
 void record_writer::encode(const persistent &root, record_sink &sink) {
-    queue.assign(1, &root);
-    root.stored_number = 1;
-    // Every object leaves the encoding unnumbered, also when a write raises.
-    struct unnumber {
-        std::vector<const persistent *> &queue;
-        ~unnumber() {
-            for (const persistent *obj : queue) obj->stored_number = 0;
-        }
-    } numbered{queue};
     measuring = true;
     length = 0;
-    write_entries(nullptr);
+    numbered = 0;
+    walk = ++walks;
+    write_entries(root, nullptr);
     measuring = false;
     uint8_t head[4];
-    RT_le32_put(head, static_cast<uint32_t>(queue.size()));
-    sink.begin(static_cast<int32_t>(queue.size()), static_cast<int32_t>(head_size + length + 4));
-    bytes.clear();
+    RT_le32_put(head, static_cast<uint32_t>(numbered));
+    sink.begin(numbered, static_cast<int32_t>(head_size + length + 4));
+    used = 0;
     check = fnv_basis;
-    write_entries(&sink);
-    check = with_count(check_of(check, bytes.data(), bytes.size()), head);
+    walk = ++walks;
+    write_entries(root, &sink);
+    check = with_count(check_of(check, bytes.data(), used), head);
     put_word(check);
-    sink.write(bytes.data(), bytes.size());
+    sink.write(bytes.data(), used);
 }
 
-void record_writer::write_entries(record_sink *sink) {
-    for (size_t i = 0; i < queue.size(); i++) {
-        const persistent *obj = queue[i];
+// Both walks meet the objects in the same order, so the second finds them in the order of
+// the numbers that the first gave.
+void record_writer::write_entries(const persistent &root, record_sink *sink) {
+    waiting.clear();
+    enter(&root);
+    for (int32_t n = 1; !waiting.empty(); n++) {
+        const persistent *obj = waiting.front();
+        waiting.pop_front();
+        if (obj->stored_number != n) throw std::logic_error("a record's graph changed while it was written");
         const char *name = obj->class_name();
         auto known = ids.find(name);
-        int32_t id = known != ids.end() ? known->second : (ids[name] = class_id(name));
+        int32_t id = known != ids.end() ? known->second : ids.emplace(name, class_id(name)).first->second;
         integer(id);
         obj->write(*this);
         pad();
-        if (sink && bytes.size() >= block_size) {
-            check = check_of(check, bytes.data(), bytes.size());
-            sink->write(bytes.data(), bytes.size());
-            bytes.clear();
+        if (sink && used >= block_size) {
+            check = check_of(check, bytes.data(), used);
+            sink->write(bytes.data(), used);
+            used = 0;
         }
     }
+}
+
+// An object is numbered when the first walk first meets it; each walk queues it once.
+void record_writer::enter(const persistent *p) {
+    if (p->stored_walk == walk) return;
+    if (measuring) p->stored_number = ++numbered;
+    p->stored_walk = walk;
+    waiting.push_back(p);
 }
 
 std::vector<uint8_t> record_writer::encode(const persistent &root) {
@@ -121,10 +131,16 @@ int32_t record_writer::class_id(const std::string &name) {
     return classes.id_of(name, cls->second.layout);
 }
 
-void record_writer::put_word(uint32_t v) {
-    bytes.resize(bytes.size() + 4);
-    RT_le32_put(bytes.data() + bytes.size() - 4, v);
+// The buffer doubles as it fills, from a small start, so that a small record never takes the
+// room of a whole block.
+uint8_t *record_writer::room(size_t n) {
+    if (used + n > bytes.size()) bytes.resize(std::max(used + n, std::max<size_t>(256, 2 * bytes.size())));
+    uint8_t *at = bytes.data() + used;
+    used += n;
+    return at;
 }
+
+void record_writer::put_word(uint32_t v) { RT_le32_put(room(4), v); }
 
 void record_writer::integer(int32_t v) {
     if (measuring)
@@ -137,14 +153,14 @@ void record_writer::boolean(bool v) {
     if (measuring)
         length++;
     else
-        bytes.push_back(v ? 1 : 0);
+        *room(1) = v ? 1 : 0;
 }
 
 void record_writer::character(char v) {
     if (measuring)
         length++;
     else
-        bytes.push_back(static_cast<uint8_t>(v));
+        *room(1) = static_cast<uint8_t>(v);
 }
 
 void record_writer::real(double v) {
@@ -158,8 +174,8 @@ void record_writer::string(std::string_view v) {
     integer(static_cast<int32_t>(v.size()));
     if (measuring)
         length += v.size();
-    else
-        bytes.insert(bytes.end(), v.begin(), v.end());
+    else if (!v.empty())
+        std::memcpy(room(v.size()), v.data(), v.size());
     pad();
 }
 
@@ -168,16 +184,12 @@ void record_writer::integers(const std::vector<int32_t> &v) {
     for (int32_t x : v) integer(x);
 }
 
-// Objects are numbered in the walk that measures; the walk that writes finds them numbered.
 void record_writer::ref(const persistent *p) {
     if (!p) {
         integer(0);
         return;
     }
-    if (p->stored_number == 0) {
-        queue.push_back(p);
-        p->stored_number = static_cast<int32_t>(queue.size());
-    }
+    enter(p);
     integer(p->stored_number);
 }
 
@@ -186,7 +198,7 @@ void record_writer::pad() {
     if (measuring)
         length = (length + 3) & ~size_t{3};
     else
-        while (bytes.size() % 4) bytes.push_back(0);
+        while (used % 4) *room(1) = 0;
 }
 
 // ====== Reading ======
@@ -218,7 +230,8 @@ std::shared_ptr<persistent> record_reader::decode(int32_t objects_count, size_t 
     source = &from;
     left = length - head_size - 4;
     check = fnv_basis;
-    window.assign(block_size + 8, 0);
+    // A small record, most of them, takes a window of its own size.
+    window.assign(std::min(left, block_size) + 8, 0);
     p = end = window.data();
     consumed = head_size;
     objects.clear();
@@ -231,13 +244,7 @@ std::shared_ptr<persistent> record_reader::decode(int32_t objects_count, size_t 
     objects.reserve(n);
     for (size_t i = 0; i < n; i++) {
         entry = consumed + static_cast<size_t>(p - window.data());
-        int32_t id = integer();
-        auto maker = makers.find(id);
-        if (maker == makers.end()) {
-            auto [name, layout] = classes.name_of(id);
-            maker = makers.emplace(id, known_class(name, layout).make).first;
-        }
-        objects.push_back(maker->second());
+        objects.push_back(maker(integer())());
         made(objects.back());
         objects.back()->read(*this);
         pad();
@@ -265,6 +272,18 @@ std::shared_ptr<persistent> record_reader::decode(const uint8_t *data, size_t si
         }
     } from(data + head_size);
     return decode(RT_le32_get(data), size, from);
+}
+
+const std::function<std::shared_ptr<persistent>()> &record_reader::maker(int32_t id) {
+    if (id >= 0 && static_cast<size_t>(id) < makers.size() && makers[static_cast<size_t>(id)])
+        return *makers[static_cast<size_t>(id)];
+    auto [name, layout] = classes.name_of(id);
+    const auto &make = known_class(name, layout).make;
+    // The id is one of the file's class table, so the list stays within the table's size.
+    if (id < 0) return make;
+    if (static_cast<size_t>(id) >= makers.size()) makers.resize(static_cast<size_t>(id) + 1);
+    makers[static_cast<size_t>(id)] = &make;
+    return make;
 }
 
 void record_reader::refill(size_t n) {

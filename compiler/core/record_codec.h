@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class record_writer;
@@ -25,10 +26,11 @@ public:
 
 private:
     friend class record_writer;
-    // The object's number in the record being written, 0 outside an encoding. Kept in the
-    // object, not in a table beside the graph: a class text's tree has about one object for
-    // every six bytes of text, and a table entry would cost more than most of them.
+    // The object's number in the record being written, valid in the writer's walk stored_walk.
+    // Kept in the object, not in a table beside the graph: a class text's tree has about one
+    // object for every six bytes of text, and a table entry would cost more than most of them.
     mutable int32_t stored_number = 0;
+    mutable uint32_t stored_walk = 0;
 };
 
 // Raised for record bytes that cannot have been written by the codec: a bad check value,
@@ -60,7 +62,8 @@ public:
 
 // A record is encoded in two walks over the graph: the first numbers the objects and adds up
 // the length, the second hands the bytes to the sink a block at a time, so that a large graph
-// is never held a second time as one buffer of bytes.
+// is never held a second time as one buffer of bytes. Each walk keeps only the objects met
+// but not yet written, never a list of the whole graph.
 class record_writer {
 public:
     explicit record_writer(const class_table &classes) : classes(classes) {}
@@ -83,16 +86,26 @@ private:
     void pad();
     void put_word(uint32_t v);
     int32_t class_id(const std::string &name);
-    // Writes the entry of every object of the queue: only their length while measuring.
-    void write_entries(record_sink *sink);
+    // Writes the entry of every object of the graph: only their length while measuring.
+    void write_entries(const persistent &root, record_sink *sink);
+    // Queues an object that this walk has not met yet.
+    void enter(const persistent *p);
     const class_table &classes;
     bool measuring = false;
     size_t length = 0;  // bytes of the entries so far
-    std::vector<uint8_t> bytes;  // entries not yet handed to the sink
+    std::vector<uint8_t> bytes;  // entries not yet handed to the sink, in the first used bytes
+    size_t used = 0;
+    // The next n bytes of the buffer, to be written.
+    uint8_t *room(size_t n);
     uint32_t check = 0;  // check value of the entries handed to the sink
-    // The objects numbered so far, in object-number order.
-    std::vector<const persistent *> queue;
-    std::map<std::string, int32_t, std::less<>> ids;
+    // Walks of every writer so far: an object's number belongs to the walk that it carries.
+    static uint32_t walks;
+    uint32_t walk = 0;
+    int32_t numbered = 0;  // objects numbered by the first walk
+    std::deque<const persistent *> waiting;  // met by this walk, not yet written
+    // Class ids by the address of the class's name: each class answers the same name text,
+    // and a second copy of a name only costs a second look-up in the file's class table.
+    std::unordered_map<const char *, int32_t> ids;
 };
 
 // Where a record comes from as it is decoded: its bytes after the 12-byte head, in order.
@@ -173,7 +186,9 @@ private:
     // and the few that come out of order in a heap of the smallest number first.
     std::deque<waiting> in_order;
     std::vector<waiting> out_of_order;
-    std::map<int32_t, std::function<std::shared_ptr<persistent>()>> makers;
+    // The maker of each class id met so far, by id.
+    std::vector<const std::function<std::shared_ptr<persistent>()> *> makers;
+    const std::function<std::shared_ptr<persistent>()> &maker(int32_t id);
 };
 
 // The classes a record may hold, by name; each persistent class registers itself once with

@@ -190,6 +190,57 @@ TEST(one2many, full_page_overflows_and_freed_numbers_are_reused) {
     EXPECT_TRUE(p.item(0).empty());
 }
 
+std::vector<int32_t> chain_counts(const pages &p, int32_t x) {
+    std::vector<int32_t> counts;
+    for (const page *q = p.page_for(x).get(); q; q = q->overflow.get()) counts.push_back(q->count);
+    return counts;
+}
+
+// One key with thousands of values keeps them in one long chain: a new pair goes to the first
+// page with room, a page that empties leaves the chain and its number is taken again, and the
+// values agree with a model through removals, puts and a growth of the directory.
+TEST(one2many, long_chain_of_one_key_fills_its_first_page_with_room) {
+    fresh_store();
+    pages p;
+    p.make(31);
+    for (int32_t v = 0; v < 3000; v++) p.put(31, v);
+    std::vector<int32_t> full(23, page::capacity);
+    full.push_back(3000 - 23 * page::capacity);
+    EXPECT_EQ(chain_counts(p, 31), full);
+
+    for (int32_t v = 200; v < 260; v++) p.remove(31, v);  // 56 from the second page, 4 from the third
+    p.put(31, 5000);
+    p.put(31, 5001);
+    p.put(31, 5000);  // held already
+    auto counts = chain_counts(p, 31);
+    EXPECT_EQ(counts[1], page::capacity - 56 + 2);
+    EXPECT_EQ(counts[2], page::capacity - 4);
+    EXPECT_EQ(p.size(), 3000 - 60 + 2);
+
+    int32_t fourth = p.page_for(31)->overflow->overflow->overflow->pagenr;
+    for (int32_t v = 3 * page::capacity; v < 4 * page::capacity; v++) p.remove(31, v);
+    EXPECT_EQ(chain_counts(p, 31).size(), 23u);
+    EXPECT_EQ(mgrs::page_mgr().new_page(), fourth);
+
+    std::set<int32_t> values;
+    for (int32_t v : p.item(31)) values.insert(v);
+    std::mt19937 random(5);
+    for (int i = 0; i < 20000; i++) {
+        int32_t v = static_cast<int32_t>(random() % 6000);
+        if (random() % 3 == 0) {
+            p.remove(31, v);
+            values.erase(v);
+        } else {
+            p.put(31, v);
+            values.insert(v);
+        }
+    }
+    EXPECT_EQ(p.item(31), std::vector<int32_t>(values.begin(), values.end()));
+    EXPECT_EQ(p.size(), static_cast<int32_t>(values.size()));
+    for (int32_t v : values) p.remove(31, v);
+    EXPECT_FALSE(p.page_for(31));
+}
+
 TEST(one2many, remove_class_takes_every_pair_of_the_class_code) {
     fresh_store();
     one2many r;

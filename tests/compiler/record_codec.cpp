@@ -84,6 +84,46 @@ TEST(record_codec, graph_with_sharing_and_cycle_comes_back) {
     back->left->left.reset();
 }
 
+// Objects are numbered in the order a queue of first references meets them, and a second
+// encoding of the same graph, also after one that raised halfway, gives the same bytes.
+TEST(record_codec, objects_numbered_breadth_first_and_encodings_repeat) {
+    memory_table classes;
+    std::vector<std::shared_ptr<node>> v(6);
+    for (int i = 0; i < 6; i++) {
+        v[i] = std::make_shared<node>();
+        v[i]->key = 10 * i;
+    }
+    v[0]->left = v[1];
+    v[0]->right = v[2];
+    v[1]->left = v[3];
+    v[1]->right = v[4];
+    v[2]->left = v[4];  // shared
+    v[2]->right = v[5];
+    auto bytes = record_writer(classes.table).encode(*v[0]);
+    // Each entry: class id, key, empty label, left, marked, right, weight: 29 bytes, 32 padded.
+    ASSERT_EQ(bytes.size(), 12u + 6 * 32 + 4);
+    auto word = [&](size_t at) {
+        return int32_t(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | bytes[at + 3] << 24);
+    };
+    EXPECT_EQ(word(0), 6);
+    const int32_t keys[] = {0, 10, 20, 30, 40, 50};
+    const int32_t lefts[] = {2, 4, 5, 0, 0, 0}, rights[] = {3, 5, 6, 0, 0, 0};
+    for (size_t i = 0; i < 6; i++) {
+        size_t entry = 12 + 32 * i;
+        EXPECT_EQ(word(entry + 4), keys[i]) << i;
+        EXPECT_EQ(word(entry + 12), lefts[i]) << i;
+        EXPECT_EQ(word(entry + 17), rights[i]) << i;
+    }
+    EXPECT_EQ(record_writer(classes.table).encode(*v[0]), bytes);
+
+    struct failing : record_sink {
+        void begin(int32_t, int32_t) override { throw std::runtime_error("disk full"); }
+        void write(const uint8_t *, size_t) override {}
+    } sink;
+    EXPECT_THROW(record_writer(classes.table).encode(*v[2], sink), std::runtime_error);
+    EXPECT_EQ(record_writer(classes.table).encode(*v[0]), bytes);
+}
+
 TEST(record_codec, every_damage_is_refused) {
     memory_table classes;
     auto root = sample();
