@@ -50,7 +50,7 @@ void csel::make(const std::vector<std::shared_ptr<versions>> &sets, int32_t n) {
 
 bool csel::is_written(const versions &set) {
     int32_t c = class_of(set.selector_for), k = name_of(set.selector_for);
-    return globals::call_mgr().is_selector_reachable(c, k) && globals::class_mgr().fdesc_of(c, k) != nullptr;
+    return globals::call_mgr().is_selector_reachable(c, k) && globals::class_mgr().has_feature(c, k);
 }
 
 bool csel::is_routine(const versions &set) {

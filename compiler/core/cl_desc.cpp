@@ -366,8 +366,17 @@ std::shared_ptr<fdesc> cl_desc::fdesc_of(int32_t feature) const {
     return const_list ? const_list->item(feature) : nullptr;
 }
 
-int32_t cl_desc::flags_of(int32_t feature) const {
+std::optional<feature_fact> cl_desc::fact_of(int32_t feature) const {
+    if (body_pending) {
+        const feature_fact *f = classes().stored_fact(name, feature);
+        return f ? std::optional(*f) : std::nullopt;
+    }
     auto f = fdesc_of(feature);
+    return f ? std::optional(feature_fact{feature, f->flags, f->last_redefinition}) : std::nullopt;
+}
+
+int32_t cl_desc::flags_of(int32_t feature) const {
+    auto f = fact_of(feature);
     return f ? f->flags : 0;
 }
 
@@ -389,13 +398,13 @@ int32_t cl_desc::value_of(int32_t feature) const {
 bool cl_desc::is_constant_feature(int32_t feature) const { return flags_of(feature) & fdesc::constant_bit; }
 
 int32_t cl_desc::implementation_seed(int32_t feature) const {
-    auto f = fdesc_of(feature);
+    auto f = fact_of(feature);
     if (!f || !(f->flags & fdesc::routine_bit) || (f->flags & fdesc::deferred_bit)) return 0;
     return f->last_redefinition;
 }
 
 bool cl_desc::is_original_routine(int32_t feature) const {
-    auto f = fdesc_of(feature);
+    auto f = fact_of(feature);
     return f && (f->flags & fdesc::routine_bit) &&
             f->last_redefinition == feature * fdesc::seed_factor + name;
 }
@@ -486,6 +495,21 @@ cl_body cl_desc::body() const {
     b.feat_list = feat_list;
     b.parent_types = parent_types;
     return b;
+}
+
+std::vector<feature_fact> cl_desc::facts() const {
+    need_body();
+    std::vector<feature_fact> list;
+    for (const auto &[n, f] : feat_list) list.push_back({n, f->flags, f->last_redefinition});
+    if (const_list) {
+        // A constant is found in feat_list first while pass 2 has both.
+        size_t features = list.size();
+        for (const auto &[n, f] : const_list->features)
+            if (!feat_list.count(n)) list.push_back({n, f->flags, f->last_redefinition});
+        std::inplace_merge(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(features), list.end(),
+                           [](const feature_fact &a, const feature_fact &b) { return a.name < b.name; });
+    }
+    return list;
 }
 
 void cl_desc::take_body(cl_body &&b) {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "cl_facts.h"
 #include "record_codec.h"
 #include "s_ref.h"
 
@@ -150,7 +151,7 @@ public:
     std::shared_ptr<explist> export_list_of(int32_t feature) const;
     int32_t obsolete_msg_of(int32_t feature) const;
     int32_t value_of(int32_t feature) const;  // -1 when absent
-    bool has_feature(int32_t feature) const { return fdesc_of(feature) != nullptr; }
+    bool has_feature(int32_t feature) const { return fact_of(feature).has_value(); }
     bool is_constant_feature(int32_t feature) const;
     // The version this class runs of an effective routine; 0 for any other feature.
     int32_t implementation_seed(int32_t feature) const;
@@ -170,6 +171,8 @@ public:
     void need_body() const;
     cl_body body() const;
     void take_body(cl_body &&b);
+    // The facts of every feature, ascending by name.
+    std::vector<feature_fact> facts() const;
     // A creation procedure whose clause exports it to the client.
     bool is_creation_proc_for(int32_t client, int32_t feature) const;
 
@@ -178,6 +181,9 @@ public:
     void read(record_reader &r) override;
 
 private:
+    // The feature's flags and last redefinition; none when the class has no such feature. While
+    // the features part is pending they come from the stored facts, which leave it pending.
+    std::optional<feature_fact> fact_of(int32_t feature) const;
     static void insert(code_list &list, int32_t code);
     static void erase(code_list &list, int32_t code);
     const std::shared_ptr<explist> *creation_entry(int32_t feature) const;

@@ -52,6 +52,7 @@ static constexpr int32_t growth = 32;
 // for them until the store.
 void class_mgr::make(const std::string &path) {
     file_path = path;
+    facts.reset();
     if (!loaded && rt_bridge::file_exists(path)) {
         file = std::make_unique<object_file>(path);
         loaded_table = file->bytes(1);
@@ -67,10 +68,16 @@ void class_mgr::make(const std::string &path) {
     if (pointer <= upper()) classes[pointer].reset();
 }
 
+const int32_t class_mgr::facts_key = str_mgr::max_class_code + 2;
+
+// After a store the file is open again for a descriptor that is still pending.
+void class_mgr::open_file() {
+    if (!file && rt_bridge::file_exists(file_path)) file = std::make_unique<object_file>(file_path);
+}
+
 void class_mgr::load_body(int32_t cls) {
     cl_desc &d = *classes.at(cls);
-    // After a store the file is open again for a descriptor that is still pending.
-    if (!file && rt_bridge::file_exists(file_path)) file = std::make_unique<object_file>(file_path);
+    open_file();
     std::vector<uint8_t> bytes = file ? file->bytes(body_key(cls)) : std::vector<uint8_t>{};
     if (bytes.empty()) throw damaged_record(file_path + ": the features of a class are missing");
     auto b = std::dynamic_pointer_cast<cl_body>(file->decode(bytes));
@@ -82,6 +89,39 @@ void class_mgr::load_body(int32_t cls) {
     for (auto &[n, e] : b->creation_procs) e = interned_explist(e);
     d.take_body(std::move(*b));
     loaded_bodies[cls] = std::move(bytes);
+}
+
+const feature_fact *class_mgr::stored_fact(int32_t cls, int32_t feature) {
+    return stored_facts().find(cls, feature);
+}
+
+const cl_facts &class_mgr::stored_facts() {
+    if (!facts) {
+        open_file();
+        std::vector<uint8_t> bytes = file ? file->bytes(facts_key) : std::vector<uint8_t>{};
+        if (bytes.empty()) throw damaged_record(file_path + ": the features' facts are missing");
+        auto stored = std::dynamic_pointer_cast<cl_facts>(file->decode(bytes));
+        if (!stored) throw damaged_record(file_path + ": the features' facts are of the wrong class");
+        facts = std::make_unique<cl_facts>(std::move(*stored));
+    }
+    return *facts;
+}
+
+cl_facts class_mgr::current_facts() {
+    cl_facts now;
+    now.by_class.resize(classes.size());
+    for (int32_t c = 1; c <= upper(); c++) {
+        const cl_desc *d = classes[c].get();
+        if (!d) continue;
+        if (!d->body_pending) {
+            now.by_class[c] = d->facts();
+            continue;
+        }
+        const cl_facts &stored = stored_facts();
+        if (static_cast<size_t>(c) < stored.by_class.size()) now.by_class[c] = stored.by_class[c];
+    }
+    while (!now.by_class.empty() && now.by_class.back().empty()) now.by_class.pop_back();
+    return now;
 }
 
 std::shared_ptr<::explist> class_mgr::interned_explist(const std::shared_ptr<::explist> &e) {
@@ -107,16 +147,25 @@ void class_mgr::store(const std::string &path) {
         if (rt_bridge::file_exists(path)) rt_bridge::delete_file(path);
         file = std::make_unique<object_file>(path);
     }
+    bool bodies_put = false;
     for (int32_t c = 1; c <= upper(); c++) {
         const cl_desc *d = classes[c].get();
         if (!d || d->body_pending) continue;
         cl_body b = d->body();
         auto loaded_bytes = loaded_bodies.find(c);
-        if (fresh || loaded_bytes == loaded_bodies.end() ||
-            file->encode(b) != loaded_bytes->second)
+        if (fresh || loaded_bytes == loaded_bodies.end() || file->encode(b) != loaded_bytes->second) {
             file->put(body_key(c), b);
+            bodies_put = true;
+        }
     }
-    if (fresh || file->encode(*this) != loaded_table) file->put(1, *this);
+    bool table_put = fresh || file->encode(*this) != loaded_table;
+    if (table_put) file->put(1, *this);
+    // Only a features part that changed, or a class that came or left, changes the facts.
+    if (bodies_put || table_put) {
+        cl_facts now = current_facts();
+        if (fresh || now.by_class != stored_facts().by_class) file->put(facts_key, now);
+        facts = std::make_unique<cl_facts>(std::move(now));
+    }
     loaded_table.clear();
     loaded_bodies.clear();
     file->close();

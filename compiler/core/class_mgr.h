@@ -28,6 +28,9 @@ public:
     void store(const std::string &path);
     // Decodes the stored features part of the class, its shared values interned.
     void load_body(int32_t cls);
+    // The stored fact of the class's feature, for a class whose features part is pending; null
+    // when the class had no such feature.
+    const feature_fact *stored_fact(int32_t cls, int32_t feature);
 
     // ====== Descriptors ======
     // The descriptor of the class; one never seen is made, with reasons 1 to 3.
@@ -161,8 +164,14 @@ private:
         d.need_body();
         return d;
     }
-    // The key of the class's features part in the class file; the class table is at key 1.
+    // The key of the class's features part in the class file; the class table is at key 1,
+    // the features' facts after the last features part.
     static int32_t body_key(int32_t cls) { return cls + 1; }
+    static const int32_t facts_key;
+    void open_file();
+    const cl_facts &stored_facts();
+    // The facts of every class as they are now; the stored ones for a pending features part.
+    cl_facts current_facts();
     std::shared_ptr<explist> interned_explist(const std::shared_ptr<explist> &e);
     std::shared_ptr<fdesc> interned_fdesc(const std::shared_ptr<fdesc> &f);
     void drop(int32_t cls, cl_desc &d);
@@ -181,4 +190,6 @@ private:
     // The class table's record as loaded, and the record of each features part decoded in this run.
     std::vector<uint8_t> loaded_table;
     std::map<int32_t, std::vector<uint8_t>> loaded_bodies;
+    // The stored facts, decoded on first use.
+    std::unique_ptr<cl_facts> facts;
 };

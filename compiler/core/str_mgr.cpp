@@ -17,8 +17,6 @@ void str_mgr::make(const std::string &path) {
     if (old) {
         class_texts = std::move(old->class_texts);
         string_texts = std::move(old->string_texts);
-        class_to_code = std::move(old->class_to_code);
-        str_to_code = std::move(old->str_to_code);
     }
     export_to_c();
 }
@@ -37,33 +35,29 @@ void str_mgr::export_to_c() { nm_init(*this); }
 }
 
 int32_t str_mgr::class_code(const std::string &name) {
-    auto it = class_to_code.find(name);
-    if (it != class_to_code.end()) return it->second;
+    if (auto at = class_texts.find(name)) return static_cast<int32_t>(*at) + 1;
     auto code = static_cast<int32_t>(class_texts.size()) + 1;
     if (code > max_class_code) too_many("class names", max_class_code);
-    class_to_code.emplace(name, code);
-    class_texts.push_back(name);
+    class_texts.add(name);
     changed_ = true;
     return code;
 }
 
 int32_t str_mgr::string_code(const std::string &text) {
-    auto it = str_to_code.find(text);
-    if (it != str_to_code.end()) return it->second;
+    if (auto at = string_texts.find(text)) return static_cast<int32_t>(*at) + first_string_code;
     auto code = static_cast<int32_t>(string_texts.size()) + first_string_code;
     if (code > max_string_code) too_many("names and texts", max_string_code - first_string_code + 1);
-    str_to_code.emplace(text, code);
-    string_texts.push_back(text);
+    string_texts.add(text);
     changed_ = true;
     return code;
 }
 
 std::optional<std::string> str_mgr::string_of(int32_t code) const {
     bool is_string = code >= 8192;
-    const auto &texts = is_string ? string_texts : class_texts;
+    const text_table &texts = is_string ? string_texts : class_texts;
     int64_t at = int64_t{code} - (is_string ? first_string_code : 1);
     if (at < 0 || at >= static_cast<int64_t>(texts.size())) return std::nullopt;
-    return texts[static_cast<size_t>(at)];
+    return std::string(texts.at(static_cast<size_t>(at)));
 }
 
 // An integer as "%d" does it. A real in the shortest form that reads back to the same double,
@@ -104,34 +98,14 @@ int32_t str_mgr::character_of(int32_t code) const {
 
 // ====== Stored form ======
 
-static void write_texts(record_writer &w, const std::vector<std::string> &texts) {
-    w.integer(static_cast<int32_t>(texts.size()));
-    for (const auto &text : texts) w.string(text);
-}
-
-// The codes by text, from the texts by code; a text stored twice would have two codes.
-static void read_texts(record_reader &r, std::vector<std::string> &texts,
-                       std::unordered_map<std::string, int32_t> &codes, int32_t first, int32_t last) {
-    size_t n = r.checked_count(r.integer(), 4);
-    if (n > static_cast<size_t>(last - first + 1)) throw damaged_record("more name codes than there can be");
-    texts.resize(n);
-    codes.clear();
-    codes.reserve(n);
-    for (size_t i = 0; i < n; i++) {
-        texts[i] = r.string();
-        if (!codes.emplace(texts[i], first + static_cast<int32_t>(i)).second)
-            throw damaged_record("a name stored with two codes");
-    }
-}
-
 void str_mgr::write(record_writer &w) const {
-    write_texts(w, class_texts);
+    class_texts.write(w);
     w.boolean(loaded);
-    write_texts(w, string_texts);
+    string_texts.write(w);
 }
 
 void str_mgr::read(record_reader &r) {
-    read_texts(r, class_texts, class_to_code, 1, max_class_code);
+    class_texts.read(r, max_class_code);
     loaded = r.boolean();
-    read_texts(r, string_texts, str_to_code, first_string_code, max_string_code);
+    string_texts.read(r, max_string_code - first_string_code + 1);
 }

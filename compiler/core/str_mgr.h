@@ -2,14 +2,13 @@
 // from 1, every other text a string code from 8193; the codes stay the same from run to run.
 #pragma once
 #include <cstdint>
-#include <unordered_map>
-#include <vector>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "c_links.h"
 #include "manager.h"
+#include "text_table.h"
 
 class str_mgr : public manager, public c_str_mgr {
 public:
@@ -51,11 +50,9 @@ public:
 private:
     void export_to_c();
 
-    // The texts by code: class code c at c - 1, string code s at s - first_string_code. Only
-    // they are stored; the codes by text are rebuilt from them.
-    std::vector<std::string> class_texts;
-    std::vector<std::string> string_texts;
-    std::unordered_map<std::string, int32_t> class_to_code;
-    std::unordered_map<std::string, int32_t> str_to_code;
+    // Class code c is text c - 1 of class_texts, string code s text s - first_string_code of
+    // string_texts.
+    text_table class_texts;
+    text_table string_texts;
     bool changed_ = false;
 };

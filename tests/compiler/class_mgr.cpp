@@ -201,9 +201,21 @@ std::string file_bytes(const char *path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// In a new process: a reload decodes a class's features only when a query needs them, a store
-// that follows leaves the file as it was, and a changed class is stored and read back. The
-// answer is the exit status.
+// The answers of the version queries about the features, one line each.
+std::string fact_answers(int32_t c, std::initializer_list<const char *> features) {
+    std::ostringstream s;
+    for (const char *name : features) {
+        int32_t n = str(name);
+        s << name << " " << mgrs::class_mgr().flags_of(c, n) << " " << mgrs::class_mgr().implementation_seed(c, n) << " "
+          << mgrs::class_mgr().is_original_routine(n * 8192 + c) << " " << mgrs::class_mgr().has_feature(c, n)
+          << " " << mgrs::class_mgr().is_constant_feature(c, n) << "\n";
+    }
+    return s.str();
+}
+
+// In a new process: a reload decodes a class's features only when a query needs more than the
+// stored facts, a store that follows leaves the file as it was, and a changed class is stored
+// and read back with facts that answer as its features do. The answer is the exit status.
 int check_features_on_demand(int32_t shape, const std::string &stored) {
     class_mgr &reloaded = mgrs::class_mgr();
     reloaded.make("classes.db");
@@ -211,7 +223,8 @@ int check_features_on_demand(int32_t shape, const std::string &stored) {
     reloaded.store("classes.db");
     if (file_bytes("classes.db") != stored) return 2;
     reloaded.make("classes.db");
-    if (!reloaded.has_feature(shape, str("sides")) || reloaded.known(shape)->body_pending) return 3;
+    if (!reloaded.has_feature(shape, str("sides")) || !reloaded.known(shape)->body_pending) return 3;
+    if (!reloaded.fdesc_of(shape, str("sides")) || reloaded.known(shape)->body_pending) return 3;
     reloaded.store("classes.db");
     if (file_bytes("classes.db") != stored) return 4;
     reloaded.make("classes.db");
@@ -220,7 +233,15 @@ int check_features_on_demand(int32_t shape, const std::string &stored) {
     reloaded.put_feature(shape, corners);
     reloaded.store("classes.db");
     reloaded.make("classes.db");
-    if (!reloaded.has_feature(shape, str("corners")) || !reloaded.has_feature(shape, str("sides"))) return 5;
+    auto features = {"corners", "sides", "scale", "unit", "missing"};
+    std::string from_facts = fact_answers(shape, features);
+    if (!reloaded.known(shape)->body_pending) return 5;
+    reloaded.known(shape)->need_body();
+    if (fact_answers(shape, features) != from_facts) {
+        fprintf(stderr, "%s----\n%s", from_facts.c_str(), fact_answers(shape, features).c_str());
+        return 6;
+    }
+    if (from_facts.find("corners 4 0 0 1 0\n") == std::string::npos) return 7;
     return 0;
 }
 
@@ -230,6 +251,13 @@ TEST_F(class_db, features_are_decoded_when_used_and_stored_only_when_changed) {
     ::flags &sides = feature(shape, "sides");
     sides.set_routine();
     db().put_feature(shape, sides);
+    ::flags &scale = feature(shape, "scale");
+    scale.set_routine();
+    scale.set_deferred();
+    db().put_feature(shape, scale);
+    ::flags &unit = feature(shape, "unit");
+    unit.set_constant();
+    db().put_feature(shape, unit);
     db().top_sort();
     db().store("classes.db");
     EXPECT_EXIT(_exit(check_features_on_demand(shape, file_bytes("classes.db"))), ::testing::ExitedWithCode(0),

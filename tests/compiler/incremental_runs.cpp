@@ -364,6 +364,63 @@ end
     EXPECT_EQ(build_and_run(), "1\n7\n14\nyes\n2\n");
 }
 
+// The generated C and headers of a cluster, by file name.
+std::map<std::string, std::string> generated_texts() {
+    std::map<std::string, std::string> texts;
+    for (const auto &[name, state] : snapshot_of("prog.p"))
+        if (name.ends_with(".c") || name.ends_with(".h")) texts[name] = state.bytes;
+    return texts;
+}
+
+// The names of the files that only one of the two holds or that differ.
+std::vector<std::string> differing(const std::map<std::string, std::string> &a,
+                                   const std::map<std::string, std::string> &b) {
+    std::vector<std::string> names;
+    for (const auto &[name, text] : a)
+        if (!b.count(name) || b.at(name) != text) names.push_back(name);
+    for (const auto &[name, text] : b)
+        if (!a.count(name)) names.push_back(name);
+    return names;
+}
+
+// Edits that change the versions of A's features in descendants (an heir redeclares f, then
+// drops it again; an heir that redeclared f redeclares g too, then drops it), and an edit of a
+// class that no versions set reaches, each compiled on the database of the run before: every
+// run gives the generated C of a clean compile of the same classes, also the selector files.
+TEST_F(incremental_runs, edits_of_versions_in_descendants_give_the_c_of_a_clean_compile) {
+    compile();
+    const std::string b_with_g = "class B\ninherit A redefine f, g end\nfeature\n"
+                                 "    f (n: INTEGER): INTEGER is do Result := n * 10 end\n"
+                                 "    g (ch: CHARACTER): BOOLEAN is do Result := ch = 'b' end\nend\n";
+    using files = std::vector<std::pair<const char *, std::string>>;
+    const files steps[] = {
+            {{"e", "class E\ninherit A redefine f end\nfeature\n"
+                   "    f (n: INTEGER): INTEGER is do Result := n - 1 end\n    h: INTEGER\nend\n"}},
+            {{"d", std::string(d_text).replace(std::string(d_text).find("    check_it"), 0, "    h: INTEGER\n")}},
+            {{"e", e_text}},
+            {{"b", b_with_g}},
+            {{"b", b_text}},
+    };
+    for (const files &step : steps) {
+        std::string trace;
+        for (const auto &[file, text] : step) {
+            trace += std::string(file) + ": " + text;
+            write_file("src/" + std::string(file) + ".e", text);
+        }
+        SCOPED_TRACE(trace);
+        compile();
+        auto incremental = generated_texts();
+        for (auto dir : {"prog.p", "prog.pdb"}) fs::rename(dir, std::string(dir) + ".kept");
+        compile();
+        EXPECT_EQ(differing(incremental, generated_texts()), std::vector<std::string>{});
+        for (auto dir : {"prog.p", "prog.pdb"}) {
+            fs::remove_all(dir);
+            fs::rename(std::string(dir) + ".kept", dir);
+        }
+    }
+    EXPECT_EQ(build_and_run(), clean_output);
+}
+
 // Without the build's marker every generated file is listed again, though nothing changed.
 TEST_F(incremental_runs, deleting_the_build_marker_lists_every_file) {
     compile();

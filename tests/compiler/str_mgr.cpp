@@ -80,7 +80,9 @@ TEST(str_mgr, codes_and_seeds_survive_a_save_and_a_reload) {
             {
                 str_mgr m;
                 m.make(path);
-                bool same = seeds(m) == first && !m.changed() && m.class_code("integer") == 1;
+                bool same = seeds(m) == first && !m.changed() && m.class_code("integer") == 1 &&
+                        m.text_of(first.back() % 8192) == "class_299" &&
+                        m.text_of(first.back() / 8192) == "feature_502";
                 _exit(same ? 0 : 1);
             },
             ::testing::ExitedWithCode(0), "");
