@@ -1,6 +1,7 @@
 #include "list_file.h"
 
 #include <cstdint>
+#include <optional>
 
 #include "globals.h"
 #include "npass3.h"
@@ -16,10 +17,11 @@ void write_list_file(const std::string &name, const std::vector<std::string> &li
     rt_bridge::replace_plain_file(rt_bridge::path_name(globals::env().cluster_name, name), bytes);
 }
 
+// Within pass 3 the marker's presence is known, so it is looked for only while it is there.
 void remove_build_marker() {
-    ::npass3 &pass3 = globals::npass3();
-    if (pass3.marker_present == false) return;
+    std::optional<bool> &present = globals::npass3().marker_present;
+    if (present == false) return;
     std::string marker = rt_bridge::path_name(globals::env().cluster_name, "cc.suc");
     if (rt_bridge::file_exists(marker)) rt_bridge::delete_file(marker);
-    if (pass3.marker_present) pass3.marker_present = false;
+    if (present.has_value()) present = false;
 }

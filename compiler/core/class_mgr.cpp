@@ -304,7 +304,6 @@ void class_mgr::add_cr_supplier(int32_t cls, int32_t supplier) {
 
 // ====== Interning ======
 
-
 int32_t class_mgr::bucket_of(int32_t origin_and_seed) {
     return (origin_and_seed % bucket_count + bucket_count) % bucket_count;
 }
@@ -357,7 +356,6 @@ bool class_mgr::inherits_from(int32_t a, int32_t b) const {
 }
 
 // ====== Stored form ======
-
 
 // The interning sets are not stored: a features part decoded joins them.
 void class_mgr::write(record_writer &w) const {

@@ -3,8 +3,8 @@
 // order in which passes 2 and 3 visit the classes (ancestors first).
 #pragma once
 #include <array>
-#include <map>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>

@@ -108,7 +108,9 @@ bool rt_bridge::file_holds(const std::string &path, std::string_view bytes) {
         std::vector<char> block(65536);
         for (int64_t offset = 0; same && offset < size;) {
             size_t n = target_read(handle, path, block.data(), block.size(), offset);
-            same = n > 0 && std::memcmp(block.data(), bytes.data() + offset, n) == 0;
+            // A file that grew since it was opened holds more than the bytes.
+            same = n > 0 && static_cast<int64_t>(n) <= size - offset &&
+                    std::memcmp(block.data(), bytes.data() + offset, n) == 0;
             offset += static_cast<int64_t>(n);
         }
     } catch (...) {
