@@ -333,7 +333,10 @@ TEST_F(ulc_runs, the_temporary_files_of_killed_runs_are_removed_by_the_next_run)
         kill(pid, SIGKILL);
         finish(pid, input);
         if (i == 0) {
+            // The kill may come after the run ended; a run killed while it writes a temporary
+            // file has always deleted the directory's marker first.
             fs::create_directories("prog.p");
+            fs::remove("prog.p/dbase.ver");
             write_file("prog.p/ulcK3x9Qz", "int x;\n");
         }
         run_result r = run_ulc({"prog"});
