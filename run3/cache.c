@@ -10,17 +10,26 @@ typedef struct page {
     INTEGER      fd, number, valid, bucket;
     BOOLEAN      dirty;
     struct page *older, *newer; /* use order: head is the least recently used */
+    struct page *file_older, *file_newer; /* the same order among the pages of one file */
     struct page *next;          /* hash bucket chain */
 } page;
+
+/* The pages of one system handle in use order, so that writing back or dropping a file
+   costs its own pages, not a walk of the whole cache. Indexed by the handle. */
+typedef struct {
+    page *head, *tail;
+} file_pages;
 
 /* The default page count keeps 256 KB of file data in memory; ".rcb" may change it before first use. */
 INTEGER RTCM_page_limit = 128;
 INTEGER RTCM_pages_allocated;
 INTEGER RTCM_page_reads;
 
-static page  **buckets;
-static INTEGER bucket_count;
-static page   *head, *tail;
+static page      **buckets;
+static INTEGER     bucket_count;
+static page       *head, *tail;
+static file_pages *files;
+static INTEGER     file_count;
 
 /* About a third more buckets than pages keeps chains short; odd, and at least 7. */
 INTEGER RTCM_table_size (void) {
@@ -61,11 +70,52 @@ static void append_use (page *p) {
     tail = p;
 }
 
+static file_pages *pages_of (INTEGER fd) {
+    if (fd >= file_count) {
+        INTEGER n = fd + 16;
+        files = OS_realloc (files, (size_t) n * sizeof *files);
+        memset (files + file_count, 0, (size_t) (n - file_count) * sizeof *files);
+        file_count = n;
+    }
+    return &files[fd];
+}
+
+static void unlink_file (page *p) {
+    file_pages *f = &files[p->fd];
+    if (p->file_older)
+        p->file_older->file_newer = p->file_newer;
+    else
+        f->head = p->file_newer;
+    if (p->file_newer)
+        p->file_newer->file_older = p->file_older;
+    else
+        f->tail = p->file_older;
+    p->file_older = p->file_newer = NULL;
+}
+
+static void append_file (page *p) {
+    file_pages *f = pages_of (p->fd);
+    p->file_older = f->tail;
+    p->file_newer = NULL;
+    if (f->tail)
+        f->tail->file_newer = p;
+    else
+        f->head = p;
+    f->tail = p;
+}
+
 static void unlink_bucket (page *p) {
     page **link = &buckets[p->bucket];
     while (*link != p) link = &(*link)->next;
     *link = p->next;
     p->next = NULL;
+}
+
+/* Takes the page out of every list; its record stays allocated. */
+static void unlink_page (page *p) {
+    unlink_use (p);
+    unlink_file (p);
+    unlink_bucket (p);
 }
 
 static void RTCM_write_page (page *p) {
@@ -91,8 +141,7 @@ static page *take_record (void) {
     }
     p = head;
     if (p->dirty) RTCM_write_page (p);
-    unlink_use (p);
-    unlink_bucket (p);
+    unlink_page (p);
     /* a recycled page starts clean: no byte of its former file may reach another */
     memset (p->data, 0, sizeof p->data);
     return p;
@@ -107,6 +156,8 @@ char *RTCM_get_page (INTEGER fd, INTEGER number, INTEGER *valid, BOOLEAN read) {
     if (p) {
         unlink_use (p);
         append_use (p);
+        unlink_file (p);
+        append_file (p);
         *valid = p->valid;
         return p->data;
     }
@@ -119,6 +170,7 @@ char *RTCM_get_page (INTEGER fd, INTEGER number, INTEGER *valid, BOOLEAN read) {
     p->next = buckets[p->bucket];
     buckets[p->bucket] = p;
     append_use (p);
+    append_file (p);
     if (read) RTCM_read_page (p);
     *valid = p->valid;
     return p->data;
@@ -135,19 +187,15 @@ void put_page (INTEGER fd, INTEGER number, INTEGER length) {
    the first failure's error number is the result, 0 when all went well. */
 int RTCM_drop_file (INTEGER fd) {
     int   error = 0;
-    page *p = head;
+    page *p = fd < file_count ? files[fd].head : NULL;
     while (p) {
-        page *newer = p->newer;
-        if (p->fd == fd) {
-            if (p->dirty &&
-                OS_pwrite (p->fd, p->data, p->valid, (int64_t) p->number * RTCM_PAGE) != p->valid &&
-                !error)
-                error = OS_errno ();
-            unlink_use (p);
-            unlink_bucket (p);
-            OS_free (p);
-            RTCM_pages_allocated--;
-        }
+        page *newer = p->file_newer;
+        if (p->dirty &&
+            OS_pwrite (p->fd, p->data, p->valid, (int64_t) p->number * RTCM_PAGE) != p->valid && !error)
+            error = OS_errno ();
+        unlink_page (p);
+        OS_free (p);
+        RTCM_pages_allocated--;
         p = newer;
     }
     return error;

@@ -211,8 +211,10 @@ void RTFM_write (INTEGER handle, const void *buffer, INTEGER n) {
             INTEGER offset = (INTEGER) ((s->position + done) % RTCM_PAGE), valid;
             INTEGER k = RTCM_PAGE - offset;
             if (k > n - done) k = (INTEGER) (n - done);
-            /* a page written whole is not read first */
-            char *data = RTCM_get_page (s->fd, number, &valid, k < RTCM_PAGE);
+            /* a page written whole, or one that starts at or past the end of the file
+               (whose bytes exist nowhere yet), is not read first */
+            BOOLEAN read = k < RTCM_PAGE && (int64_t) number * RTCM_PAGE < s->size;
+            char   *data = RTCM_get_page (s->fd, number, &valid, read);
             memcpy (data + offset, in + done, (size_t) k);
             put_page (s->fd, number, offset + k);
             done += k;

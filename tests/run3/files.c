@@ -94,8 +94,9 @@ static void test_handle_limit (void) {
     CHECK (disk_bytes ("limit1", buffer, 8) == 8 && memcmp (buffer, "ABCDEFGH", 8) == 0);
 }
 
-/* 5000 bytes at 1000 of an empty file: page 0 read, page 1 written whole without reading,
-   page 2 read; the size becomes 6000. */
+/* 5000 bytes at 1000 of an empty file: no page is read (page 1 is written whole, and pages
+   0 and 2 hold no byte of the file yet); the size becomes 6000. Over a file of 3000 bytes,
+   page 0 is read, page 2 (past the end) is not, and the bytes before 1000 stay. */
 static void test_page_writes (void) {
     static char data[6000], back[6000];
     for (int i = 0; i < 6000; i++) data[i] = (char) ('a' + i % 26);
@@ -104,7 +105,7 @@ static void test_page_writes (void) {
     INTEGER reads = RTCM_page_reads;
     RTFM_seek (h, 1000);
     RTFM_write (h, data + 1000, 5000);
-    CHECK (RTCM_page_reads - reads == 2);
+    CHECK (RTCM_page_reads - reads == 0);
     CHECK (RTFM_size (h) == 6000);
     RTFM_seek (h, 0);
     CHECK (RTFM_read (h, back, 6000) == 6000);
@@ -115,6 +116,15 @@ static void test_page_writes (void) {
     RTFM_close (h);
     CHECK (disk_bytes ("pages", back, 6000) == 6000 &&
            memcmp (back + 1000, data + 1000, 5000) == 0);
+
+    make_file ("partial", data, 3000);
+    h = RTFM_open ("partial", "rw", 0);
+    reads = RTCM_page_reads;
+    RTFM_seek (h, 1000);
+    RTFM_write (h, data + 1000, 5000);
+    CHECK (RTCM_page_reads - reads == 1);
+    RTFM_close (h);
+    CHECK (disk_bytes ("partial", back, 6000) == 6000 && memcmp (back, data, 6000) == 0);
 
     make_file ("short", data, 2040);
     h = RTFM_open ("short", "r", 0);
