@@ -135,7 +135,8 @@ static void test_page_writes (void) {
 }
 
 /* Four pages: the least recently used one is replaced, written back first when changed;
-   a recycled page carries no byte of the file it held before. */
+   a recycled page carries no byte of the file it held before; closing a file leaves the
+   pages of the others. */
 static void test_replacement (void) {
     static char a[4 * RTCM_PAGE], back[RTCM_PAGE];
     memset (a, 'A', sizeof a);
@@ -158,11 +159,15 @@ static void test_replacement (void) {
     CHECK (RTFM_read (h, back, RTCM_PAGE) == RTCM_PAGE); /* page 1 comes back from the disk */
     CHECK (RTCM_page_reads == reads + 1);
     CHECK (back[0] == 'A' && back[RTCM_PAGE - 1] == 'A');
-    RTFM_close (f);
+    RTFM_close (f); /* drops the page of "fresh" alone */
+    CHECK (RTCM_pages_allocated == 3);
     CHECK (disk_bytes ("fresh", back, RTCM_PAGE) == 102);
     int stale = 0;
     for (int i = 0; i < 100; i++) stale |= back[i] != 0;
     CHECK (!stale && back[100] == 'z');
+    RTFM_seek (h, 0);
+    RTFM_read (h, back, 10);
+    CHECK (RTCM_page_reads == reads + 1);
     RTFM_close (h);
     CHECK (RTCM_pages_allocated == 0);
 }
