@@ -1,5 +1,5 @@
 // The compiler's operator new and delete: small blocks come from a free list per size class,
-// in address space reserved for that class, and go back to it when deleted.
+// in chunks of a reserved address range, and go back to it when deleted.
 //
 // The compiler's graphs are made of many small nodes (syntax trees, feature descriptors,
 // type nodes, the counts of shared pointers), most of them dropped when the class that made
@@ -19,10 +19,12 @@ namespace {
 // Blocks up to 256 bytes, in classes 16 bytes apart (malloc's alignment): the graph nodes.
 // Larger requests (buffers, texts, arrays) go to malloc, which serves them well.
 constexpr std::size_t granule = 16, largest = 256, class_count = largest / granule;
-// Address space per class, touched only as blocks are first handed out: a full compile of
-// 4,000 classes keeps well under 100 MB of small blocks of all classes together. A class
-// that fills its range, or a range that cannot be reserved, falls back to malloc.
-constexpr std::size_t class_span = std::size_t(1) << 30;
+// A class takes its blocks from chunks of 64 KB, handed out one after the other from one
+// reserved range, so the pages touched stay together as malloc's would. The range is address
+// space only, touched as chunks are first used: far more than any run needs (a full compile
+// of 4,000 classes keeps well under 100 MB of small blocks). When it is used up, or cannot be
+// reserved, requests fall back to malloc.
+constexpr std::size_t chunk = std::size_t(1) << 16, chunk_count = std::size_t(1) << 18;
 
 struct free_block {
     free_block *next;
@@ -30,43 +32,42 @@ struct free_block {
 
 struct size_class {
     free_block *free = nullptr;  // blocks deleted and not yet reused
-    char *fresh = nullptr;  // the first block never handed out
-    char *end = nullptr;  // the end of the class's range
+    char *fresh = nullptr;  // the first block of the current chunk never handed out
+    char *end = nullptr;  // the end of the current chunk
 };
 
 char *base = nullptr;  // the reserved range; null before the first request or when refused
 bool tried = false;
+std::size_t chunks_used = 0;
+unsigned char class_of_chunk[chunk_count];
 size_class classes[class_count];
 
 void reserve() {
     tried = true;
-    void *range = mmap(nullptr, class_span * class_count, PROT_READ | PROT_WRITE,
+    void *range = mmap(nullptr, chunk * chunk_count, PROT_READ | PROT_WRITE,
                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (range == MAP_FAILED) return;
-    base = static_cast<char *>(range);
-    for (std::size_t i = 0; i < class_count; i++) {
-        classes[i].fresh = base + i * class_span;
-        classes[i].end = classes[i].fresh + class_span;
-    }
+    if (range != MAP_FAILED) base = static_cast<char *>(range);
 }
 
 void *allocate(std::size_t n) {
     if (n == 0) n = 1;
     if (n <= largest) {
         if (!tried) reserve();
-        if (base) {
-            std::size_t k = (n - 1) / granule;
-            size_class &c = classes[k];
-            if (free_block *b = c.free) {
-                c.free = b->next;
-                return b;
-            }
-            std::size_t size = (k + 1) * granule;
-            if (c.fresh + size <= c.end) {
-                void *block = c.fresh;
-                c.fresh += size;
-                return block;
-            }
+        std::size_t k = (n - 1) / granule, size = (k + 1) * granule;
+        size_class &c = classes[k];
+        if (free_block *b = c.free) {
+            c.free = b->next;
+            return b;
+        }
+        if (static_cast<std::size_t>(c.end - c.fresh) < size && base && chunks_used < chunk_count) {
+            class_of_chunk[chunks_used] = static_cast<unsigned char>(k);
+            c.fresh = base + chunks_used++ * chunk;
+            c.end = c.fresh + chunk;
+        }
+        if (static_cast<std::size_t>(c.end - c.fresh) >= size) {
+            void *block = c.fresh;
+            c.fresh += size;
+            return block;
         }
     }
     return std::malloc(n);
@@ -74,8 +75,8 @@ void *allocate(std::size_t n) {
 
 void release(void *p) {
     char *at = static_cast<char *>(p);
-    if (base && at >= base && at < base + class_span * class_count) {
-        size_class &c = classes[static_cast<std::size_t>(at - base) / class_span];
+    if (base && at >= base && at < base + chunk * chunk_count) {
+        size_class &c = classes[class_of_chunk[static_cast<std::size_t>(at - base) / chunk]];
         auto *b = static_cast<free_block *>(p);
         b->next = c.free;
         c.free = b;
