@@ -77,6 +77,12 @@ static char *translate (OS_buffer *b, const char *path) {
     size_t           n = 0;
     if (!path) return OS_buffer_set (b, "", 0);
     if (path == b->text) return b->text;
+    /* most paths hold no "$", no "\\" and no doubled separator: they are their own translation */
+    size_t plain = strcspn (path, "$\\");
+    if (path[plain] == '\0' && strstr (path, "//") == NULL) {
+        if (plain >= PATH_MAX) OS_raise_errno ("OS_path", path, ENAMETOOLONG);
+        return OS_buffer_set (b, path, plain);
+    }
     OS_buffer_set (&work, "", 0);
     for (const char *p = path; *p;) {
         const char *value = NULL;
