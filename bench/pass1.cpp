@@ -6,6 +6,7 @@
 // the same system at 200, 1,000 and 4,000 classes: the cost per line as the system grows, the
 // reruns against the full compile and against the least a rerun must do, and peak memory.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +22,8 @@
 #include <vector>
 
 #include "child_run.h"
+#include "object_file.h"
+#include "rt_bridge.h"
 
 namespace fs = std::filesystem;
 
@@ -79,6 +82,16 @@ std::string root_text(int class_count) {
     t << "    make is\n        local\n            io: BASIC_IO\n        do\n            !!io\n";
     t << "            io.put_string (\"hello%N\")\n        end\nend\n";
     return t.str();
+}
+
+// The run-time library, for the lower bound's object-file reads: started once in this process.
+void start_library() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    static char name[] = "bench_pass1";
+    static char *argv[] = {name, nullptr};
+    rt_bridge::start(1, argv);
 }
 
 struct system_dir {
@@ -153,9 +166,12 @@ struct system_dir {
         s.replace(s.find(from), from.size(), to);
         std::ofstream(text) << s;
     }
-    // The least a rerun must do: list the clusters and look at the date of every class text,
-    // read both version markers and the class table.
+    // The least a rerun must do: list the clusters and look at the date and size of every class
+    // text (one stat each), read both version markers and the class table's record (through the
+    // compiler's own object-file layer, which reads the file's header, the key index and the
+    // record, not the whole file).
     size_t lower_bound() {
+        start_library();
         size_t seen = 0;
         for (auto cluster : {dir / "src", fs::path(KESTAVIN_DIR) / "library/kernel",
                              fs::path(KESTAVIN_DIR) / "library/containers"})
@@ -163,10 +179,16 @@ struct system_dir {
                 struct stat st {};
                 if (stat(e.path().c_str(), &st) == 0) seen += static_cast<size_t>(st.st_mtim.tv_nsec & 1);
             }
-        for (auto file : {dir / "prog.pdb/dbase.ver", dir / "prog.p/dbase.ver", dir / "prog.p/edb12_7.db"}) {
-            std::ifstream in(file, std::ios::binary);
-            seen += std::string(std::istreambuf_iterator<char>(in), {}).size();
+        for (auto file : {dir / "prog.pdb/dbase.ver", dir / "prog.p/dbase.ver"}) {
+            char marker[256];
+            int fd = open(file.c_str(), O_RDONLY);
+            if (fd < 0) continue;
+            seen += static_cast<size_t>(read(fd, marker, sizeof marker));
+            close(fd);
         }
+        object_file classes((dir / "prog.p/edb12_7.db").string());
+        seen += classes.bytes(1).size();
+        classes.close();
         return seen;
     }
     // The lines of every class text the run parsed (an expansion parses its base class's text).

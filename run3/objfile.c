@@ -113,6 +113,8 @@ void RTFM_connect_object_file (INTEGER handle) {
             fresh.largest_key < 0)
             RST3_raise_damaged (handle, "file.connect_to");
     }
+    /* a new file is its header alone; what an older one holds is counted when first asked */
+    fresh.live = size == 0 ? NEW_END : -1;
     RST3_control *c = OS_alloc (sizeof *c);
     *c = fresh;
     RST3_free_control (RTFM_object_header (handle));
@@ -129,6 +131,11 @@ INTEGER RST3_allocate (INTEGER handle, INTEGER size, BOOLEAN aligned) {
     c->end = (INTEGER) (offset + size);
     c->dirty = 1;
     return (INTEGER) offset;
+}
+
+/* Space that became live (n > 0) or dead (n < 0), while the live bytes are known. */
+static void count_live (RST3_control *c, int64_t n) {
+    if (c->live >= 0) c->live += n;
 }
 
 void RST3_free (INTEGER handle, INTEGER offset, INTEGER size) {
@@ -177,6 +184,7 @@ static void write_node (INTEGER handle, const node *n) {
 static void new_node (INTEGER handle, node *n, BOOLEAN leaf) {
     memset (n, 0, sizeof *n);
     n->offset = RST3_allocate (handle, BLOCK, 1);
+    count_live (control_of (handle), BLOCK);
     n->leaf = leaf;
 }
 
@@ -212,10 +220,17 @@ INTEGER RST3_lookup_key (INTEGER handle, INTEGER key) {
     return find_entry (handle, c, key, &n, &i) ? n.value[i] : 0;
 }
 
+static INTEGER stored_size (INTEGER handle, INTEGER value);
+
+/* Gives the key's entry the value; the record it held, if any, is dead from then on. */
 static int update_entry (INTEGER handle, RST3_control *c, INTEGER key, INTEGER value) {
     node n;
     int  i;
     if (!find_entry (handle, c, key, &n, &i)) return 0;
+    if (n.value[i] != 0 && c->live >= 0) {
+        INTEGER old = stored_size (handle, n.value[i]);
+        count_live (c, old < 0 ? (int64_t) old : -(int64_t) old);
+    }
     n.value[i] = value;
     write_node (handle, &n);
     return 1;
@@ -293,6 +308,7 @@ INTEGER RST3_place_record (INTEGER handle, INTEGER key, INTEGER size) {
     RST3_control *c = control_of (handle);
     INTEGER       offset = RST3_allocate (handle, size < 0 ? -size : size, 0);
     INTEGER       value = size < 0 ? -offset : offset;
+    count_live (c, size < 0 ? -(int64_t) size : size);
     if (key > c->largest_key)
         c->largest_key = key;
     else if (update_entry (handle, c, key, value))
@@ -563,6 +579,7 @@ static void read_page (INTEGER handle, RST3_control *c, INTEGER offset, table_pa
 static void new_page (INTEGER handle, table_page *p) {
     memset (p->b, 0, BLOCK);
     p->offset = RST3_allocate (handle, BLOCK, 1);
+    count_live (control_of (handle), BLOCK);
     RT_le32_put (p->b + 8, PAGE_FREE);
     RT_le32_put (p->b + 12, BLOCK);
 }
@@ -830,12 +847,14 @@ static INTEGER table_pages (INTEGER handle, RST3_control *c, const INTEGER heads
 INTEGER RST3_used_bytes (INTEGER handle) { return control_of (handle)->end; }
 
 /* The header, the key-index nodes, the class-table pages and every record that a key holds;
-   the rest of the used space is dead. The entries' buffer is kept from call to call, so a
-   raise on a damaged file leaves nothing to free. */
+   the rest of the used space is dead. Counted by a walk of the index and the class table the
+   first time, then kept as the file changes. The entries' buffer is kept from call to call,
+   so a raise on a damaged file leaves nothing to free. */
 INTEGER RST3_live_bytes (INTEGER handle) {
     static entries e;
     RST3_control  *c = control_of (handle);
-    int64_t        live = NEW_END;
+    if (c->live >= 0) return c->live < c->end ? (INTEGER) c->live : c->end;
+    int64_t live = NEW_END;
     gather_all (handle, c, &e);
     live += (int64_t) BLOCK * (e.nodes + table_pages (handle, c, c->name_heads) +
                                table_pages (handle, c, c->id_heads));
@@ -843,7 +862,18 @@ INTEGER RST3_live_bytes (INTEGER handle) {
         INTEGER size = stored_size (handle, e.value[i]);
         live += size < 0 ? -(int64_t) size : size;
     }
+    c->live = live;
     return live < c->end ? (INTEGER) live : c->end;
+}
+
+/* The live bytes as kept so far; -1 while they were never counted. */
+int64_t RST3_known_live_bytes (INTEGER handle) { return control_of (handle)->live; }
+
+/* The live bytes of the file as a caller recorded them when it last wrote the file, so that no
+   walk counts them again; a count already kept is not replaced. */
+void RST3_assume_live_bytes (INTEGER handle, int64_t live) {
+    RST3_control *c = control_of (handle);
+    if (c->live < 0 && live >= NEW_END && live <= c->end) c->live = live;
 }
 
 /* Copies the class table, each class under the same id, and every record in its stored form,

@@ -268,6 +268,9 @@ typedef struct RST3_control {
     INTEGER name_heads[17], id_heads[17];
     INTEGER id_counter, end;
     BOOLEAN dirty;
+    /* the bytes that RST3_live_bytes counts, kept as space is taken and records are replaced
+       or removed; -1 until known */
+    int64_t live;
     /* working fields: name, layout and program descriptor by class id; class id by type word */
     INTEGER  cache_capacity, ids_capacity;
     char   **names;
@@ -289,6 +292,8 @@ extern INTEGER RST3_expand (const unsigned char *packed, INTEGER packed_length, 
    a file's class table and records into a new, empty object file. */
 extern INTEGER RST3_used_bytes (INTEGER handle);
 extern INTEGER RST3_live_bytes (INTEGER handle);
+extern int64_t RST3_known_live_bytes (INTEGER handle);
+extern void    RST3_assume_live_bytes (INTEGER handle, int64_t live);
 extern void    RST3_copy_compact (INTEGER from, INTEGER to);
 
 #endif

@@ -77,6 +77,12 @@ static char *translate (OS_buffer *b, const char *path) {
     size_t           n = 0;
     if (!path) return OS_buffer_set (b, "", 0);
     if (path == b->text) return b->text;
+    /* most paths hold no "$", no "\\" and no doubled separator: they are their own translation */
+    size_t plain = strcspn (path, "$\\");
+    if (path[plain] == '\0' && strstr (path, "//") == NULL) {
+        if (plain >= PATH_MAX) OS_raise_errno ("OS_path", path, ENAMETOOLONG);
+        return OS_buffer_set (b, path, plain);
+    }
     OS_buffer_set (&work, "", 0);
     for (const char *p = path; *p;) {
         const char *value = NULL;
@@ -269,9 +275,15 @@ INTEGER OS_opendir (const char *path, BOOLEAN files) {
     while ((entry = readdir (dir)) != NULL) {
         const char *name = entry->d_name;
         if (strcmp (name, ".") == 0 || strcmp (name, "..") == 0) continue;
-        struct stat st;
-        if (fstatat (dirfd (dir), name, &st, 0) != 0) continue;
-        if ((S_ISDIR (st.st_mode) != 0) == (files != 0)) continue;
+        /* the entry's type where the directory gives it; a link, or an entry of unknown type,
+           is looked at */
+        BOOLEAN is_dir = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+            struct stat st;
+            if (fstatat (dirfd (dir), name, &st, 0) != 0) continue;
+            is_dir = S_ISDIR (st.st_mode) != 0;
+        }
+        if (is_dir == (files != 0)) continue;
         if (listing_count == capacity) {
             capacity = capacity ? capacity * 2 : 16;
             listing = OS_realloc (listing, (INTEGER) (capacity * sizeof *listing));

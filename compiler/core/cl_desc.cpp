@@ -71,8 +71,7 @@ void cl_desc::reset_relations() {
 
 void cl_desc::set_path(int32_t path_code) {
     std::string text = mgrs::str_mgr().text_of(path_code);
-    double time = rt_bridge::file_time(text);
-    int64_t size = rt_bridge::file_count(text);
+    auto [time, size] = rt_bridge::file_status(text);
     mgrs::comp_mgr().source_changed(name, path, source_time, source_size, path_code, time, size);
     path = path_code;
     source_time = time;

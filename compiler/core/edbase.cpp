@@ -80,6 +80,8 @@ void edbase::open(const std::string &cluster, const std::string &group) {
     // opens: a directory whose marker was sound holds none.
     if (!group_trusted) remove_leftovers(group);
     if (!cluster_trusted) remove_leftovers(cluster);
+    if (group_trusted) record_spaces(group, group_files, group_count, *group_state);
+    if (cluster_trusted) record_spaces(cluster, cluster_files, cluster_count, *cluster_state);
     generation = group_trusted ? group_state->generation : fresh_generation();
     group_changed = false;
 }
@@ -108,11 +110,20 @@ bool edbase::trusted(const std::string &dir, const char *const names[], int n, c
     return true;
 }
 
+void edbase::record_spaces(const std::string &dir, const char *const names[], int n, const marker_state &state) {
+    for (int i = 0; i < n; i++) {
+        std::optional<object_file::space> s;
+        if (state.sizes[i] && state.lives[i]) s = object_file::space{*state.sizes[i], *state.lives[i]};
+        object_file::record_space(rt_bridge::path_name(dir, names[i]), s);
+    }
+}
+
 // Also the copy that a run killed while it compacted a file left beside it. A directory in the
 // place of a database file is not removed: the run stops and names it.
 void edbase::clear(const std::string &dir, const char *const names[], int n) {
     for (int i = 0; i < n; i++) {
         std::string path = rt_bridge::path_name(dir, names[i]);
+        object_file::record_space(path, std::nullopt);
         for (const std::string &p : {path, path + ".new"}) {
             if (rt_bridge::cluster_exists(p)) {
                 err_hdl &errors = mgrs::err_hdl();
@@ -194,8 +205,9 @@ void edbase::close() {
 }
 
 // ====== Markers ======
-// A marker is a plain file of little-endian 32-bit integers: the version, the generation, then
-// the size of each database file of its directory, all ones for a file that is absent.
+// A marker is a plain file of little-endian 32-bit integers: the version, the generation, the
+// size of each database file of its directory, all ones for a file that is absent, then the
+// live bytes of each, all ones where they are not known.
 
 static constexpr uint32_t absent = 0xffffffffu;
 
@@ -211,7 +223,7 @@ std::optional<uint32_t> edbase::stored_size(const std::string &path) {
 std::optional<edbase::marker_state> edbase::check_version(const std::string &dir, const std::string &marker,
                                                           int n) {
     if (!rt_bridge::cluster_exists(dir) || !rt_bridge::file_exists(marker)) return std::nullopt;
-    size_t expected = 4 * (2 + static_cast<size_t>(n));
+    size_t expected = 4 * (2 + 2 * static_cast<size_t>(n));
     std::vector<uint8_t> bytes;
     try {
         bytes = rt_bridge::read_plain_file(marker, expected + 1);
@@ -224,9 +236,10 @@ std::optional<edbase::marker_state> edbase::check_version(const std::string &dir
     if (item(0) != static_cast<uint32_t>(version)) return std::nullopt;
     marker_state state;
     state.generation = item(1);
+    auto known = [](uint32_t value) { return value == absent ? std::nullopt : std::optional<uint32_t>(value); };
     for (int i = 0; i < n; i++) {
-        uint32_t size = item(2 + i);
-        state.sizes.push_back(size == absent ? std::nullopt : std::optional<uint32_t>(size));
+        state.sizes.push_back(known(item(2 + i)));
+        state.lives.push_back(known(item(2 + n + i)));
     }
     return state;
 }
@@ -234,10 +247,16 @@ std::optional<edbase::marker_state> edbase::check_version(const std::string &dir
 void edbase::write_version(const std::string &marker, uint32_t generation, const char *const names[], int n) {
     std::string dir = rt_bridge::path_prefix(marker);
     if (!rt_bridge::cluster_exists(dir)) return;
-    std::vector<uint8_t> bytes(4 * (2 + static_cast<size_t>(n)));
+    std::vector<uint8_t> bytes(4 * (2 + 2 * static_cast<size_t>(n)));
     RT_le32_put(bytes.data(), static_cast<uint32_t>(version));
     RT_le32_put(bytes.data() + 4, generation);
-    for (int i = 0; i < n; i++)
-        RT_le32_put(bytes.data() + 4 * (2 + i), stored_size(rt_bridge::path_name(dir, names[i])).value_or(absent));
+    for (int i = 0; i < n; i++) {
+        std::string path = rt_bridge::path_name(dir, names[i]);
+        std::optional<uint32_t> size = stored_size(path);
+        std::optional<object_file::space> s = object_file::recorded_space(path);
+        RT_le32_put(bytes.data() + 4 * (2 + i), size.value_or(absent));
+        bool live_known = size && s && s->used == *size && s->live < absent;
+        RT_le32_put(bytes.data() + 4 * (2 + n + i), live_known ? static_cast<uint32_t>(s->live) : absent);
+    }
     rt_bridge::replace_plain_file(marker, bytes);
 }

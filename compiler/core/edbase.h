@@ -12,13 +12,14 @@ class edbase {
 public:
     // The group directory (program + ".pdb") holds what does not depend on optimisation; the
     // cluster directory (program + ".p" or ".op") the rest. Both markers hold the version at item 1.
-    static constexpr int32_t version = 13003;
+    static constexpr int32_t version = 13004;
 
     // What a marker records: the generation of the group directory, and the size of each of the
-    // directory's database files as the last save left it (absent for a file it did not hold).
+    // directory's database files as the last save left it (absent for a file it did not hold),
+    // then the live bytes of each (absent where they were not known).
     struct marker_state {
         uint32_t generation = 0;
-        std::vector<std::optional<uint32_t>> sizes;
+        std::vector<std::optional<uint32_t>> sizes, lives;
     };
 
     std::string call_path, check1, check2, class_path, comp_path, dep_path, lstr_path, page_path1, page_path2,
@@ -54,12 +55,16 @@ public:
     // The state recorded by a marker that holds the version and a size for each of the n files;
     // none when the directory exists without a sound marker. The marker is deleted once read.
     static std::optional<marker_state> check_version(const std::string &dir, const std::string &marker, int n);
-    // Records the generation and the sizes of the n files of the directory.
+    // Records the generation, the sizes and the live bytes of the n files of the directory.
     static void write_version(const std::string &marker, uint32_t generation, const char *const names[], int n);
 
 private:
     bool trusted(const std::string &dir, const char *const names[], int n, const marker_state &state);
     void clear(const std::string &dir, const char *const names[], int n);
+    // The live bytes of each file of a trusted directory, as its marker recorded them, for
+    // its object files to take.
+    static void record_spaces(const std::string &dir, const char *const names[], int n,
+                              const marker_state &state);
     static void remove_leftovers(const std::string &dir);
     static std::optional<uint32_t> stored_size(const std::string &path);
 

@@ -1,9 +1,33 @@
 // The compiler's records in an object file of the run-time library.
 #include "object_file.h"
 
+#include <map>
 #include <utility>
 
 #include "rt_bridge.h"
+
+static std::map<std::string, object_file::space> &spaces() {
+    static std::map<std::string, object_file::space> by_path;
+    return by_path;
+}
+
+void object_file::record_space(const std::string &path, std::optional<space> s) {
+    if (s)
+        spaces()[path] = *s;
+    else
+        spaces().erase(path);
+}
+
+std::optional<object_file::space> object_file::recorded_space(const std::string &path) {
+    auto at = spaces().find(path);
+    if (at == spaces().end()) return std::nullopt;
+    return at->second;
+}
+
+void object_file::remember_space(const std::string &path, int32_t h) {
+    auto [used, live] = rt_bridge::object_file_known_space(h);
+    record_space(path, live < 0 ? std::nullopt : std::optional<space>({used, live}));
+}
 
 static void close_quietly(int32_t h) {
     if (h == 0) return;
@@ -14,6 +38,8 @@ static void close_quietly(int32_t h) {
 
 object_file::object_file(const std::string &path, mode m) : path(path) {
     handle = rt_bridge::object_file_open(path, m == truncate);
+    if (auto s = recorded_space(path); s && rt_bridge::object_file_known_space(handle).first == s->used)
+        rt_bridge::object_file_assume_live(handle, s->live);
     classes.id_of = [this](const std::string &name, const std::string &layout) {
         return rt_bridge::object_file_class_id(handle, name, layout);
     };
@@ -101,10 +127,12 @@ void object_file::close() {
             wasteful = used - live > live;
         } catch (const ulc_exception &) {}
     }
-    if (wasteful)
+    if (wasteful) {
         compact(h);
-    else
+    } else {
+        remember_space(path, h);
         rt_bridge::object_file_close(h);
+    }
 }
 
 // The copy goes to a new file beside the old one and is renamed over it only once complete and
@@ -117,14 +145,19 @@ void object_file::compact(int32_t h) {
     try {
         copy = rt_bridge::object_file_open(fresh, true);
         rt_bridge::object_file_copy(h, copy);
+        remember_space(fresh, copy);
         rt_bridge::object_file_close(std::exchange(copy, 0));
         copied = true;
     } catch (const ulc_exception &) {
         close_quietly(copy);
     }
+    remember_space(path, h);
     rt_bridge::object_file_close(h);
-    if (copied && !rt_bridge::file_is_open(path))
+    if (copied && !rt_bridge::file_is_open(path)) {
         rt_bridge::replace_file(fresh, path);
-    else if (rt_bridge::file_exists(fresh))
+        record_space(path, recorded_space(fresh));
+    } else if (rt_bridge::file_exists(fresh)) {
         rt_bridge::delete_file(fresh);
+    }
+    record_space(fresh, std::nullopt);
 }

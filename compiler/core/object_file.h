@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,20 @@ public:
     // or were removed) pass its live bytes is first rewritten compactly, in the same format.
     void close();
 
+    // The used and live bytes of a file as its last close in this process left them, or as a
+    // caller recorded them (the database's markers keep them from run to run): a file opened
+    // with the same used bytes takes the live bytes instead of walking its records to count
+    // them when it is closed.
+    struct space {
+        int64_t used = 0, live = 0;
+    };
+    static void record_space(const std::string &path, std::optional<space> s);
+    static std::optional<space> recorded_space(const std::string &path);
+
 private:
     void compact(int32_t h);
+    // Records the file's space as far as it is known without a walk.
+    static void remember_space(const std::string &path, int32_t h);
 
     int32_t handle = 0;
     bool written = false;

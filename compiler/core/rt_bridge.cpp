@@ -296,6 +296,20 @@ std::pair<int32_t, int32_t> rt_bridge::object_file_space(int32_t handle) {
     return {used, live};
 }
 
+std::pair<int32_t, int64_t> rt_bridge::object_file_known_space(int32_t handle) {
+    INTEGER used = 0;
+    int64_t live = -1;
+    rescued([&] {
+        used = RST3_used_bytes(handle);
+        live = RST3_known_live_bytes(handle);
+    });
+    return {used, live};
+}
+
+void rt_bridge::object_file_assume_live(int32_t handle, int64_t live) {
+    rescued([&] { RST3_assume_live_bytes(handle, live); });
+}
+
 void rt_bridge::object_file_copy(int32_t from, int32_t to) {
     rescued([&] { RST3_copy_compact(from, to); });
 }

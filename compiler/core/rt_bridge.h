@@ -44,9 +44,10 @@ public:
     static std::string absolute_path(const std::string &path);
     // The last component of the path.
     static std::string path_suffix(const std::string &path);
-    // The modification time of a file in Julian days, and its size in bytes.
-    static double file_time(const std::string &path);
+    // The size of a file in bytes.
     static int64_t file_count(const std::string &path);
+    // The modification time of a file in Julian days and its size in bytes, from one look at it.
+    static std::pair<double, int64_t> file_status(const std::string &path);
     // The whole contents of a file.
     static std::string read_file(const std::string &path);
     // The names of the files (not the clusters) of a cluster, sorted byte-wise.
@@ -130,6 +131,11 @@ public:
     static int32_t object_file_last_class_id(int32_t handle);
     // The end of the file's used space, and how many of those bytes still hold something.
     static std::pair<int32_t, int32_t> object_file_space(int32_t handle);
+    // The end of the used space, and the live bytes as far as they are known without a walk of
+    // the file (-1 when they are not).
+    static std::pair<int32_t, int64_t> object_file_known_space(int32_t handle);
+    // The live bytes of a file just opened, as a caller recorded them: no walk counts them again.
+    static void object_file_assume_live(int32_t handle, int64_t live);
     // Copies the class table (with its ids) and every stored record into an empty object file.
     static void object_file_copy(int32_t from, int32_t to);
 

@@ -60,16 +60,23 @@ std::string rt_bridge::path_suffix(const std::string &path) {
     return rescued_text([&] { return RTFS_path_suffix(c_text(path)); });
 }
 
-double rt_bridge::file_time(const std::string &path) {
-    REAL time = 0;
-    rescued([&] { time = RTFS_file_time(c_text(path)); });
-    return time;
-}
 
 int64_t rt_bridge::file_count(const std::string &path) {
     INTEGER count = 0;
     rescued([&] { count = RTFS_file_count(c_text(path)); });
     return count;
+}
+
+// The size is cut to an INTEGER as the library's file_count gives it.
+std::pair<double, int64_t> rt_bridge::file_status(const std::string &path) {
+    REAL time = 0;
+    int64_t size = 0;
+    rescued([&] {
+        RTFM_flush_path(c_text(path));
+        char *p = OS_path(c_text(path));
+        if (OS_stat(p, &size, &time, nullptr) != 0) OS_raise_io_error("file_time", p);
+    });
+    return {time, static_cast<INTEGER>(size)};
 }
 
 // The buffer is made before the rescued calls, so no frame between a raise

@@ -99,7 +99,7 @@ TEST_F(edbase_runs, first_run_writes_both_markers_and_later_runs_trust_them) {
     // The version, the generation and the size of each of the directory's 5 or 9 files.
     for (auto [dir, files] : {std::pair{group, 5}, std::pair{plain, 9}}) {
         EXPECT_EQ(marker_item(dir + "/dbase.ver", 0), static_cast<uint32_t>(edbase::version));
-        EXPECT_EQ(fs::file_size(dir + "/dbase.ver"), 8u + 4u * files);
+        EXPECT_EQ(fs::file_size(dir + "/dbase.ver"), 8u + 8u * files);
     }
     EXPECT_EQ(marker_item(group + "/dbase.ver", 2), fs::file_size(group + "/edb12_1.db"));
     EXPECT_EQ(marker_item(plain + "/dbase.ver", 10), 0xffffffffu) << "edb12_13.db is never written";

@@ -114,6 +114,28 @@ TEST(object_file, a_file_mostly_live_is_kept_in_place) {
     EXPECT_GT(info(path).size, first.size);
 }
 
+// The live bytes that a close records, kept as records were put and moved and carried from one
+// open to the next (and through a compaction), are those that a walk of the file counts.
+TEST(object_file, the_live_bytes_kept_from_close_to_close_are_those_a_walk_counts) {
+    unlink(path);
+    std::map<int32_t, int> last_cycle;
+    write_all(path, object_file::truncate, 0, 1, 1, last_cycle);
+    int compactions = 0;
+    for (int cycle = 1; cycle <= 30; cycle++) {
+        ino_t before = info(path).inode;
+        write_all(path, object_file::keep, cycle, 1 + cycle % 3, 3, last_cycle);
+        compactions += info(path).inode != before;
+        auto kept = object_file::recorded_space(path);
+        ASSERT_TRUE(kept) << cycle;
+        int32_t h = rt_bridge::object_file_open(path, false);
+        auto [used, walked] = rt_bridge::object_file_space(h);
+        rt_bridge::object_file_close(h);
+        EXPECT_EQ(kept->used, used) << cycle;
+        EXPECT_EQ(kept->live, walked) << cycle;
+    }
+    EXPECT_GT(compactions, 0);
+}
+
 // The trust check reads each record's bytes and check value and the class table, without
 // rebuilding the graphs: it refuses a record changed after it was written, and a class that
 // this compiler would read with another layout.

@@ -356,6 +356,31 @@ static void test_expand_bounds (void) {
     CHECK (RST3_expand (packed, RST3_HEAD + 1, out, sizeof out) == -1);
 }
 
+/* The live bytes counted as a new file takes records, class-table pages and index nodes, and
+   as records move, are replaced in place or removed, are those a walk of the file counts. */
+static void test_live_bytes (void) {
+    INTEGER        h = open_object_file ("live.db", 1);
+    unsigned char *plain = record_of (3000, 0, 3), *zeros = record_of (2000, 1, 4);
+    CHECK (RST3_known_live_bytes (h) == 256);
+    RST3_class_id (h, "some_class", "ii");
+    for (INTEGER key = 1; key <= 100; key++)
+        RST3_put_record (h, key, key % 2 ? plain : zeros, key % 2 ? 3000 - key : 2000);
+    for (INTEGER key = 1; key <= 100; key += 3)
+        RST3_put_record (h, key, plain, 1000 + key); /* moves */
+    RST3_put_record (h, 2, zeros, 2000);             /* same size and form: in place */
+    for (INTEGER key = 5; key <= 100; key += 7) RST3_remove_key (h, key);
+    RST3_remove_key (h, 500); /* no such key */
+    int64_t kept = RST3_known_live_bytes (h);
+    RTFM_close (h);
+    h = open_object_file ("live.db", 0);
+    CHECK (RST3_known_live_bytes (h) == -1);
+    CHECK (RST3_live_bytes (h) == kept && kept < RST3_used_bytes (h));
+    RST3_assume_live_bytes (h, 300); /* a count already kept is not replaced */
+    CHECK (RST3_known_live_bytes (h) == kept);
+    RTFM_close (h);
+    free (plain), free (zeros);
+}
+
 int main (int argc, char **argv) {
     RT_start (argc, argv);
     set_up_library ();
@@ -367,6 +392,7 @@ int main (int argc, char **argv) {
     test_class_table ();
     test_damaged ();
     test_expand_bounds ();
+    test_live_bytes ();
     RTFM_close_all ();
     return check_result ();
 }
