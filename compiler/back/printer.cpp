@@ -37,9 +37,9 @@ int32_t class_of(int32_t t) { return t % 8192; }
 constexpr size_t block_size = 65536;
 
 // Held text stays in memory up to this size: the text of nearly every class fits, so only a
-// class of megabytes of C pays for a spill file, and the memory taken stays a trifle beside
-// what such a class costs anyway.
-constexpr size_t held_in_memory = 4 << 20;
+// class of more than a megabyte of C pays for a spill file, and a megabyte is a trifle beside
+// the memory that such a class takes anyway.
+constexpr size_t held_in_memory = 1 << 20;
 
 // The five basic classes in the order of the tables below, then the others.
 int basic_index(int32_t t) {
