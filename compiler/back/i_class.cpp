@@ -31,6 +31,9 @@ void i_class::make(int32_t c) {
     parents.clear();
     publ_functs.clear();
     publ_index.clear();
+    file_open = false;
+    inherited.clear();
+    inherited_seeds.clear();
     tables.clear();
     var_sel.clear();
     var_sel_index.clear();

@@ -50,7 +50,8 @@ public:
     std::set<int32_t> parents;
     // The class's own routines.
     std::vector<i_declf> publ_functs;
-    // The class's routines in intermediate form, in the order of the syntax tree.
+    // Routines in intermediate form not yet printed, in the order of the syntax tree: while
+    // the C file is open, each is printed and dropped as soon as it is translated.
     std::vector<std::shared_ptr<i_rout>> routines;
     // Inspect tables; table t prints as TAB<t>.
     std::vector<i_table> tables;
@@ -74,12 +75,16 @@ public:
     int32_t add_table(i_table t);
     void add_debug_key(int32_t k);
 
+    // Starts "C<n>.c" in the cluster directory, its routines' text held back until
+    // print_c_file: a class of many routines never holds them all in intermediate form.
+    void open_c_file();
     // Turns every routine of the class's syntax tree into an i_rout (deferred ones only when
     // not optimising), the class invariant into classinv; each translated feature of the
-    // tree is replaced by Void.
+    // tree is replaced by Void. While the C file is open and nothing was reported, the
+    // invariant and each routine are printed as soon as they are translated.
     void translate_routines(s_class &tree);
-    // Writes "C<n>.c" in the cluster directory, ending with the header object's accessors,
-    // ECR<n> and ST<n>; true when the file changed.
+    // Finishes "C<n>.c" (started now when it was not), ending with the header object's
+    // accessors, ECR<n> and ST<n>; true when the file changed.
     bool print_c_file(h_code &header);
 
     // The kind of the C place of a value of class code c.
@@ -90,9 +95,22 @@ private:
     // many routines finds one without walking the whole list.
     using decl_index = std::map<std::pair<int32_t, int32_t>, size_t>;
     decl_index ext_index, funct_sel_index, publ_index, var_sel_index;
+    // The C file is open, its routines' text held back.
+    bool file_open = false;
+    // The inherited assertion routines the routines call, each seed once in order of first
+    // call, with the declaration of the first routine calling it, whose types it takes.
+    std::vector<std::pair<int32_t, i_declf>> inherited;
+    std::set<int32_t> inherited_seeds;
 
     // The call graph and the symbol table ready for the routine of that name.
     void start_routine(int32_t name, bool rescue, bool external, const ref_list<s_entity> &locals);
+    // A translated routine: printed at once while the file is open and nothing was reported,
+    // else kept in routines.
+    void add_routine(std::shared_ptr<i_rout> r);
+    // Notes the inherited assertion routines it calls and prints it, unless something was reported.
+    void print_routine(i_rout &r);
+    // The printing state of the invariant routine, and the routine unless optimising.
+    void print_invariant_part();
     void print_includes();
     void print_descriptors();
     void print_flags();
@@ -103,4 +121,6 @@ private:
     void print_tables();
     // The class invariant's routine EI<class>.
     void print_invariant();
+    // The extern declarations of the inherited assertion routines the routines call.
+    void print_inherited_declarations();
 };

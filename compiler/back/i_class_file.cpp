@@ -1,10 +1,10 @@
 // The class's C file "C<n>.c": includes, declarations of everything its routines
 // reported, once slots, inspect tables, the invariant routine, the routines, and
 // the parts that follow from the attributes.
-#include <set>
 #include <string>
 
 #include "class_mgr.h"
+#include "err_hdl.h"
 #include "globals.h"
 #include "h_code.h"
 #include "i_assert.h"
@@ -15,7 +15,7 @@
 #include "str_mgr.h"
 #include "ulc_env.h"
 
-bool i_class::print_c_file(h_code &header) {
+void i_class::open_c_file() {
     printer &p = globals::printer();
     ulc_env &env = globals::env();
     p.open("C" + std::to_string(classname) + ".c", env.cluster_name);
@@ -24,6 +24,46 @@ bool i_class::print_c_file(h_code &header) {
     p.set_is_basic_class(basic);
     p.put_banner();
     p.set_cname(classname);
+    p.hold();
+    file_open = true;
+}
+
+void i_class::print_invariant_part() {
+    printer &p = globals::printer();
+    p.set_name_of_temp("_t");
+    p.set_tempvar(0);
+    p.set_tempstart(0);
+    p.set_empty_inv(false);
+    if (!globals::env().optimize) print_invariant();
+}
+
+void i_class::add_routine(std::shared_ptr<i_rout> r) {
+    if (file_open)
+        print_routine(*r);
+    else
+        routines.push_back(std::move(r));
+}
+
+// A class whose translation was reported gets no C file, and what was reported may have left
+// a routine's intermediate code incomplete: from then on no routine is printed.
+void i_class::print_routine(i_rout &r) {
+    for (int32_t s : r.redefinitions)
+        if (inherited_seeds.insert(s).second) inherited.emplace_back(s, r.declaration);
+    if (globals::err_hdl().count() == 0) r.print();
+}
+
+// The routines' text, held back while they were printed, follows the declarations.
+bool i_class::print_c_file(h_code &header) {
+    printer &p = globals::printer();
+    ulc_env &env = globals::env();
+    if (!file_open) {
+        open_c_file();
+        print_invariant_part();
+    }
+    for (const auto &r : routines) print_routine(*r);
+    routines.clear();
+    file_open = false;
+    p.stop_holding();
 
     print_includes();
     print_descriptors();
@@ -33,13 +73,7 @@ bool i_class::print_c_file(h_code &header) {
     print_public_declarations();
     print_once_arrays();
     print_tables();
-
-    p.set_name_of_temp("_t");
-    p.set_tempvar(0);
-    p.set_tempstart(0);
-    p.set_empty_inv(false);
-    if (!env.optimize) print_invariant();
-    for (const auto &r : routines) r->print();
+    p.put_held();
 
     header.write_accessors();
     header.write_ecr();
@@ -121,10 +155,9 @@ void i_class::print_external_declarations() {
         f.print_external_declaration();
         printed = true;
     }
-    if (p.debug_code()) {
-        std::set<int32_t> declared;
-        for (const auto &r : routines) r->print_inherited_declarations(declared);
-        printed = printed || !declared.empty();
+    if (p.debug_code() && !inherited.empty()) {
+        print_inherited_declarations();
+        printed = true;
     }
     if (printed) p.put_separator();
 }
@@ -153,6 +186,41 @@ void i_class::print_once_arrays() {
 void i_class::print_tables() {
     for (size_t t = 0; t < tables.size(); t++) tables[t].print(static_cast<int32_t>(t));
     if (!tables.empty()) globals::printer().put_separator();
+}
+
+void i_class::print_inherited_declarations() {
+    printer &p = globals::printer();
+    bool ansi = globals::env().make_ansi;
+    for (const auto &[s, declaration] : inherited) {
+        const std::vector<int32_t> &args = *declaration.arguments;
+        p.put_string("extern  int           EPRE");
+        p.put_integer(s);
+        p.put_string(" (");
+        if (ansi) {
+            for (int32_t t : args) {
+                p.put_ctype(t, false);
+                p.put_string(", ");
+            }
+            p.put_string("BOOLEAN");
+        }
+        p.put_line(");");
+        p.put_string("extern  void          EPOE");
+        p.put_integer(s);
+        p.put_string(" (");
+        if (ansi) {
+            for (size_t i = 0; i < args.size(); i++) {
+                if (i > 0) p.put_string(", ");
+                p.put_ctype(args[i], false);
+            }
+            if (declaration.type != 0) {
+                p.put_string(", ");
+                p.put_ctype(declaration.type, false);
+                if (!printer::is_basic(declaration.type) && !printer::is_pointer(declaration.type))
+                    p.put_string(" *");
+            }
+        }
+        p.put_line(");");
+    }
 }
 
 void i_class::print_invariant() {

@@ -63,6 +63,7 @@ void i_class::translate_routines(s_class &tree) {
         classinv = globals::cg_alist().translate(tree.classinvariant);
         invtemps = st.maxtemp;
     }
+    if (file_open && globals::err_hdl().count() == 0) print_invariant_part();
     for (auto &f : tree.features) {
         int32_t name = f->feature_name->identifier;
         if (auto r = std::dynamic_pointer_cast<s_e_rout>(f)) {
@@ -71,14 +72,14 @@ void i_class::translate_routines(s_class &tree) {
                           dynamic_cast<const s_x_rout *>(r.get()) != nullptr, r->locals);
             auto routine = std::make_shared<i_rout>();
             routine->make(*r);
-            routines.push_back(routine);
             f = nullptr;
+            add_routine(std::move(routine));
         } else if (auto d = std::dynamic_pointer_cast<s_d_rout>(f); d && !globals::env().optimize) {
             start_routine(name, false, false, {});
             auto routine = std::make_shared<i_rout>();
             routine->make_deferred(*d);
-            routines.push_back(routine);
             f = nullptr;
+            add_routine(std::move(routine));
         }
     }
 }

@@ -71,9 +71,6 @@ public:
     // or empty_post.
     void print_precondition_routine();
     void print_postcondition_routine();
-    // The extern declarations of the inherited assertion routines this one calls, each
-    // seed once in the file (declared holds those already declared).
-    void print_inherited_declarations(std::set<int32_t> &declared) const;
 
 private:
     // The declaration, the once slot and the translated assertions.

@@ -147,39 +147,3 @@ void i_rout::print_postcondition_routine() {
     if (!empty) print_exit();
     p.put_line("}");
 }
-
-void i_rout::print_inherited_declarations(std::set<int32_t> &declared) const {
-    printer &p = globals::printer();
-    bool ansi = globals::env().make_ansi;
-    const std::vector<int32_t> &args = *declaration.arguments;
-    for (int32_t s : redefinitions) {
-        if (!declared.insert(s).second) continue;
-        p.put_string("extern  int           EPRE");
-        p.put_integer(s);
-        p.put_string(" (");
-        if (ansi) {
-            for (int32_t t : args) {
-                p.put_ctype(t, false);
-                p.put_string(", ");
-            }
-            p.put_string("BOOLEAN");
-        }
-        p.put_line(");");
-        p.put_string("extern  void          EPOE");
-        p.put_integer(s);
-        p.put_string(" (");
-        if (ansi) {
-            for (size_t i = 0; i < args.size(); i++) {
-                if (i > 0) p.put_string(", ");
-                p.put_ctype(args[i], false);
-            }
-            if (declaration.type != 0) {
-                p.put_string(", ");
-                p.put_ctype(declaration.type, false);
-                if (!printer::is_basic(declaration.type) && !printer::is_pointer(declaration.type))
-                    p.put_string(" *");
-            }
-        }
-        p.put_line(");");
-    }
-}

@@ -17,6 +17,7 @@
 #include "i_class.h"
 #include "key_priority_queue.h"
 #include "lstrings.h"
+#include "printer.h"
 #include "pro_mgr.h"
 #include "rt_bridge.h"
 #include "s_class.h"
@@ -105,10 +106,15 @@ void npass3::translate_class(int32_t c) {
     header.write_header_files();
     ref<s_class> tree = globals::syntax().retrieve(c);
     if (!tree) rt_bridge::raise("Pass 3", "no syntax tree", 1);
+    cls.open_c_file();
     cls.translate_routines(*tree);
+    tree.reset();
     // A class whose translation was reported gets no C file: the one of its last good
     // translation stays, and the class keeps its reason to be translated in the next run.
-    if (mgrs::err_hdl().count() != 0) return;
+    if (mgrs::err_hdl().count() != 0) {
+        globals::printer().discard();
+        return;
+    }
     if (cls.print_c_file(header)) mgrs::comp_mgr().set_reason(c, 4);
 }
 

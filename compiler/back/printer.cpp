@@ -2,6 +2,7 @@
 // beside it, and the names and types of generated C.
 #include "printer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <utility>
@@ -34,6 +35,11 @@ int32_t class_of(int32_t t) { return t % 8192; }
 
 // The text waits in blocks of this size before it is compared or written.
 constexpr size_t block_size = 65536;
+
+// Held text stays in memory up to this size: the text of nearly every class fits, so only a
+// class of more than a megabyte of C pays for a spill file, and a megabyte is a trifle beside
+// the memory that such a class takes anyway.
+constexpr size_t held_in_memory = 1 << 20;
 
 // The five basic classes in the order of the tables below, then the others.
 int basic_index(int32_t t) {
@@ -150,6 +156,11 @@ void printer::start_fresh_file() {
 void printer::release_files() {
     rt_bridge::target_close(std::exchange(target_, -1));
     if (std::exchange(fresh_exists_, false)) rt_bridge::output_abandon(std::exchange(fresh_, -1), tpath_);
+    rt_bridge::target_close(std::exchange(spill_, -1));
+    holding_ = false;
+    held_.clear();
+    held_.shrink_to_fit();
+    spilled_ = 0;
 }
 
 void printer::discard() {
@@ -158,14 +169,56 @@ void printer::discard() {
     text_.clear();
 }
 
+void printer::hold() {
+    if (is_open_) holding_ = true;
+}
+
+// The spill file's writes and reads name the target, the file whose text they hold.
+void printer::spill() {
+    if (spill_ < 0) {
+        std::string spill_path;
+        spill_ = rt_bridge::output_create(path_, spill_path);
+        rt_bridge::delete_file(spill_path);
+    }
+    rt_bridge::output_write(spill_, path_, held_.data(), held_.size(), spilled_);
+    spilled_ += static_cast<int64_t>(held_.size());
+    held_.clear();
+}
+
+void printer::put_held() {
+    holding_ = false;
+    try {
+        char block[block_size];
+        for (int64_t at = 0; at < spilled_;) {
+            size_t n = rt_bridge::target_read(spill_, path_, block,
+                                              static_cast<size_t>(std::min<int64_t>(block_size, spilled_ - at)), at);
+            if (n == 0) rt_bridge::raise("same", path_, 10023);  // the spill file shrank
+            put_string(std::string_view(block, n));
+            at += static_cast<int64_t>(n);
+        }
+        rt_bridge::target_close(std::exchange(spill_, -1));
+        spilled_ = 0;
+        put_string(held_);
+    } catch (...) {
+        discard();
+        throw;
+    }
+    held_.clear();
+    held_.shrink_to_fit();
+}
+
 // ====== Text ======
 
 void printer::put_string(std::string_view s) {
     if (!is_open_) return;
-    text_.append(s);
-    if (text_.size() < block_size) return;
+    std::string &to = holding_ ? held_ : text_;
+    to.append(s);
+    if (to.size() < (holding_ ? held_in_memory : block_size)) return;
     try {
-        flush();
+        if (holding_)
+            spill();
+        else
+            flush();
     } catch (...) {
         discard();
         throw;

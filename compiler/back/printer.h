@@ -30,6 +30,12 @@ public:
     void close();
     // Drops the unfinished file; the target is untouched.
     void discard();
+    // From here on the text printed is held back, in order, until put_held prints it where the
+    // file's text has come to by then: a class's routines are printed as they are translated,
+    // before the declarations that precede them in the file are all known.
+    void hold();
+    void stop_holding() { holding_ = false; }
+    void put_held();
 
     // ====== Text ======
     void put_string(std::string_view s);
@@ -148,8 +154,10 @@ private:
     bool target_holds_text();
     // Starts the fresh file with the part of the target that agreed so far.
     void start_fresh_file();
-    // Closes the target and drops the fresh file, if any; raises nothing.
+    // Closes the target and drops the fresh file and the held text, if any; raises nothing.
     void release_files();
+    // Moves the held text from memory to the end of the spill file.
+    void spill();
 
     std::string text_;  // printed but not yet compared or written
     // Bytes printed before text_: the same as the target's first bytes while fresh_ is -1,
@@ -161,6 +169,13 @@ private:
     // The fresh file, made once the text differs from the target, and its open handle.
     bool fresh_exists_ = false;
     int32_t fresh_ = -1;
+    // The held text: what passes the memory's share goes to a spill file, a temporary file of
+    // the target's directory removed from it as soon as it is made, so that it lives only as
+    // long as its open handle; the rest, printed after, waits in held_.
+    bool holding_ = false;
+    std::string held_;
+    int32_t spill_ = -1;
+    int64_t spilled_ = 0;  // bytes in the spill file
 
     int32_t arg_count_ = 0;
     bool changed_ = false;

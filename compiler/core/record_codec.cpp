@@ -88,8 +88,9 @@ void record_writer::write_entries(const persistent &root, record_sink *sink) {
         waiting.pop_front();
         if (obj->stored_number != n) throw std::logic_error("a record's graph changed while it was written");
         const char *name = obj->class_name();
-        auto known = ids.find(name);
-        int32_t id = known != ids.end() ? known->second : ids.emplace(name, class_id(name)).first->second;
+        auto known = classes.ids.find(name);
+        int32_t id = known != classes.ids.end() ? known->second
+                                                : classes.ids.emplace(name, class_id(name)).first->second;
         integer(id);
         obj->write(*this);
         pad();
@@ -275,6 +276,7 @@ std::shared_ptr<persistent> record_reader::decode(const uint8_t *data, size_t si
 }
 
 const std::function<std::shared_ptr<persistent>()> &record_reader::maker(int32_t id) {
+    auto &makers = classes.makers;
     if (id >= 0 && static_cast<size_t>(id) < makers.size() && makers[static_cast<size_t>(id)])
         return *makers[static_cast<size_t>(id)];
     auto [name, layout] = classes.name_of(id);

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -45,6 +46,13 @@ public:
 struct class_table {
     std::function<int32_t(const std::string &name, const std::string &layout)> id_of;
     std::function<std::pair<std::string, std::string>(int32_t)> name_of;
+    // What the writers and readers of the table looked up so far, kept with it since a class's
+    // id never changes while its file is open: each record, most of a few objects, would
+    // otherwise look up every one of its classes again. Class ids by the address of the
+    // class's name (each class answers the same name text; a second copy of a name only costs
+    // a second look-up); the maker of each id met, by id.
+    mutable std::unordered_map<const char *, int32_t> ids;
+    mutable std::vector<const std::function<std::shared_ptr<persistent>()> *> makers;
 };
 
 // Record layout, all numbers 32-bit little-endian: the object file's 12-byte head (object count N,
@@ -103,9 +111,6 @@ private:
     uint32_t walk = 0;
     int32_t numbered = 0;  // objects numbered by the first walk
     std::deque<const persistent *> waiting;  // met by this walk, not yet written
-    // Class ids by the address of the class's name: each class answers the same name text,
-    // and a second copy of a name only costs a second look-up in the file's class table.
-    std::unordered_map<const char *, int32_t> ids;
 };
 
 // Where a record comes from as it is decoded: its bytes after the 12-byte head, in order.
@@ -159,9 +164,14 @@ private:
         int32_t n;
         void (*apply)(void *slot, const std::shared_ptr<persistent> &object);
     };
+    // Most references name an object of exactly the slot's class, told by a comparison of
+    // type identities, which costs far less than the search of a dynamic cast.
     template <class T> static void set(void *at, const std::shared_ptr<persistent> &object) {
         auto &target = *static_cast<std::shared_ptr<T> *>(at);
-        target = std::dynamic_pointer_cast<T>(object);
+        if (typeid(*object) == typeid(T))
+            target = std::static_pointer_cast<T>(object);
+        else
+            target = std::dynamic_pointer_cast<T>(object);
         if (!target) throw damaged_record("reference of the wrong class");
     }
     void wait(const waiting &w);
@@ -186,8 +196,6 @@ private:
     // and the few that come out of order in a heap of the smallest number first.
     std::deque<waiting> in_order;
     std::vector<waiting> out_of_order;
-    // The maker of each class id met so far, by id.
-    std::vector<const std::function<std::shared_ptr<persistent>()> *> makers;
     const std::function<std::shared_ptr<persistent>()> &maker(int32_t id);
 };
 

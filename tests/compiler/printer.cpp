@@ -153,6 +153,41 @@ TEST_F(printer_test, discard_leaves_the_target_untouched_and_twice_is_harmless) 
     EXPECT_EQ(entries(), std::vector<std::string>{"C1.c"});
 }
 
+// Text held back comes out where put_held puts it, after what was printed meanwhile, whether
+// it stayed in memory or passed into the spill file; the spill file never shows in the
+// directory, and a discarded file leaves nothing.
+TEST_F(printer_test, held_text_comes_out_in_order_and_leaves_no_file) {
+    for (size_t held_size : {size_t{10}, size_t{5} << 20, (size_t{9} << 20) + 3}) {
+        SCOPED_TRACE(held_size);
+        std::string held;
+        for (size_t i = 0; held.size() < held_size; i++) held += "r" + std::to_string(i) + ";\n";
+        auto print_held = [&] {
+            p.open("C1.c", dir);
+            p.put_line("head");
+            p.hold();
+            for (size_t at = 0; at < held.size(); at += 1000) p.put_string(held.substr(at, 1000));
+            for (const std::string &e : entries()) EXPECT_EQ(e, "C1.c");
+            p.stop_holding();
+            p.put_line("declarations");
+            p.put_held();
+            p.put_line("tail");
+            p.close();
+            return p.changed();
+        };
+        fs::remove(target);
+        EXPECT_TRUE(print_held());
+        EXPECT_EQ(file_text(target), "head\ndeclarations\n" + held + "tail\n");
+        EXPECT_FALSE(print_held());
+        EXPECT_EQ(entries(), std::vector<std::string>{"C1.c"});
+        p.open("C1.c", dir);
+        p.hold();
+        p.put_string(held);
+        p.discard();
+        EXPECT_EQ(file_text(target), "head\ndeclarations\n" + held + "tail\n");
+        EXPECT_EQ(entries(), std::vector<std::string>{"C1.c"});
+    }
+}
+
 // Root writes into read-only directories: the check then runs in a child without privileges.
 template <class F> void without_privileges(F &&check) {
     if (geteuid() != 0) return check();
