@@ -127,6 +127,7 @@ void npass1::compile_class(int32_t k) {
     classes.set_classtype(k, form->classtype);
     ref<s_class> old_tree = globals::syntax().retrieve(k);
     tree->merge_old(old_tree.get());
+    old_tree.reset();  // not needed while the new tree is encoded
     globals::syntax().store(*tree, k);
     if (!form->same_as_stored(old_form.get())) {
         globals::short_db().store(*form, k);

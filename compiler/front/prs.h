@@ -1,8 +1,10 @@
 // The class-text parser's shared state and its readers: classes and features, types and
 // expressions, routine bodies and instructions. One class text is parsed at a time.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "lexer.h"
@@ -15,6 +17,10 @@ struct prs_names {
     int any, none, general, boolean, character, integer, real, double_, string, zor_spec;
     int pointer, bit_n;
     ref<s_i_expr> current_node, result_node;
+    // The types of the basic classes and of manifest strings, one node each for the run: a
+    // class text names them and writes constants of them everywhere, and type nodes are
+    // never changed once made.
+    ref<s_type> boolean_type, character_type, integer_type, real_type, string_type;
 };
 
 // Per-class and per-declaration context.
@@ -40,6 +46,11 @@ struct prs_context {
     int first_class = 0;
     bool old_mark = false;
     int expression_depth = 0, type_depth = 0, instruction_depth = 0;
+    // One node for each name and each manifest constant (by kind and text) that stands
+    // alone in an expression of the class: they are most of a tree's nodes, and none is
+    // changed once made.
+    std::unordered_map<int, ref<s_i_expr>> name_nodes;
+    std::unordered_map<int64_t, ref<s_c_expr>> constant_nodes;
     // Declaration flags.
     bool is_prefix = false, is_infix = false, is_frozen = false;
 };

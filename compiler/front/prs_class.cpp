@@ -56,6 +56,11 @@ void prs_init_names() {
     nm.current_node->identifier = nm.current_code;
     nm.result_node = std::make_shared<s_i_expr>();
     nm.result_node->identifier = nm.result_code;
+    nm.boolean_type = make_type<s_s_type>(nm.boolean);
+    nm.character_type = make_type<s_s_type>(nm.character);
+    nm.integer_type = make_type<s_s_type>(nm.integer);
+    nm.real_type = make_type<s_s_type>(nm.real);
+    nm.string_type = make_type<s_nctype>(nm.string);
     kw_init_operator_names();
     nm.made = true;
 }

@@ -47,6 +47,31 @@ ref<s_expr> with_array_flag(ref<s_expr> (*reader)()) {
     return e;
 }
 
+// The class's node of the name.
+ref<s_expr> name_node(int name) {
+    ref<s_i_expr> &node = ctx.name_nodes[name];
+    if (!node) {
+        node = std::make_shared<s_i_expr>();
+        node->identifier = name;
+    }
+    return node;
+}
+
+// The class's node of the constant of that kind and text code. A BIT constant has a node
+// of its own: its type records the size a flat form resolves.
+ref<s_expr> constant_node(int kind, int value, size_t length) {
+    auto make = [&] {
+        auto c = std::make_shared<s_c_expr>();
+        c->value = value;
+        c->type = prs_constant_type(kind, length);
+        return c;
+    };
+    if (kind == K_BIT) return make();
+    ref<s_c_expr> &node = ctx.constant_nodes[static_cast<int64_t>(kind) << 32 | static_cast<uint32_t>(value)];
+    if (!node) node = make();
+    return node;
+}
+
 ref_list<s_expr> prs_actual_arguments() {
     ref_list<s_expr> args;
     if (tk() == T_RPAREN) return args;
@@ -76,9 +101,7 @@ ref<s_expr> prs_primary(bool &bare_identifier) {
         case K_CURRENT: advance(); return nm.current_node;
         case K_TRUE:
         case K_FALSE: {
-            auto c = std::make_shared<s_c_expr>();
-            c->value = nm_feature_id(lex.cur.text);
-            c->type = make_type<s_s_type>(nm.boolean);
+            ref<s_expr> c = constant_node(K_BOOLEAN, nm_feature_id(lex.cur.text), 0);
             advance();
             return c;
         }
@@ -110,9 +133,7 @@ ref<s_expr> prs_primary(bool &bare_identifier) {
             return inner;
         }
         case T_CONST: {
-            auto c = std::make_shared<s_c_expr>();
-            c->value = nm_feature_id(lex.cur.text);
-            c->type = prs_constant_type(lex.cur.kind, lex.cur.text.size());
+            ref<s_expr> c = constant_node(lex.cur.kind, nm_feature_id(lex.cur.text), lex.cur.text.size());
             advance();
             return c;
         }
@@ -120,8 +141,7 @@ ref<s_expr> prs_primary(bool &bare_identifier) {
             int name = nm_feature_id(lex.cur.text);
             if ((ctx.precondition || ctx.postcondition) && is_local_name(name))
                 prs_parse_name_error(196, lex.cur.text, 208);
-            auto i = std::make_shared<s_i_expr>();
-            i->identifier = name;
+            ref<s_expr> i = name_node(name);
             advance();
             bare_identifier = true;
             return i;

@@ -20,10 +20,18 @@ int basic_class() {
     }
 }
 
+// The run's node of a basic class.
+const ref<s_type> &basic_node(int code) {
+    if (code == nm.integer) return nm.integer_type;
+    if (code == nm.character) return nm.character_type;
+    if (code == nm.boolean) return nm.boolean_type;
+    return nm.real_type;
+}
+
 ref<s_type> basic_type(int code) {
     ctx.constant_type = true;
     ctx.integer_type = code == nm.integer;
-    return make_type<s_s_type>(code);
+    return basic_node(code);
 }
 
 void require_class(int code, std::string_view name) {
@@ -189,12 +197,12 @@ ref<s_type> prs_constant_type(int kind, size_t length) {
             b->dim = static_cast<int>(length);
             return b;
         }
-        case K_BOOLEAN: return make_type<s_s_type>(nm.boolean);
-        case K_CHARACTER: return make_type<s_s_type>(nm.character);
-        case K_INTEGER: return make_type<s_s_type>(nm.integer);
+        case K_BOOLEAN: return nm.boolean_type;
+        case K_CHARACTER: return nm.character_type;
+        case K_INTEGER: return nm.integer_type;
         case K_UNUSED:
-        case K_REAL: return make_type<s_s_type>(nm.real);
-        case K_STRING: return make_type<s_nctype>(nm.string);
+        case K_REAL: return nm.real_type;
+        case K_STRING: return nm.string_type;
         default: return make_type<s_s_type>(0);
     }
 }

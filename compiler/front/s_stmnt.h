@@ -45,9 +45,11 @@ struct s_stmnt : persistent {
     int line_number = 0;
 };
 
+// Members are declared for a small node (the int beside the base's line number); the
+// stored order is the field list's.
 struct s_assign : s_stmnt {
-    ref<s_expr> source;
     int target = 0;
+    ref<s_expr> source;
     template <class S, class IO> static void fields(S &s, IO &io) {
         io("line_number", s.line_number);
         io("source", s.source);
@@ -83,8 +85,8 @@ struct s_cond : s_stmnt {
 };
 
 struct s_create : s_stmnt {
+    int target = 0;  // declared first, like s_assign's
     ref<s_expr> initcall;  // the whole creation call, target included; Void without one
-    int target = 0;
     ref<s_type> type;  // the explicit type between the "!", or Void
     template <class S, class IO> static void fields(S &s, IO &io) {
         io("initcall", s.initcall);

@@ -516,6 +516,30 @@ TEST(parser_records, make_not_negates) {
     EXPECT_EQ(print(&d), "(" + print(e.get()) + "._pnot)");
 }
 
+// Names and constants are most of a tree's nodes: each one the class writes again is the
+// node made for it first, and a basic type is one node for the run. A BIT constant keeps a
+// node of its own, whose type records the size a flat form resolves.
+TEST(parser_records, repeated_names_and_constants_share_one_node) {
+    parse_env env;
+    ASSERT_TRUE(env.parse("class X feature\n"
+                          " f (a: INTEGER): INTEGER is do Result := a + 2; Result := a + 2 end\n"
+                          " g (b: INTEGER): INTEGER is do Result := b + 2; Result := 2 end\n"
+                          " h is local x, y: BIT 3 do x := 101B; y := 101B end\n"
+                          "end"));
+    auto source = [&](const char *routine, size_t i) {
+        return static_cast<s_assign &>(*env.routine(routine)->body->statements[i]).source;
+    };
+    auto sum = [&](const char *routine, size_t i) { return std::static_pointer_cast<s_d_expr>(source(routine, i)); };
+    EXPECT_EQ(sum("f", 0)->entity_part, sum("f", 1)->entity_part);                 // a
+    EXPECT_EQ(sum("f", 0)->actual_args[0], sum("g", 0)->actual_args[0]);           // 2
+    EXPECT_EQ(sum("g", 0)->actual_args[0], source("g", 1));
+    EXPECT_NE(sum("f", 0)->entity_part, sum("g", 0)->entity_part);                 // a, b
+    EXPECT_NE(sum("f", 0), sum("f", 1));
+    EXPECT_EQ(env.routine("f")->type, env.routine("g")->formal_args[0]->type);     // INTEGER
+    EXPECT_EQ(std::static_pointer_cast<s_c_expr>(source("g", 1))->type, env.routine("f")->type);
+    EXPECT_NE(source("h", 0), source("h", 1));
+}
+
 }  // namespace
 
 // {====== The shared error handler ======}
