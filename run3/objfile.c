@@ -853,17 +853,18 @@ INTEGER RST3_used_bytes (INTEGER handle) { return control_of (handle)->end; }
 INTEGER RST3_live_bytes (INTEGER handle) {
     static entries e;
     RST3_control  *c = control_of (handle);
-    if (c->live >= 0) return c->live < c->end ? (INTEGER) c->live : c->end;
-    int64_t live = NEW_END;
-    gather_all (handle, c, &e);
-    live += (int64_t) BLOCK * (e.nodes + table_pages (handle, c, c->name_heads) +
-                               table_pages (handle, c, c->id_heads));
-    for (INTEGER i = 0; i < e.count; i++) {
-        INTEGER size = stored_size (handle, e.value[i]);
-        live += size < 0 ? -(int64_t) size : size;
+    if (c->live < 0) {
+        int64_t live = NEW_END;
+        gather_all (handle, c, &e);
+        live += (int64_t) BLOCK * (e.nodes + table_pages (handle, c, c->name_heads) +
+                                   table_pages (handle, c, c->id_heads));
+        for (INTEGER i = 0; i < e.count; i++) {
+            INTEGER size = stored_size (handle, e.value[i]);
+            live += size < 0 ? -(int64_t) size : size;
+        }
+        c->live = live;
     }
-    c->live = live;
-    return live < c->end ? (INTEGER) live : c->end;
+    return c->live < c->end ? (INTEGER) c->live : c->end;
 }
 
 /* The live bytes as kept so far; -1 while they were never counted. */

@@ -60,7 +60,6 @@ std::string rt_bridge::path_suffix(const std::string &path) {
     return rescued_text([&] { return RTFS_path_suffix(c_text(path)); });
 }
 
-
 int64_t rt_bridge::file_count(const std::string &path) {
     INTEGER count = 0;
     rescued([&] { count = RTFS_file_count(c_text(path)); });
