@@ -15,7 +15,7 @@ namespace {
 int32_t root_routine(const std::string &root, const std::string &root_creation) {
     int32_t seed = globals::str_mgr().string_code(root_creation) * fdesc::seed_factor +
             globals::str_mgr().class_code(root);
-    int32_t version = globals::vers_mgr().app_version_of(seed);
+    int32_t version = vers_mgr::applicable_version(seed);
     return version != 0 ? version : seed;
 }
 

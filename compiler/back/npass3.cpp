@@ -127,8 +127,7 @@ std::vector<int32_t> npass3::list_classes() {
         list.push_back(c);
         link.add_object(c, "C");
         if (reasons.has_reason(c, 4) || !built) comp.add_class_file(c, "C");
-        auto sets = mgrs::vers_mgr().selections_of_class(c);
-        if (sets.empty()) continue;
+        if (!vers_mgr::has_selections(c)) continue;
         link.add_object(c, "S");
         // Without "cc.suc" every selector file is listed, but only one whose sets changed, or
         // that is missing, is written again.
@@ -137,7 +136,7 @@ std::vector<int32_t> npass3::list_classes() {
                                           mgrs::env().cluster_name, "S" + std::to_string(c) + ".c")));
         if (reasons.has_reason(c, 5) || missing) {
             csel selectors;
-            selectors.make(sets, c);
+            selectors.make(mgrs::vers_mgr().selections_of_class(c), c);
             if (selectors.changed || !built || reasons.has_reason(c, 7)) comp.add_class_file(c, "S");
         } else if (!built) {
             comp.add_class_file(c, "S");

@@ -61,7 +61,7 @@ bool call_mgr::is_selector_reachable(int32_t cls, int32_t name) const {
 void call_mgr::compute_reachable(int32_t cls, int32_t name) {
     // Where every descendant runs one version of the root procedure, that version is the root.
     int32_t root = seed_of(cls, name);
-    if (int32_t version = mgrs::vers_mgr().app_version_of(root)) root = version;
+    if (int32_t version = vers_mgr::applicable_version(root)) root = version;
     std::set<int32_t> new_reach;
     reachable_changed = false;
     mark(root, new_reach);

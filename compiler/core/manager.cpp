@@ -48,5 +48,6 @@ void manager::store(const std::string &path) {
     if (rt_bridge::file_exists(path)) rt_bridge::delete_file(path);
     object_file f(path);
     f.put(1, *this);
+    put_beside(f);
     f.close();
 }

@@ -8,6 +8,8 @@
 
 #include "record_codec.h"
 
+class object_file;
+
 class manager : public persistent {
 public:
     // The state was taken from the file (or found absent) in this run and must be saved at its end.
@@ -25,6 +27,8 @@ public:
     virtual bool changed() const { return true; }
     // Writes the state at path: the whole manager, unless the manager writes more.
     virtual void save(const std::string &path) { store(path); }
+    // Puts the records the manager keeps beside its own into its file, whenever store writes it.
+    virtual void put_beside(object_file &) const {}
 
 private:
     // The record as it was loaded, and the file's class table that its class ids refer to.

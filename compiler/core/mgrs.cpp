@@ -82,14 +82,17 @@ ulc_env &mgrs::env() {
     return *object;
 }
 
+static ::vers_mgr *vers_object = nullptr;
+
 ::vers_mgr &mgrs::vers_mgr() {
-    static ::vers_mgr *object = nullptr;
-    if (object == nullptr) {
-        once(object, &::vers_mgr::make, edbase().vers_path);
+    if (vers_object == nullptr) {
+        once(vers_object, &::vers_mgr::make, edbase().vers_path);
         edbase().set_vers_open();
     }
-    return *object;
+    return *vers_object;
 }
+
+bool mgrs::vers_mgr_made() { return vers_object != nullptr; }
 
 ::type_mgr &mgrs::type_mgr() {
     static ::type_mgr *object = nullptr;

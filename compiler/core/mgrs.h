@@ -36,6 +36,8 @@ public:
     static ::dep_mgr &dep_mgr();
     static ::call_mgr &call_mgr();
     static ::vers_mgr &vers_mgr();
+    // The versions database was made in this run: its tables answer, not its stored index.
+    static bool vers_mgr_made();
     static ::pro_mgr &pro_mgr();
     // Empty at every start: filled by the classes translated in the run.
     static ::inl_mgr &inl_mgr();

@@ -9,8 +9,10 @@
 #include "class_mgr.h"
 #include "comp_mgr.h"
 #include "dep_mgr.h"
+#include "edbase.h"
 #include "fdesc.h"
 #include "mgrs.h"
+#include "object_file.h"
 #include "str_mgr.h"
 #include "ulc_env.h"
 
@@ -126,7 +128,7 @@ void vers_mgr::forget_class(int32_t cls) {
 
 // ====== Versions ======
 
-int32_t vers_mgr::lookup_version(const std::map<int32_t, int32_t> &table, int32_t seed) const {
+int32_t vers_mgr::lookup_version(const std::map<int32_t, int32_t> &table, int32_t seed) {
     auto it = table.find(seed);
     if (it != table.end()) return it->second;
     cl_desc *d = in_system(class_of(seed));
@@ -333,6 +335,50 @@ void vers_mgr::reselect() {
     reselect_pending = false;
 }
 
+// ====== Asked before the tables are needed ======
+
+namespace {
+
+// Read once: until the run loads the manager, nothing changes the file.
+const vers_index &stored_index() {
+    static const vers_index index = vers_index::stored(mgrs::edbase().vers_path);
+    return index;
+}
+
+}  // namespace
+
+bool vers_mgr::pending_reselect() {
+    return mgrs::vers_mgr_made() ? mgrs::vers_mgr().reselect_pending : stored_index().reselect_pending;
+}
+
+int32_t vers_mgr::applicable_version(int32_t seed) {
+    return mgrs::vers_mgr_made() ? mgrs::vers_mgr().app_version_of(seed)
+                                 : lookup_version(stored_index().app_version, seed);
+}
+
+bool vers_mgr::has_selections(int32_t cls) {
+    if (!mgrs::vers_mgr_made()) return stored_index().has_sets(cls);
+    const vers_mgr &v = mgrs::vers_mgr();
+    auto has = [cls](const set_table &table) {
+        auto it = table.lower_bound(cls);
+        return it != table.end() && class_of(it->first) == cls;
+    };
+    return has(v.rout_select) || has(v.attr_select);
+}
+
+vers_index vers_mgr::index() const {
+    vers_index index;
+    for (const auto *table : {&rout_select, &attr_select})
+        for (const auto &[seed, set] : *table) index.classes.push_back(class_of(seed));
+    std::sort(index.classes.begin(), index.classes.end());
+    index.classes.erase(std::unique(index.classes.begin(), index.classes.end()), index.classes.end());
+    index.app_version = app_version;
+    index.reselect_pending = reselect_pending;
+    return index;
+}
+
+void vers_mgr::put_beside(object_file &f) const { f.put(vers_index::key, index()); }
+
 // ====== Stored form ======
 
 namespace {
@@ -359,11 +405,7 @@ void read_sets(record_reader &r, vers_mgr::set_table &table) {
 }  // namespace
 
 void vers_mgr::write(record_writer &w) const {
-    w.integer(static_cast<int32_t>(app_version.size()));
-    for (const auto &[seed, version] : app_version) {
-        w.integer(seed);
-        w.integer(version);
-    }
+    write_app_versions(w, app_version);
     write_sets(w, attr_select);
     w.ref(has_version);
     w.ref(is_redef_by);
@@ -375,13 +417,7 @@ void vers_mgr::write(record_writer &w) const {
 }
 
 void vers_mgr::read(record_reader &r) {
-    app_version.clear();
-    for (size_t n = r.checked_count(r.integer(), 8); n > 0; n--) {
-        int32_t seed = r.integer(), version = r.integer();
-        if (seed <= 0 || version <= 0 || (!app_version.empty() && seed <= app_version.rbegin()->first))
-            throw damaged_record("applicable version out of order");
-        app_version.emplace_hint(app_version.end(), seed, version);
-    }
+    read_app_versions(r, app_version);
     read_sets(r, attr_select);
     r.ref_required(has_version);
     r.ref_required(is_redef_by);

@@ -14,6 +14,7 @@
 #include "manager.h"
 #include "one2many.h"
 #include "s_ref.h"
+#include "vers_index.h"
 #include "versions.h"
 
 class vers_mgr : public manager {
@@ -62,7 +63,7 @@ public:
     // ====== Versions ======
     int32_t app_version_of(int32_t seed) const { return lookup_version(app_version, seed); }
     // The table's entry; else the implementation the seed's class runs; else the seed itself.
-    int32_t lookup_version(const std::map<int32_t, int32_t> &table, int32_t seed) const;
+    static int32_t lookup_version(const std::map<int32_t, int32_t> &table, int32_t seed);
     // True when calls of the routine can be bound statically; else its set is in rout_select.
     bool update_routine(int32_t seed);
     // True when the attribute can be reached directly; else its set is in attr_select.
@@ -78,6 +79,14 @@ public:
     // After pass 2: rebuilds every derived entry and turns changed versions into reasons.
     void reselect();
 
+    // ====== Asked before the tables are needed ======
+    // Answered by the manager once this run has loaded it, else by the index stored beside it.
+    static bool pending_reselect();
+    static int32_t applicable_version(int32_t seed);
+    static bool has_selections(int32_t cls);
+    // The index of the tables as they stand.
+    vers_index index() const;
+
     // A link or a derived table was changed in this run.
     bool changed() const override {
         return touched || has_version->changed() || is_redef_by->changed() || is_select_by->changed();
@@ -86,6 +95,7 @@ public:
     const char *class_name() const override { return "vers_mgr"; }
     void write(record_writer &w) const override;
     void read(record_reader &r) override;
+    void put_beside(object_file &f) const override;
 
 private:
     void collect_versions(int32_t seed, versions &set);

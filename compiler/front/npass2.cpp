@@ -55,7 +55,7 @@ void npass2::execute() {
     }
     if (interrupted) rt_bridge::raise("Pass 2", "aborted by user", 1);
     print_summary(count, total);
-    if (mgrs::vers_mgr().reselect_pending) {
+    if (vers_mgr::pending_reselect()) {
         classes.update_invariance();
         mgrs::vers_mgr().reselect();
     }

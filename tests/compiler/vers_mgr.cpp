@@ -17,6 +17,7 @@
 #include "fresh_managers.h"
 #include "globals.h"
 #include "mgrs.h"
+#include "object_file.h"
 #include "runtime_environment.h"
 #include "str_mgr.h"
 #include "ulc_env.h"
@@ -322,6 +323,31 @@ TEST_F(versions_db, the_stored_manager_reloads_with_its_links_sets_and_pending_r
     EXPECT_EQ(reloaded.is_redef_by->coimage_of(seed("f", c)), (std::vector<int32_t>{seed("f", a)}));
     EXPECT_EQ(reloaded.has_version->image_of(seed("f", a)),
               (std::vector<int32_t>{seed("f", b), seed("f", d)}));
+}
+
+// A run that needs no set asks the index stored beside the manager: it must say what the tables say.
+TEST_F(versions_db, the_index_stored_beside_the_manager_tells_what_its_tables_tell) {
+    redeclared_in_c();
+    ASSERT_FALSE(v().update_routine(seed("f", a)));
+    v().app_version[seed("f", b)] = seed("f", c);
+    v().set_reselect_pending();
+    EXPECT_TRUE(vers_mgr::has_selections(a));
+    EXPECT_FALSE(vers_mgr::has_selections(b));
+    EXPECT_EQ(vers_mgr::applicable_version(seed("f", b)), seed("f", c));
+    v().store(mgrs::edbase().vers_path);
+
+    vers_index stored = vers_index::stored(mgrs::edbase().vers_path);
+    EXPECT_EQ(stored.classes, (std::vector<int32_t>{a}));
+    EXPECT_TRUE(stored.reselect_pending);
+    EXPECT_EQ(stored.app_version, v().app_version);
+    EXPECT_TRUE(vers_index::stored("no_such_file.db").classes.empty());
+}
+
+TEST_F(versions_db, a_versions_file_without_its_index_is_damaged) {
+    object_file f(mgrs::edbase().vers_path, object_file::truncate);
+    f.put(1, v());
+    f.close();
+    EXPECT_THROW(vers_index::stored(mgrs::edbase().vers_path), damaged_record);
 }
 
 }  // namespace
