@@ -337,6 +337,13 @@ TEST(pass2_reselect, a_pending_reselection_is_done_by_the_next_run) {
             versions->reselect_pending = *set;
             versions->loaded = true;
             versions->manager::store("prog.p/edb12_5.db");
+            // The marker records the new size, so that the directory is still trusted.
+            static const char *const cluster_files[] = {"edb12_5.db", "edb12_6.db",  "edb12_7.db",
+                                                        "edb12_8.db", "edb12_9.db",  "edb12_10.db",
+                                                        "edb12_11.db", "edb12_12.db", "edb12_13.db"};
+            auto state = edbase::check_version("prog.p", "prog.p/dbase.ver", 9);
+            if (!state) ADD_FAILURE() << "the run left no sound marker";
+            else edbase::write_version("prog.p/dbase.ver", state->generation, cluster_files, 9);
         }
         return versions->reselect_pending;
     };
@@ -344,7 +351,7 @@ TEST(pass2_reselect, a_pending_reselection_is_done_by_the_next_run) {
     pending(true);
     run_result r = run_ulc({"prog"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("Pass 2 : 0/"), std::string::npos);
+    EXPECT_NE(r.out.find("Pass 2 : 0/"), std::string::npos) << r.err;
     EXPECT_FALSE(pending(std::nullopt));
 }
 
