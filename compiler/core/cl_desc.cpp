@@ -25,8 +25,8 @@ static persistent_class<cl_desc> registered(
         "expandable expanded_status has_flat heirs hfile_status interface_status is_invariant mark name "
         "new_feat_list obsolete_msg own_routines parents path renames_attr source_size source_time suppliers "
         "used");
-static persistent_class<cl_body> registered_body("cl_body",
-                                                 "classtype const_list creation_procs feat_list parent_types");
+static persistent_class<cl_body>
+        registered_body("cl_body", "classtype const_list creation_procs feat_list parent_types");
 
 namespace {
 
@@ -224,27 +224,32 @@ void cl_desc::put_flat_feature(fl_fdesc &fl) {
     it->second = classes().intern_fdesc(fresh);
 }
 
+// The flat form stays in feat_list: only the features gone and the constants leave it, at the
+// end, so that what the reports look at sees the table as it was.
 void cl_desc::end_pass2() {
     need_body();
-    feature_table features;
     conlist::table constants;
     int32_t count = 0;
     bool attribute_removed = false;
-    code_list fresh = new_feat_list.value_or(code_list{});
+    std::vector<feature_table::iterator> leaving;
+    static const code_list none;
+    const code_list &fresh = new_feat_list ? *new_feat_list : none;
     auto x = fresh.begin();
-    for (const auto &[y, d] : feat_list) {
+    for (auto it = feat_list.begin(); it != feat_list.end(); ++it) {
+        const auto &[y, d] = *it;
         while (x != fresh.end() && *x < y) ++x;
         if (x == fresh.end() || *x != y) {
             if (d->flags & fdesc::attribute_bit) attribute_removed = true;
             remove_feature(y);
             changed = true;
+            leaving.push_back(it);
             continue;
         }
         if (d->flags & fdesc::attribute_bit) count++;
-        if (d->flags & fdesc::constant_bit)
-            constants.emplace(y, d);
-        else
-            features.emplace(y, d);
+        if (d->flags & fdesc::constant_bit) {
+            constants.emplace_hint(constants.end(), y, d);
+            leaving.push_back(it);
+        }
         ++x;
     }
     if (attr_count != count || attribute_removed) {
@@ -253,7 +258,7 @@ void cl_desc::end_pass2() {
     }
     if (changed) mgrs::comp_mgr().mark_heirs(name);
     if (expandable != expandable_before_pass2) mgrs::comp_mgr().mark_creation_clients(name);
-    feat_list = std::move(features);
+    for (auto it : leaving) feat_list.erase(it);
     const_list = classes().intern_conlist(std::move(constants));
     new_feat_list.reset();
     attr_count = count;

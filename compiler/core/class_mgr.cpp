@@ -304,20 +304,21 @@ void class_mgr::add_cr_supplier(int32_t cls, int32_t supplier) {
 
 // ====== Interning ======
 
-int32_t class_mgr::bucket_of(int32_t origin_and_seed) {
-    return (origin_and_seed % bucket_count + bucket_count) % bucket_count;
+size_t class_mgr::fdesc_hash::operator()(const ::fdesc &f) const {
+    uint64_t h = 0xcbf29ce484222325ULL;
+    for (int32_t field :
+         {f.signature, f.flags, f.origin_and_seed, f.last_redefinition, f.value, f.obsolete_msg})
+        h = (h ^ static_cast<uint32_t>(field)) * 0x100000001b3ULL;
+    return static_cast<size_t>(h ^ h >> 29);
 }
 
 void class_mgr::find_fdesc(const fdesc &f) {
-    auto &bucket = fdescs[bucket_of(f.origin_and_seed)];
-    auto it = position(bucket, f);
-    found = it != bucket.end() && (*it)->compare(f) == 0;
+    auto it = fdescs.find(f);
+    found = it != fdescs.end();
     found_fdesc = found ? *it : nullptr;
 }
 
-void class_mgr::put_fdesc(const std::shared_ptr<fdesc> &f) {
-    intern(fdescs[bucket_of(f->origin_and_seed)], f);
-}
+void class_mgr::put_fdesc(const std::shared_ptr<fdesc> &f) { fdescs.insert(f); }
 
 std::shared_ptr<fdesc> class_mgr::intern_fdesc(const std::shared_ptr<fdesc> &f) {
     find_fdesc(*f);

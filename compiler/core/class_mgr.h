@@ -2,11 +2,11 @@
 // that intern equal feature descriptors, export lists and constant tables, and the depth
 // order in which passes 2 and 3 visit the classes (ancestors first).
 #pragma once
-#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "cl_desc.h"
@@ -20,7 +20,6 @@
 class class_mgr : public manager {
 public:
     using code_list = cl_desc::code_list;
-    static constexpr int32_t bucket_count = 61;
 
     void make(const std::string &path);
     // Writes the class table when it differs from the stored one, and the features part of each
@@ -175,13 +174,25 @@ private:
     std::shared_ptr<explist> interned_explist(const std::shared_ptr<explist> &e);
     std::shared_ptr<fdesc> interned_fdesc(const std::shared_ptr<fdesc> &f);
     void drop(int32_t cls, cl_desc &d);
-    static int32_t bucket_of(int32_t origin_and_seed);
+    // The interned descriptors, found by their fields: equal descriptors hash alike, as the
+    // hash leaves out the export list, which only the comparison looks at.
+    struct fdesc_hash {
+        using is_transparent = void;
+        size_t operator()(const ::fdesc &f) const;
+        size_t operator()(const std::shared_ptr<::fdesc> &f) const { return (*this)(*f); }
+    };
+    struct fdesc_equal {
+        using is_transparent = void;
+        static const ::fdesc &of(const ::fdesc &f) { return f; }
+        static const ::fdesc &of(const std::shared_ptr<::fdesc> &f) { return *f; }
+        bool operator()(const auto &a, const auto &b) const { return of(a).compare(of(b)) == 0; }
+    };
 
     // Index c holds the descriptor of class code c; index 0 is unused. Null where no class has the code.
     std::vector<std::shared_ptr<cl_desc>> classes;
     interned<::conlist> conlists;  // stored as "conlist"
     interned<::explist> explists;  // stored as "explist"
-    std::array<interned<::fdesc>, bucket_count> fdescs;
+    std::unordered_set<std::shared_ptr<::fdesc>, fdesc_hash, fdesc_equal> fdescs;
     key_priority_queue top_sorted;
 
     // The class file, open while the run may decode features parts from it; its path.

@@ -66,6 +66,12 @@ void page::insert(int32_t x, int32_t y) {
     insert_here(x, y);
 }
 
+void page::append(int32_t x, int32_t y) {
+    load();
+    index = count;
+    insert_here(x, y);
+}
+
 void page::insert_here(int32_t x, int32_t y) {
     std::copy_backward(data.begin() + 2 * index, data.begin() + 2 * count, data.begin() + 2 * count + 2);
     data[2 * index] = x;
@@ -80,23 +86,27 @@ void page::delete_here() {
     count--;
 }
 
-void page::remove(int32_t x, int32_t y) {
+bool page::remove(int32_t x, int32_t y) {
     search(x, y);
     if (found) {
         delete_here();
-    } else if (overflow) {
-        auto rest = remove_pruned(overflow, x, y);
-        if (rest != overflow) {
-            mgrs::page_mgr().free_page(overflow->pagenr);
-            overflow = rest;
-        }
+        return true;
     }
+    if (!overflow) return false;
+    bool removed = false;
+    auto rest = remove_pruned(overflow, x, y, removed);
+    if (rest != overflow) {
+        mgrs::page_mgr().free_page(overflow->pagenr);
+        overflow = rest;
+    }
+    return removed;
 }
 
 // Removes the pair from the chain that starts at self; answers self while it still holds
 // pairs, else the page that follows it.
-std::shared_ptr<page> page::remove_pruned(const std::shared_ptr<page> &self, int32_t x, int32_t y) {
-    self->remove(x, y);
+std::shared_ptr<page> page::remove_pruned(const std::shared_ptr<page> &self, int32_t x, int32_t y,
+                                          bool &removed) {
+    removed = self->remove(x, y);
     return self->count > 0 ? self : self->overflow;
 }
 

@@ -28,7 +28,10 @@ public:
     bool put(int32_t x, int32_t y);
     // Puts a pair that the chain does not hold into this page, which has room.
     void insert(int32_t x, int32_t y);
-    void remove(int32_t x, int32_t y);
+    // Puts a pair greater than every pair of this page, which has room, at its end.
+    void append(int32_t x, int32_t y);
+    // Removes the pair from the chain; false when the chain did not hold it.
+    bool remove(int32_t x, int32_t y);
     bool is_empty() const;
     std::vector<int32_t> item(int32_t x);
     void collect(int32_t x, std::vector<int32_t> &list);
@@ -49,5 +52,6 @@ private:
     void load();
     void insert_here(int32_t x, int32_t y);
     void delete_here();
-    std::shared_ptr<page> remove_pruned(const std::shared_ptr<page> &self, int32_t x, int32_t y);
+    std::shared_ptr<page> remove_pruned(const std::shared_ptr<page> &self, int32_t x, int32_t y,
+                                        bool &removed);
 };

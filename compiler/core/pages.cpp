@@ -12,6 +12,16 @@ void pages::make(int32_t n) {
     long_chains.clear();
 }
 
+// A pair as one number that sorts as the pair does: key, then value, each signed.
+static uint64_t sort_key(int32_t x, int32_t y) {
+    return static_cast<uint64_t>(static_cast<uint32_t>(x) ^ 0x80000000u) << 32 |
+            (static_cast<uint32_t>(y) ^ 0x80000000u);
+}
+
+static int32_t key_part(uint64_t half) {
+    return static_cast<int32_t>(static_cast<uint32_t>(half) ^ 0x80000000u);
+}
+
 // A chain of a few pages is searched page by page as fast as through an index.
 static constexpr int long_chain = 4;
 
@@ -62,18 +72,39 @@ void pages::put(int32_t x, int32_t y) {
 
 // Every pair moves to a directory of twice the slots (an odd number, as seeds are multiples
 // of a power of two plus a class code). The old pages are freed first, so that the new chains
-// take their numbers again; the pairs go in ascending order, each to the end of its page.
+// take their numbers again; the pairs go in ascending order, each to the end of its chain,
+// where a page is made when the chain's last one is full.
 void pages::grow() {
-    std::vector<std::pair<int32_t, int32_t>> all;
+    std::vector<uint64_t> all;
     all.reserve(static_cast<size_t>(pairs));
+    std::vector<std::pair<int32_t, int32_t>> chain;
     for (auto &first : slots) {
         if (!first) continue;
-        first->collect_all(all);
+        chain.clear();
+        first->collect_all(chain);
+        for (auto [x, y] : chain) all.push_back(sort_key(x, y));
         first->free_chain();
     }
     std::sort(all.begin(), all.end());
     make(2 * modulus + 1);
-    for (auto [x, y] : all) place(x, y);
+    std::vector<page *> last(static_cast<size_t>(modulus), nullptr);
+    std::vector<int> length(static_cast<size_t>(modulus), 0);
+    for (uint64_t k : all) {
+        int32_t x = key_part(k >> 32), y = key_part(k);
+        int32_t slot = hash(x);
+        page *&tail = last[slot];
+        if (!tail || tail->count == page::capacity) {
+            // A put walks a short chain and searches each full page on its way: the stored
+            // result of that last search is the same as if the pairs had come one by one.
+            if (tail && length[slot] < long_chain) tail->search(x, y);
+            auto &fresh = tail ? tail->overflow : slots[slot];
+            fresh = std::make_shared<page>();
+            fresh->make();
+            tail = fresh.get();
+            length[slot]++;
+        }
+        tail->append(x, y);
+    }
     pairs = static_cast<int32_t>(all.size());
 }
 
@@ -82,12 +113,12 @@ void pages::remove(int32_t x, int32_t y) {
     auto &p = slots[slot];
     if (!p) return;
     chain_index *index = index_of(slot);
-    if (index ? !index->has(x, y) : !p->has(x, y)) return;
+    if (index && !index->has(x, y)) return;
     int32_t n = size();
     if (index)
         index->remove(x, y);
-    else
-        p->remove(x, y);
+    else if (!p->remove(x, y))
+        return;
     changed = true;
     pairs = n - 1;
     if (p->is_empty()) {
