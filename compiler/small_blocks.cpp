@@ -9,8 +9,11 @@
 // freed block is reused as it is by the next request of its class. The compiler runs one
 // thread, so the lists need no lock.
 #include <sys/mman.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -33,8 +36,34 @@ struct free_block {
 struct size_class {
     free_block *free = nullptr;  // blocks deleted and not yet reused
     char *fresh = nullptr;  // the first block of the current chunk never handed out
+    char *present = nullptr;  // the end of the current chunk's pages made present
     char *end = nullptr;  // the end of the current chunk
 };
+
+// A page taken by a fault costs many times what it costs among others made present by one call
+// (on a virtual machine about 10 us against 1 us), so memory about to be used is made present
+// ahead: a class's chunk a few pages at a time as its blocks reach them, and malloc's heap by
+// what it has grown since the last large request. Where the system has no such call, the pages
+// come by faults as before.
+constexpr std::size_t page = 4096, present_step = 4 * page;
+
+void make_present(char *from, char *to) {
+#ifdef MADV_POPULATE_WRITE
+    if (to > from) madvise(from, static_cast<std::size_t>(to - from), MADV_POPULATE_WRITE);
+#endif
+}
+
+char *heap_end = nullptr;  // the end of malloc's heap when last seen, up to which pages are present
+
+// After the heap shrank, the pages it gives back are gone; they are made present again as it
+// grows over them.
+void heap_grown() {
+    char *top = static_cast<char *>(sbrk(0));
+    if (top == reinterpret_cast<char *>(-1)) return;
+    char *seen = heap_end;
+    heap_end = reinterpret_cast<char *>((reinterpret_cast<std::uintptr_t>(top) + page - 1) & ~(page - 1));
+    if (seen) make_present(seen, heap_end);
+}
 
 char *base = nullptr;  // the reserved range; null before the first request or when refused
 bool tried = false;
@@ -61,16 +90,23 @@ void *allocate(std::size_t n) {
         }
         if (static_cast<std::size_t>(c.end - c.fresh) < size && base && chunks_used < chunk_count) {
             class_of_chunk[chunks_used] = static_cast<unsigned char>(k);
-            c.fresh = base + chunks_used++ * chunk;
+            c.fresh = c.present = base + chunks_used++ * chunk;
             c.end = c.fresh + chunk;
         }
         if (static_cast<std::size_t>(c.end - c.fresh) >= size) {
+            if (c.fresh + size > c.present) {
+                char *from = c.present;
+                c.present = std::min(c.end, from + present_step);
+                make_present(from, c.present);
+            }
             void *block = c.fresh;
             c.fresh += size;
             return block;
         }
     }
-    return std::malloc(n);
+    void *p = std::malloc(n);
+    heap_grown();
+    return p;
 }
 
 void release(void *p) {

@@ -233,7 +233,29 @@ std::shared_ptr<persistent> record_reader::decode(int32_t objects_count, size_t 
     check = fnv_basis;
     // A small record, most of them, takes a window of its own size.
     window.assign(std::min(left, block_size) + 8, 0);
-    p = end = window.data();
+    start = p = end = window.data();
+    std::shared_ptr<persistent> root = read_objects(objects_count);
+    uint8_t stored[4], head[4];
+    from.read(stored, 4);
+    RT_le32_put(head, static_cast<uint32_t>(objects_count));
+    if (static_cast<uint32_t>(RT_le32_get(stored)) != with_count(check, head))
+        throw damaged_record("record check value differs");
+    window = {};
+    return root;
+}
+
+// The bytes are read where they lie: nothing is left to come, and the check value is known
+// to hold before the first object is made.
+std::shared_ptr<persistent> record_reader::decode(const uint8_t *data, size_t size) {
+    if (!record_sound(data, size)) throw damaged_record("record check value differs");
+    source = nullptr;
+    left = 0;
+    start = p = data + head_size;
+    end = data + size - 4;
+    return read_objects(RT_le32_get(data));
+}
+
+std::shared_ptr<persistent> record_reader::read_objects(int32_t objects_count) {
     consumed = head_size;
     objects.clear();
     in_order.clear();
@@ -244,35 +266,16 @@ std::shared_ptr<persistent> record_reader::decode(int32_t objects_count, size_t 
     count = objects_count;
     objects.reserve(n);
     for (size_t i = 0; i < n; i++) {
-        entry = consumed + static_cast<size_t>(p - window.data());
+        entry = consumed + static_cast<size_t>(p - start);
         objects.push_back(maker(integer())());
         made(objects.back());
         objects.back()->read(*this);
         pad();
     }
     if (p != end || left != 0) throw damaged_record("bytes after the last object");
-    uint8_t stored[4], head[4];
-    from.read(stored, 4);
-    RT_le32_put(head, static_cast<uint32_t>(objects_count));
-    if (static_cast<uint32_t>(RT_le32_get(stored)) != with_count(check, head))
-        throw damaged_record("record check value differs");
     std::shared_ptr<persistent> root = std::move(objects.front());
     objects = {};
-    window = {};
     return root;
-}
-
-std::shared_ptr<persistent> record_reader::decode(const uint8_t *data, size_t size) {
-    if (!record_sound(data, size)) throw damaged_record("record check value differs");
-    struct whole : record_source {
-        const uint8_t *at;
-        explicit whole(const uint8_t *at) : at(at) {}
-        void read(uint8_t *bytes, size_t n) override {
-            std::memcpy(bytes, at, n);
-            at += n;
-        }
-    } from(data + head_size);
-    return decode(RT_le32_get(data), size, from);
 }
 
 const std::function<std::shared_ptr<persistent>()> &record_reader::maker(int32_t id) {
@@ -289,15 +292,16 @@ const std::function<std::shared_ptr<persistent>()> &record_reader::maker(int32_t
 }
 
 void record_reader::refill(size_t n) {
+    if (left == 0) throw damaged_record("record ends inside an object");
     size_t kept = static_cast<size_t>(end - p);
     std::memmove(window.data(), p, kept);
-    consumed += static_cast<size_t>(p - window.data());
+    consumed += static_cast<size_t>(p - start);
     size_t k = std::min(left, block_size);
     source->read(window.data() + kept, k);
     // Blocks are whole words after the head, so the check value goes on word by word.
     check = check_of(check, window.data() + kept, k);
     left -= k;
-    p = window.data();
+    p = start;
     end = p + kept + k;
     if (kept + k < n) throw damaged_record("record ends inside an object");
 }
@@ -363,7 +367,7 @@ std::vector<int32_t> record_reader::integers() {
 }
 
 void record_reader::pad() {
-    size_t used = (consumed + static_cast<size_t>(p - window.data()) - entry) % 4;
+    size_t used = (consumed + static_cast<size_t>(p - start) - entry) % 4;
     if (used) {
         need(4 - used);
         p += 4 - used;

@@ -129,7 +129,7 @@ public:
     explicit record_reader(const class_table &classes) : classes(classes) {}
     // The record of that object count and whole length, from its source.
     std::shared_ptr<persistent> decode(int32_t objects, size_t length, record_source &source);
-    // The record whole, its head first.
+    // The record whole, its head first; the bytes are read in place, not copied.
     std::shared_ptr<persistent> decode(const uint8_t *data, size_t size);
 
     int32_t integer();
@@ -177,6 +177,8 @@ private:
     void wait(const waiting &w);
     // Sets every waiting reference to the object just made.
     void made(const std::shared_ptr<persistent> &object);
+    // The objects from the first entry on; the root, once every reference is set.
+    std::shared_ptr<persistent> read_objects(int32_t objects);
     void need(size_t n);
     // Moves the next bytes of the record into the window, keeping the ones not yet read.
     void refill(size_t n);
@@ -187,9 +189,10 @@ private:
     size_t left = 0;    // bytes of the record not yet in the window, the check value included
     uint32_t check = 0;  // check value of the bytes that came into the window
     std::vector<uint8_t> window;
-    const uint8_t *p = nullptr, *end = nullptr;
+    // The bytes at hand, from start to end: the window's, or the whole record's after its head.
+    const uint8_t *start = nullptr, *p = nullptr, *end = nullptr;
     size_t entry = 0;  // position in the record of the entry being read
-    size_t consumed = 0;  // position in the record of the window's first byte
+    size_t consumed = 0;  // position in the record of the first byte at hand
     std::vector<std::shared_ptr<persistent>> objects;
     // The objects are numbered in the order of their first reference, so the references to
     // objects not yet made come mostly in the order of their numbers: those wait in a queue,
