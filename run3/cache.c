@@ -147,21 +147,15 @@ static page *take_record (void) {
     return p;
 }
 
-char *RTCM_get_page (INTEGER fd, INTEGER number, INTEGER *valid, BOOLEAN read) {
-    if (!buckets) {
-        bucket_count = RTCM_table_size ();
-        buckets = OS_alloc (bucket_count * (INTEGER) sizeof *buckets);
-    }
-    page *p = find (fd, number);
-    if (p) {
-        unlink_use (p);
-        append_use (p);
-        unlink_file (p);
-        append_file (p);
-        *valid = p->valid;
-        return p->data;
-    }
-    p = take_record ();
+static void make_buckets (void) {
+    if (buckets) return;
+    bucket_count = RTCM_table_size ();
+    buckets = OS_alloc (bucket_count * (INTEGER) sizeof *buckets);
+}
+
+/* A record for a page that is not cached, put into its bucket and at the most recent end. */
+static page *enter (INTEGER fd, INTEGER number) {
+    page *p = take_record ();
     p->fd = fd;
     p->number = number;
     p->valid = 0;
@@ -171,9 +165,45 @@ char *RTCM_get_page (INTEGER fd, INTEGER number, INTEGER *valid, BOOLEAN read) {
     buckets[p->bucket] = p;
     append_use (p);
     append_file (p);
+    return p;
+}
+
+char *RTCM_get_page (INTEGER fd, INTEGER number, INTEGER *valid, BOOLEAN read) {
+    make_buckets ();
+    page *p = find (fd, number);
+    if (p) {
+        unlink_use (p);
+        append_use (p);
+        unlink_file (p);
+        append_file (p);
+        *valid = p->valid;
+        return p->data;
+    }
+    p = enter (fd, number);
     if (read) RTCM_read_page (p);
     *valid = p->valid;
     return p->data;
+}
+
+INTEGER RTCM_absent_pages (INTEGER fd, INTEGER number, INTEGER most) {
+    make_buckets ();
+    INTEGER n = 0;
+    while (n < most && !find (fd, number + n)) n++;
+    return n;
+}
+
+int64_t RTCM_read_pages (INTEGER fd, INTEGER number, INTEGER count, char *buffer) {
+    make_buckets ();
+    int64_t n = OS_pread (fd, buffer, (int64_t) count * RTCM_PAGE, (int64_t) number * RTCM_PAGE);
+    RTCM_page_reads++;
+    if (n < 0) OS_raise_errno ("Cache read", RTFM_path_of_fd (fd), OS_errno ());
+    for (INTEGER i = 0; (int64_t) i * RTCM_PAGE < n; i++) {
+        int64_t left = n - (int64_t) i * RTCM_PAGE;
+        page   *p = enter (fd, number + i);
+        p->valid = left < RTCM_PAGE ? (INTEGER) left : RTCM_PAGE;
+        memcpy (p->data, buffer + (int64_t) i * RTCM_PAGE, (size_t) p->valid);
+    }
+    return n;
 }
 
 void put_page (INTEGER fd, INTEGER number, INTEGER length) {

@@ -91,17 +91,24 @@ static void make_room (void) {
 static void reopen (slot *s, const char *routine) {
     if (s->fd >= 0) return;
     make_room ();
-    s->fd = OS_open (s->system_path, s->access, 0, 0);
+    s->fd = OS_open (s->system_path, s->access, 0, 0, NULL);
     if (s->fd < 0) OS_raise_io_error (routine, s->path);
 }
 
 /* ====== Opening and closing ====== */
 
+/* A path that is not there is the opener's fault; any other failure is the system's. The path
+   is looked at only once its opening failed, so that a good opening costs no look of its own. */
+static void __attribute__ ((noreturn)) refuse (const char *path) {
+    int error = OS_errno ();
+    if (!RTFS_file_exists (path))
+        RT_raise_c ("RTFM_open", "file_exists", 10001, RTC2_from_c ((CHARACTER *) path));
+    OS_raise_errno ("RTFM_open", path, error);
+}
+
 INTEGER RTFM_open (const char *path, const char *mode, BOOLEAN truncate) {
     if (!path) RT_raise_c ("RTFM_open", "non_void_path", 10001, VOIDREF);
     if (!mode) RT_raise_c ("RTFM_open", "valid_mode", 10001, VOIDREF);
-    if (!RTFS_file_exists (path))
-        RT_raise_c ("RTFM_open", "file_exists", 10001, RTC2_from_c ((CHARACTER *) path));
     if (!slots) grow (8);
     slot *s = slot_of (path), *free_slot = NULL;
     for (INTEGER i = 0; i < slot_count && !s && !free_slot; i++)
@@ -115,19 +122,19 @@ INTEGER RTFM_open (const char *path, const char *mode, BOOLEAN truncate) {
     INTEGER access = OS_open_flags (mode);
     if (s) {
         s->access |= access;
-        s->fd = OS_open (s->system_path, s->access, 0, 0);
-        if (s->fd < 0) OS_raise_io_error ("RTFM_open", path);
-        s->size = OS_file_size (s->fd);
+        s->fd = OS_open (s->system_path, s->access, 0, 0, &s->size);
+        if (s->fd < 0) refuse (path);
     } else {
         s = free_slot;
         char   *absolute = RTFS_absolute_path (path);
-        INTEGER fd = OS_open (absolute, access, 0, truncate);
-        if (fd < 0) OS_raise_io_error ("RTFM_open", path);
+        int64_t size;
+        INTEGER fd = OS_open (absolute, access, 0, truncate, &size);
+        if (fd < 0) refuse (path);
         s->system_path = copy_of (absolute);
         s->path = copy_of (path);
         s->fd = fd;
         s->access = access;
-        s->size = OS_file_size (fd);
+        s->size = size;
         s->control = NULL;
         s->use_count = 0;
     }
@@ -182,6 +189,16 @@ INTEGER RTFM_read (INTEGER handle, void *buffer, INTEGER n) {
         while (done < n) {
             INTEGER number = (INTEGER) ((s->position + done) / RTCM_PAGE);
             INTEGER offset = (INTEGER) ((s->position + done) % RTCM_PAGE), valid;
+            /* whole pages of the buffer that are not cached come from the file in one read */
+            INTEGER whole = offset == 0
+                    ? RTCM_absent_pages (s->fd, number, (INTEGER) ((n - done) / RTCM_PAGE))
+                    : 0;
+            if (whole > 0) {
+                int64_t k = RTCM_read_pages (s->fd, number, whole, out + done);
+                done += k;
+                if (k < (int64_t) whole * RTCM_PAGE) break;
+                continue;
+            }
             char   *data = RTCM_get_page (s->fd, number, &valid, 1);
             INTEGER k = valid - offset;
             if (k > n - done) k = (INTEGER) (n - done);

@@ -38,7 +38,7 @@ static void status (const char *routine, const char *path, int64_t *size, REAL *
 void RTFS_add_file (const char *path, const char *rights) {
     char *p = OS_path (path);
     if (OS_exists (p) == 1) return;
-    INTEGER fd = OS_open (p, OS_WRITE, 1, 0);
+    INTEGER fd = OS_open (p, OS_WRITE, 1, 0, NULL);
     if (fd < 0) OS_raise_io_error ("add_file", p);
     OS_close (fd);
     /* rights given per group, less the umask, as the creation itself would apply them */
@@ -108,7 +108,7 @@ void RTFS_copy_file (const char *source, const char *target) {
     OS_buffer_set (&temp, tp, tn);
     OS_buffer_set (&temp, temp.text, tn + 7);
     memcpy (temp.text + tn, ".XXXXXX", 8);
-    INTEGER in = OS_open (sp, OS_READ, 0, 0);
+    INTEGER in = OS_open (sp, OS_READ, 0, 0, NULL);
     if (in < 0) OS_raise_io_error ("copy_file", sp);
     INTEGER out = OS_mkstemp (temp.text);
     if (out < 0) {
@@ -146,9 +146,9 @@ BOOLEAN RTFS_same (const char *first, const char *second) {
     if (RTFS_same_path (first, second)) return 1;
     RTFM_flush_path (first);
     RTFM_flush_path (second);
-    INTEGER fa = OS_open (ap, OS_READ, 0, 0);
+    INTEGER fa = OS_open (ap, OS_READ, 0, 0, NULL);
     if (fa < 0) OS_raise_io_error ("same", ap);
-    INTEGER fb = OS_open (bp, OS_READ, 0, 0);
+    INTEGER fb = OS_open (bp, OS_READ, 0, 0, NULL);
     if (fb < 0) {
         int error = errno;
         OS_close (fa);

@@ -214,6 +214,7 @@ extern INTEGER OS_can_list (const char *path);
 extern BOOLEAN OS_is_dir (const char *path);
 extern BOOLEAN OS_cluster_exists (const char *path);
 extern BOOLEAN OS_is_plain_file (const char *path);
+extern INTEGER OS_status (const char *path, int64_t *size, BOOLEAN *cluster);
 extern INTEGER OS_stat (const char *path, int64_t *size, REAL *time, INTEGER *mode);
 extern INTEGER OS_unlink (const char *path);
 extern INTEGER OS_chmod (const char *path, INTEGER mode);
@@ -236,13 +237,13 @@ extern void    OS_closedir (void);
 
 extern INTEGER OS_open_handles; /* system handles open now through OS_open */
 extern INTEGER OS_open_flags (const char *mode);
-extern INTEGER OS_open (const char *path, INTEGER access, BOOLEAN create, BOOLEAN truncate);
+extern INTEGER OS_open (const char *path, INTEGER access, BOOLEAN create, BOOLEAN truncate,
+                        int64_t *size);
 extern INTEGER OS_mkstemp (char *template_name);
 extern INTEGER OS_fchmod (INTEGER fd, INTEGER mode);
 extern INTEGER OS_close (INTEGER fd);
 extern int64_t OS_pread (INTEGER fd, void *buffer, int64_t n, int64_t offset);
 extern int64_t OS_pwrite (INTEGER fd, const void *buffer, int64_t n, int64_t offset);
-extern int64_t OS_file_size (INTEGER fd);
 
 /* ====== File manager and page cache ====== */
 extern void RTFM_set_object_header (INTEGER handle, struct RST3_control *control);
@@ -251,9 +252,15 @@ extern void RTFM_flush_path (const char *path);
 #define RTCM_PAGE 2048
 extern INTEGER RTCM_page_limit; /* pages at most */
 extern INTEGER RTCM_pages_allocated;
-extern INTEGER RTCM_page_reads; /* pages read from files so far */
+extern INTEGER RTCM_page_reads; /* reads of pages from files so far, a run of pages being one */
 extern INTEGER RTCM_table_size (void);
 extern char   *RTCM_get_page (INTEGER fd, INTEGER page, INTEGER *valid, BOOLEAN read);
+/* How many pages from the page on, at most most, are not cached. */
+extern INTEGER RTCM_absent_pages (INTEGER fd, INTEGER page, INTEGER most);
+/* Reads count pages from the page on, none of them cached, in one call into the buffer, and
+   keeps each page read in the cache as RTCM_get_page would; the bytes read, fewer at the end
+   of the file. */
+extern int64_t RTCM_read_pages (INTEGER fd, INTEGER page, INTEGER count, char *buffer);
 extern void    put_page (INTEGER fd, INTEGER page, INTEGER length);
 extern void    RTCM_flush_file (INTEGER fd);
 /* The path of the open file with the system handle, for the reports of the page cache. */

@@ -159,6 +159,16 @@ BOOLEAN OS_is_plain_file (const char *path) {
     return stat (path, &st) == 0 && S_ISREG (st.st_mode);
 }
 
+/* One status call for what a caller asks of a path at once: 1 when it exists, with its size
+   and whether it is a cluster; 0 when it is not there; -1 when the call itself failed. */
+INTEGER OS_status (const char *path, int64_t *size, BOOLEAN *cluster) {
+    struct stat st;
+    if (stat (path, &st) != 0) return errno == ENOENT || errno == ENOTDIR ? 0 : -1;
+    *size = (int64_t) st.st_size;
+    *cluster = S_ISDIR (st.st_mode) != 0;
+    return 1;
+}
+
 INTEGER OS_stat (const char *path, int64_t *size, REAL *time, INTEGER *mode) {
     struct stat st;
     if (stat (path, &st) != 0) return -1;
@@ -322,16 +332,23 @@ INTEGER OS_open_flags (const char *mode) {
 
 /* Writing goes through pages that must be read when a write covers them in part, so a file
    opened for writing only is opened for reading as well where its rights allow. The open
-   itself never waits (a FIFO without a writer would hold it for good); the descriptor then
-   blocks again, as every transfer is a positioned one that a FIFO or terminal refuses. */
-INTEGER OS_open (const char *path, INTEGER access, BOOLEAN create, BOOLEAN truncate) {
+   itself never waits (a FIFO without a writer would hold it for good). The status taken then
+   tells a regular file, on which the flag changes nothing, from anything else, whose
+   descriptor blocks again, as every transfer is a positioned one that a FIFO or terminal
+   refuses; it also gives the size (-1 when the status cannot be had), where size is not null. */
+INTEGER OS_open (const char *path, INTEGER access, BOOLEAN create, BOOLEAN truncate,
+                 int64_t *size) {
     int flags = O_CLOEXEC | O_NONBLOCK;
     if (create) flags |= O_CREAT;
     if (truncate) flags |= O_TRUNC;
     int fd = open (path, flags | (access & OS_WRITE ? O_RDWR : O_RDONLY), 0666);
     if (fd < 0 && errno == EACCES && access == OS_WRITE) fd = open (path, flags | O_WRONLY, 0666);
     if (fd < 0) return fd;
-    fcntl (fd, F_SETFL, fcntl (fd, F_GETFL) & ~O_NONBLOCK);
+    struct stat st;
+    int         known = fstat (fd, &st) == 0, error = errno;
+    if (!known || !S_ISREG (st.st_mode)) fcntl (fd, F_SETFL, fcntl (fd, F_GETFL) & ~O_NONBLOCK);
+    if (size) *size = known ? (int64_t) st.st_size : -1;
+    errno = error; /* a failed status is told by the error it left */
     OS_open_handles++;
     return fd;
 }
@@ -378,9 +395,4 @@ int64_t OS_pwrite (INTEGER fd, const void *buffer, int64_t n, int64_t offset) {
         done += k;
     }
     return done;
-}
-
-int64_t OS_file_size (INTEGER fd) {
-    struct stat st;
-    return fstat (fd, &st) == 0 ? (int64_t) st.st_size : -1;
 }

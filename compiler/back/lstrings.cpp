@@ -18,7 +18,7 @@ static persistent_class<lstrings> registered("lstrings", "changed index_finder i
 
 void lstrings::make(const std::string &path) {
     bool stored = rt_bridge::file_exists(path);
-    object_file f(path);
+    object_file f(path, stored ? object_file::existing : object_file::keep);
     std::shared_ptr<persistent> record = f.item(1);
     f.close();
     // Every store puts the table: a file without it lost its key index.

@@ -96,7 +96,7 @@ bool edbase::trusted(const std::string &dir, const char *const names[], int n, c
         bool sound = size == state.sizes[i];
         if (sound && size) {
             try {
-                object_file(path).close();
+                object_file(path, object_file::existing).close();
             } catch (const std::exception &) {
                 sound = false;
             }
@@ -125,13 +125,14 @@ void edbase::clear(const std::string &dir, const char *const names[], int n) {
         std::string path = rt_bridge::path_name(dir, names[i]);
         object_file::record_space(path, std::nullopt);
         for (const std::string &p : {path, path + ".new"}) {
-            if (rt_bridge::cluster_exists(p)) {
+            rt_bridge::path_status s = rt_bridge::status(p);
+            if (s.cluster) {
                 err_hdl &errors = mgrs::err_hdl();
                 errors.put_string("\nThe database file \"" + p +
                                   "\" is a directory: remove it, and the next run rebuilds the database.\n");
                 rt_bridge::raise("Compiler", "database file is a directory", 1);
             }
-            if (rt_bridge::file_exists(p)) rt_bridge::delete_file(p);
+            if (s.exists) rt_bridge::delete_file(p);
         }
     }
 }
@@ -214,10 +215,10 @@ static constexpr uint32_t absent = 0xffffffffu;
 // The size of a database file; none when it is absent. A directory in its place has no size any
 // save can have recorded.
 std::optional<uint32_t> edbase::stored_size(const std::string &path) {
-    if (!rt_bridge::file_exists(path)) return std::nullopt;
-    if (rt_bridge::cluster_exists(path)) return absent - 1;
-    int64_t size = rt_bridge::file_count(path);
-    return size >= 0 && size < absent - 1 ? static_cast<uint32_t>(size) : absent - 1;
+    rt_bridge::path_status s = rt_bridge::status(path);
+    if (!s.exists) return std::nullopt;
+    if (s.cluster) return absent - 1;
+    return s.size >= 0 && s.size < absent - 1 ? static_cast<uint32_t>(s.size) : absent - 1;
 }
 
 std::optional<edbase::marker_state> edbase::check_version(const std::string &dir, const std::string &marker,

@@ -9,7 +9,7 @@
 std::shared_ptr<persistent> manager::retrieve(const std::string &path) {
     std::shared_ptr<persistent> old;
     if (!loaded && rt_bridge::file_exists(path)) {
-        object_file f(path);
+        object_file f(path, object_file::existing);
         loaded_record = f.bytes(1);
         loaded_classes = f.class_entries();
         // Every save puts the record: a file without it lost its key index.

@@ -37,7 +37,7 @@ static void close_quietly(int32_t h) {
 }
 
 object_file::object_file(const std::string &path, mode m) : path(path) {
-    handle = rt_bridge::object_file_open(path, m == truncate);
+    handle = rt_bridge::object_file_open(path, m != existing, m == truncate);
     if (auto s = recorded_space(path); s && rt_bridge::object_file_known_space(handle).first == s->used)
         rt_bridge::object_file_assume_live(handle, s->live);
     classes.id_of = [this](const std::string &name, const std::string &layout) {
@@ -143,7 +143,7 @@ void object_file::compact(int32_t h) {
     int32_t copy = 0;
     bool copied = false;
     try {
-        copy = rt_bridge::object_file_open(fresh, true);
+        copy = rt_bridge::object_file_open(fresh, true, true);
         rt_bridge::object_file_copy(h, copy);
         remember_space(fresh, copy);
         rt_bridge::object_file_close(std::exchange(copy, 0));

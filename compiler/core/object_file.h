@@ -11,9 +11,10 @@
 
 class object_file {
 public:
-    enum mode { keep, truncate };
+    enum mode { keep, truncate, existing };
     // Opens the file for reading and writing, creating it with the rights "rw.rw.rw" when it is
-    // missing; truncate starts it empty. A file that is not an object file raises.
+    // missing; truncate starts it empty; existing, for a file the caller has just found, never
+    // creates it (a file gone since raises). A file that is not an object file raises.
     explicit object_file(const std::string &path, mode m = keep);
     ~object_file();
     object_file(const object_file &) = delete;

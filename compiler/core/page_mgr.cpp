@@ -16,7 +16,7 @@ void page_mgr::make(const std::string &state_path, const std::string &page_path)
     freelist.clear();
     numbering_changed = true;
     if (rt_bridge::file_exists(state_path)) {
-        object_file state(state_path);
+        object_file state(state_path, object_file::existing);
         if (auto old = std::dynamic_pointer_cast<page_mgr>(state.item(1))) {
             freelist = std::move(old->freelist);
             nextpage = old->nextpage;

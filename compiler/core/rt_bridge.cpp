@@ -159,24 +159,22 @@ std::vector<uint8_t> rt_bridge::read_plain_file(const std::string &path, size_t 
     return bytes;
 }
 
+// The new file is written and given its rights on the handle it was made with, and the rename
+// replaces the old file in one step: a crash leaves the file whole, old or new.
 void rt_bridge::replace_plain_file(const std::string &path, const std::vector<uint8_t> &bytes) {
     std::string fresh = path + ".new";
-    if (!file_exists(fresh)) add_file(fresh, "rw.rw.rw");
-    INTEGER handle = 0;
+    INTEGER handle = -1;
     try {
-        rescued([&] { handle = RTFM_open(fresh.c_str(), "rw", 1); });
-        closing(handle, [&] { RTFM_write(handle, bytes.data(), static_cast<INTEGER>(bytes.size())); });
-        // The run-time library renames onto a new name only: an old file goes first, so that a
-        // crash leaves the file whole or missing, never half written.
-        if (file_exists(path)) rescued([&] { RTFS_remove_file(path.c_str()); });
-        rescued([&] { RTFS_rename_file(fresh.c_str(), path.c_str()); });
+        rescued([&] {
+            handle = OS_open(OS_path(fresh.c_str()), OS_WRITE, 1, 1, nullptr);
+            if (handle < 0) OS_raise_io_error("add_file", fresh.c_str());
+        });
+        output_write(handle, fresh, reinterpret_cast<const char *>(bytes.data()), bytes.size(), 0);
+        output_close(std::exchange(handle, -1), fresh);
+        replace_file(fresh, path);
     } catch (const ulc_exception &) {
         // The half-made copy goes; the file itself is as it was.
-        if (file_exists(fresh))
-            rescued_test([&] {
-                RTFS_remove_file(fresh.c_str());
-                return true;
-            });
+        output_abandon(handle, fresh);
         throw;
     }
 }
@@ -187,8 +185,8 @@ bool rt_bridge::file_is_open(const std::string &path) {
 
 // ====== Object files ======
 
-int32_t rt_bridge::object_file_open(const std::string &path, bool truncate) {
-    if (!file_exists(path)) add_file(path, "rw.rw.rw");
+int32_t rt_bridge::object_file_open(const std::string &path, bool create, bool truncate) {
+    if (create) add_file(path, "rw.rw.rw");
     INTEGER handle = 0;
     rescued([&] { handle = RTFM_open(path.c_str(), "rw", truncate ? 1 : 0); });
     try {

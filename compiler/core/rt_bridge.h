@@ -44,8 +44,13 @@ public:
     static std::string absolute_path(const std::string &path);
     // The last component of the path.
     static std::string path_suffix(const std::string &path);
-    // The size of a file in bytes.
-    static int64_t file_count(const std::string &path);
+    // What one look at a path tells: whether it exists (false also when the look fails), whether
+    // it is a cluster, and its size in bytes.
+    struct path_status {
+        bool exists = false, cluster = false;
+        int64_t size = 0;
+    };
+    static path_status status(const std::string &path);
     // The modification time of a file in Julian days and its size in bytes, from one look at it.
     static std::pair<double, int64_t> file_status(const std::string &path);
     // The whole contents of a file.
@@ -107,8 +112,8 @@ public:
     static void replace_file(const std::string &source, const std::string &target);
 
     // ====== Object files: the compiler's records as bytes under integer keys ======
-    // Opens (creating it with "rw.rw.rw" when missing) and connects an object file.
-    static int32_t object_file_open(const std::string &path, bool truncate);
+    // Opens (creating it with "rw.rw.rw" when missing and create is set) and connects an object file.
+    static int32_t object_file_open(const std::string &path, bool create, bool truncate);
     static void object_file_close(int32_t handle);
     // The record's bytes, its 12-byte head first; the file fills in the stored sizes.
     static void object_file_put(int32_t handle, int32_t key, const std::vector<uint8_t> &record);

@@ -60,10 +60,15 @@ std::string rt_bridge::path_suffix(const std::string &path) {
     return rescued_text([&] { return RTFS_path_suffix(c_text(path)); });
 }
 
-int64_t rt_bridge::file_count(const std::string &path) {
-    INTEGER count = 0;
-    rescued([&] { count = RTFS_file_count(c_text(path)); });
-    return count;
+// A file the file manager still buffers is looked at with its bytes written out; a failure to
+// write them raises.
+rt_bridge::path_status rt_bridge::status(const std::string &path) {
+    rescued([&] { RTFM_flush_path(c_text(path)); });
+    path_status s;
+    BOOLEAN cluster = 0;
+    s.exists = rescued_test([&] { return OS_status(OS_path(c_text(path)), &s.size, &cluster) == 1; });
+    s.cluster = s.exists && cluster;
+    return s;
 }
 
 // The size is cut to an INTEGER as the library's file_count gives it.

@@ -70,12 +70,11 @@ int32_t rt_bridge::target_open(const std::string &path, int64_t &size) {
     INTEGER handle = -1;
     rescued([&] {
         RTFM_flush_path(path.c_str());
-        handle = OS_open(OS_path(path.c_str()), OS_READ, 0, 0);
+        handle = OS_open(OS_path(path.c_str()), OS_READ, 0, 0, &size);
         if (handle < 0) {
             if (errno == ENOENT) return;
             OS_raise_io_error("same", path.c_str());
         }
-        size = OS_file_size(handle);
         if (size < 0) {
             int error = errno;
             OS_close(handle);

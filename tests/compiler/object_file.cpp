@@ -127,7 +127,7 @@ TEST(object_file, the_live_bytes_kept_from_close_to_close_are_those_a_walk_count
         compactions += info(path).inode != before;
         auto kept = object_file::recorded_space(path);
         ASSERT_TRUE(kept) << cycle;
-        int32_t h = rt_bridge::object_file_open(path, false);
+        int32_t h = rt_bridge::object_file_open(path, true, false);
         auto [used, walked] = rt_bridge::object_file_space(h);
         rt_bridge::object_file_close(h);
         EXPECT_EQ(kept->used, used) << cycle;
@@ -157,7 +157,7 @@ TEST(object_file, the_check_refuses_a_changed_record_and_a_class_of_another_layo
         f.close();
     }
     changed[changed.size() / 2] ^= 0x5a;
-    int32_t h = rt_bridge::object_file_open(path, false);
+    int32_t h = rt_bridge::object_file_open(path, true, false);
     rt_bridge::object_file_put(h, 3, changed);
     rt_bridge::object_file_close(h);
     object_file damaged(path);
@@ -165,7 +165,7 @@ TEST(object_file, the_check_refuses_a_changed_record_and_a_class_of_another_layo
     damaged.close();
 
     object_file(path, object_file::truncate).close();
-    h = rt_bridge::object_file_open(path, false);
+    h = rt_bridge::object_file_open(path, true, false);
     rt_bridge::object_file_class_id(h, "test_items", "elements");
     rt_bridge::object_file_close(h);
     object_file other_layout(path);

@@ -172,6 +172,45 @@ static void test_replacement (void) {
     CHECK (RTCM_pages_allocated == 0);
 }
 
+/* Whole pages that are not cached come from the file in one read and stay cached; a cached
+   page (here one changed and not yet written back) splits the run and keeps its bytes; a run
+   that meets the end of the file stops there. */
+static void test_page_runs (void) {
+    static char a[3 * RTCM_PAGE + 100], back[sizeof a];
+    for (size_t i = 0; i < sizeof a; i++) a[i] = (char) ('a' + i % 23);
+    make_file ("runs", a, sizeof a);
+    INTEGER h = RTFM_open ("runs", "rw", 0);
+    INTEGER reads = RTCM_page_reads;
+    CHECK (RTFM_read (h, back, sizeof a) == sizeof a); /* pages 0-2 at once, then page 3 */
+    CHECK (RTCM_page_reads - reads == 2);
+    CHECK (memcmp (back, a, sizeof a) == 0);
+    reads = RTCM_page_reads;
+    RTFM_seek (h, 0);
+    CHECK (RTFM_read (h, back, sizeof a) == sizeof a);
+    CHECK (RTCM_page_reads == reads);
+    RTFM_close (h);
+
+    h = RTFM_open ("runs", "rw", 0);
+    RTFM_seek (h, RTCM_PAGE);
+    RTFM_write (h, "XY", 2); /* page 1 is read and changed */
+    reads = RTCM_page_reads;
+    RTFM_seek (h, 0);
+    CHECK (RTFM_read (h, back, 3 * RTCM_PAGE) == 3 * RTCM_PAGE); /* page 0, then page 2 */
+    CHECK (RTCM_page_reads - reads == 2);
+    CHECK (memcmp (back, a, RTCM_PAGE) == 0 && memcmp (back + RTCM_PAGE, "XY", 2) == 0);
+    CHECK (memcmp (back + RTCM_PAGE + 2, a + RTCM_PAGE + 2, 2 * RTCM_PAGE - 2) == 0);
+    RTFM_close (h);
+
+    h = RTFM_open ("runs", "r", 0);
+    RTFM_seek (h, 2 * RTCM_PAGE);
+    reads = RTCM_page_reads;
+    CHECK (RTFM_read (h, back, 2 * RTCM_PAGE) == RTCM_PAGE + 100);
+    CHECK (RTCM_page_reads - reads == 1);
+    CHECK (memcmp (back, a + 2 * RTCM_PAGE, RTCM_PAGE + 100) == 0);
+    CHECK (RTFM_read (h, back, RTCM_PAGE) == 0);
+    RTFM_close (h);
+}
+
 static void test_cache_errors (void) {
     CHECK (RTCM_table_size () == 7);
     INTEGER limit = RTCM_page_limit;
@@ -179,6 +218,20 @@ static void test_cache_errors (void) {
     CHECK (RTCM_table_size () == 171);
     RTCM_page_limit = limit;
     CHECK_EXPLAINED (put_page (77, 3, 10), "Internal error @put_page", "user defined exception");
+}
+
+/* Opening a FIFO that has no writer does not wait, and gives a descriptor that blocks again;
+   a regular file's opening tells its size. */
+static void test_open_kinds (void) {
+    CHECK (system ("rm -f fifo && mkfifo fifo") == 0);
+    int64_t size = 0;
+    INTEGER fd = OS_open ("fifo", OS_READ, 0, 0, &size);
+    CHECK (fd >= 0 && (fcntl (fd, F_GETFL) & O_NONBLOCK) == 0);
+    OS_close (fd);
+    make_file ("sized", "12345", 5);
+    fd = OS_open ("sized", OS_READ, 0, 0, &size);
+    CHECK (fd >= 0 && size == 5);
+    OS_close (fd);
 }
 
 /* With no cache, a failing read raises instead of looking like the end of the file. */
@@ -211,7 +264,9 @@ int main (int argc, char **argv) {
     test_handle_limit ();
     test_page_writes ();
     test_replacement ();
+    test_page_runs ();
     test_cache_errors ();
+    test_open_kinds ();
     test_uncached ();
     RTFM_close_all ();
     return check_result ();
