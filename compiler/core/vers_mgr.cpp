@@ -216,8 +216,18 @@ bool vers_mgr::update_attribute(int32_t seed) {
 // Only attribute sets name classes whose layout their selectors read. The pairs of a class
 // are rebuilt from all its sets, so replacing one set keeps those of the others.
 void vers_mgr::renew_sel_from_class(int32_t cls) {
+    if (deferred_renewals) {
+        deferred_renewals->insert(cls);
+        return;
+    }
     mgrs::dep_mgr().forget_sel_from_class(cls);
     for_class(attr_select, cls, [](const std::shared_ptr<versions> &set) { set->notify_dependencies(); });
+}
+
+void vers_mgr::renew_deferred() {
+    std::set<int32_t> classes = std::move(*deferred_renewals);
+    deferred_renewals.reset();
+    for (int32_t cls : classes) renew_sel_from_class(cls);
 }
 
 std::shared_ptr<versions> vers_mgr::selection_of(int32_t seed) const {
@@ -274,6 +284,7 @@ void vers_mgr::reselect() {
     attr_select.clear();
     app_version.clear();
     dep_mgr &deps = mgrs::dep_mgr();
+    deferred_renewals.emplace();
     try {
         for (int32_t seed : old_unique) {
             int32_t old_version = lookup_version(old_app, seed);
@@ -330,8 +341,10 @@ void vers_mgr::reselect() {
         rout_select = std::move(old_rout);
         attr_select = std::move(old_attr);
         app_version = std::move(old_app);
+        renew_deferred();
         throw;
     }
+    renew_deferred();
     reselect_pending = false;
 }
 

@@ -101,9 +101,14 @@ private:
     void collect_versions(int32_t seed, versions &set);
     // A new set of the seed with every version its descendants use.
     std::shared_ptr<versions> collected(int32_t seed);
-    // The selector dependencies of the class's attribute sets, from the sets it has now.
+    // The selector dependencies of the class's attribute sets, from the sets it has now; while
+    // reselect runs, once for the class when it ends.
     void renew_sel_from_class(int32_t cls);
+    void renew_deferred();
     void collect_redefined(int32_t seed, std::set<int32_t> &found) const;
 
     bool touched = false;  // an operation on the derived tables ran in this run
+    // The classes whose selector dependencies reselect renews when it ends; none outside it.
+    // Nothing reads them while it runs, and a class's sets change many times on the way.
+    std::optional<std::set<int32_t>> deferred_renewals;
 };
