@@ -22,13 +22,11 @@
 #include "ulc_env.h"
 #include "ulc_exception.h"
 
-static const char *const group_files[] = {"edb12_1.db", "edb12_2.db", "edb12_3.db", "edb12_4.db",
-                                          "edb12_14.db"};
-static const char *const cluster_files[] = {"edb12_5.db",  "edb12_6.db",  "edb12_7.db",
-                                            "edb12_8.db",  "edb12_9.db",  "edb12_10.db",
-                                            "edb12_11.db", "edb12_12.db", "edb12_13.db"};
-static constexpr int group_count = sizeof group_files / sizeof *group_files;
-static constexpr int cluster_count = sizeof cluster_files / sizeof *cluster_files;
+const char *const edbase::group_files[] = {"edb12_1.db", "edb12_2.db", "edb12_3.db", "edb12_4.db",
+                                           "edb12_14.db"};
+const char *const edbase::cluster_files[] = {"edb12_5.db",  "edb12_6.db",  "edb12_7.db",
+                                             "edb12_8.db",  "edb12_9.db",  "edb12_10.db",
+                                             "edb12_11.db", "edb12_12.db", "edb12_13.db"};
 
 // A generation no cluster directory can have recorded: a rebuilt group starts anew.
 static uint32_t fresh_generation() {

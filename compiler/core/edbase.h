@@ -57,6 +57,10 @@ public:
     static std::optional<marker_state> check_version(const std::string &dir, const std::string &marker, int n);
     // Records the generation, the sizes and the live bytes of the n files of the directory.
     static void write_version(const std::string &marker, uint32_t generation, const char *const names[], int n);
+    // The database files of each directory, in the order its marker records them.
+    static constexpr int group_count = 5, cluster_count = 9;
+    static const char *const group_files[group_count];
+    static const char *const cluster_files[cluster_count];
 
 private:
     bool trusted(const std::string &dir, const char *const names[], int n, const marker_state &state);

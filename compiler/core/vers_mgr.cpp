@@ -370,13 +370,8 @@ int32_t vers_mgr::applicable_version(int32_t seed) {
 }
 
 bool vers_mgr::has_selections(int32_t cls) {
-    if (!mgrs::vers_mgr_made()) return stored_index().has_sets(cls);
-    const vers_mgr &v = mgrs::vers_mgr();
-    auto has = [cls](const set_table &table) {
-        auto it = table.lower_bound(cls);
-        return it != table.end() && class_of(it->first) == cls;
-    };
-    return has(v.rout_select) || has(v.attr_select);
+    return mgrs::vers_mgr_made() ? !mgrs::vers_mgr().selections_of_class(cls).empty()
+                                 : stored_index().has_sets(cls);
 }
 
 vers_index vers_mgr::index() const {

@@ -338,12 +338,11 @@ TEST(pass2_reselect, a_pending_reselection_is_done_by_the_next_run) {
             versions->loaded = true;
             versions->manager::store("prog.p/edb12_5.db");
             // The marker records the new size, so that the directory is still trusted.
-            static const char *const cluster_files[] = {"edb12_5.db", "edb12_6.db",  "edb12_7.db",
-                                                        "edb12_8.db", "edb12_9.db",  "edb12_10.db",
-                                                        "edb12_11.db", "edb12_12.db", "edb12_13.db"};
-            auto state = edbase::check_version("prog.p", "prog.p/dbase.ver", 9);
+            auto state = edbase::check_version("prog.p", "prog.p/dbase.ver", edbase::cluster_count);
             if (!state) ADD_FAILURE() << "the run left no sound marker";
-            else edbase::write_version("prog.p/dbase.ver", state->generation, cluster_files, 9);
+            else
+                edbase::write_version("prog.p/dbase.ver", state->generation, edbase::cluster_files,
+                                      edbase::cluster_count);
         }
         return versions->reselect_pending;
     };
