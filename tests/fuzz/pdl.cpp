@@ -3,6 +3,7 @@
 // outside the text. Built with libFuzzer when ULC_LIBFUZZER is defined;
 // otherwise the mutation driver feeds it variants of the seed descriptions.
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,14 +21,24 @@
 
 namespace {
 
-// Works in a scratch directory of its own, with two class texts to list.
+// The scratch directory of this process.
+const std::filesystem::path &work() {
+    static const std::filesystem::path dir =
+            std::filesystem::temp_directory_path() / ("fuzz_pdl_" + std::to_string(getpid()));
+    return dir;
+}
+
+// Works in a scratch directory of its own, with two class texts to list; removed at exit.
 void start() {
     static char name[] = "fuzz_pdl";
     static char *argv[] = {name, nullptr};
-    std::filesystem::path work =
-            std::filesystem::temp_directory_path() / ("fuzz_pdl_" + std::to_string(getpid()));
-    std::filesystem::create_directories(work / "w/a");
-    std::filesystem::current_path(work);
+    work();  // made before the handler is registered, so it is destroyed after the handler runs
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(work(), ignored);
+    });
+    std::filesystem::create_directories(work() / "w/a");
+    std::filesystem::current_path(work());
     std::ofstream("w/a/any.e").put('\n');
     std::ofstream("w/a/x.e").put('\n');
     rt_bridge::start(1, argv);
