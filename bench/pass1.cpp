@@ -294,12 +294,14 @@ BENCHMARK(pass3_files_rewritten)->Iterations(1)->Unit(benchmark::kMillisecond);
 // compared with the smallest one measured before it.
 std::map<int, double> cost_per_line;
 
-// Each figure is the best of three (the machine may be shared): CPU time of the compiler's
-// process for the compiles, wall-clock time for the lower bound, which runs in this process.
+// Each figure is the best of three rounds (the machine may be shared): CPU time of the
+// compiler's process for the compiles, wall-clock time for the lower bound, which runs in this
+// process. The no-change rerun and the lower bound take a few milliseconds, where one
+// preemption or one slow page is a large part: each round takes the best of ten of both.
 void compile_at_scale(benchmark::State &state) {
     int classes = static_cast<int>(state.range(0));
     system_dir system(classes);
-    constexpr int rounds = 3;
+    constexpr int rounds = 3, quick_repeats = 10;
     double full = 1e30, full_wall = 1e30, rerun = 1e30, unbuilt = 1e30, bound = 1e30, body = 1e30,
            signature = 1e30;
     long full_kb = 0, rerun_kb = 0;
@@ -323,10 +325,12 @@ void compile_at_scale(benchmark::State &state) {
             if (!compiled("rerun without marker", system.run())) return;
             best(unbuilt, system.cpu_seconds);
             system.mark_built();
-            if (!compiled("rerun", system.run())) return;
-            best(rerun, system.cpu_seconds);
-            rerun_kb = std::max(rerun_kb, system.peak_kb);
-            best(bound, seconds_of([&] { benchmark::DoNotOptimize(system.lower_bound()); }));
+            for (int repeat = 0; repeat < quick_repeats; repeat++) {
+                if (!compiled("rerun", system.run())) return;
+                best(rerun, system.cpu_seconds);
+                rerun_kb = std::max(rerun_kb, system.peak_kb);
+                best(bound, seconds_of([&] { benchmark::DoNotOptimize(system.lower_bound()); }));
+            }
             system.edit_one_body();
             if (!compiled("body change", system.run())) return;
             best(body, system.cpu_seconds);
