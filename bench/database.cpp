@@ -51,7 +51,7 @@ void build_database() {
 }
 
 // A run that changes nothing: trust the markers, load the name codes and the relation, read
-// every pair, save the managers it loaded, write the markers.
+// every pair, save the managers it loaded; nothing is written, and the markers stay.
 void BM_open_and_close(benchmark::State &state) {
     build_database();
     size_t pairs = 0;

@@ -108,6 +108,16 @@ static void save_database() {
 
 static void put(const char *text) { console_put(text); }
 
+// The markers that the run read go now, unless they went already: a failure to delete them is
+// reported like any other.
+static void drop_markers() {
+    try {
+        mgrs::edbase().before_change();
+    } catch (...) {
+        report_failure(std::current_exception(), "", "");
+    }
+}
+
 void ulc::make(const std::vector<std::string> &arguments) {
     bool database_open = false, writing = false, run_build = false;
     try {
@@ -146,6 +156,10 @@ void ulc::make(const std::vector<std::string> &arguments) {
     } catch (...) {
         std::exception_ptr failure = std::current_exception();
         bool interrupted = rt_bridge::last_signal() == interrupt_code;
+        // A run that saves nothing leaves none of the markers it read, even when it changed no
+        // file (it found a damaged record, say): the next run rebuilds.
+        bool saving = database_open && !writing && (interrupted || reported(failure));
+        if (!saving) drop_markers();
         // An unfinished output file is dropped first, so the target stays as it was and the
         // literal files below can be written through the same printer.
         printer &out = globals::printer();
@@ -160,10 +174,9 @@ void ulc::make(const std::vector<std::string> &arguments) {
             put("\n**** PANIC -  Fatal write error.\n");
             put("\n**** Database will be corrupted.\n");
             put("\n**** Use dbsweep.\n");
-            database_open = false;
         }
         if (!interrupted) report_failure(failure, output, temp);
-        if (database_open && (interrupted || reported(failure))) {
+        if (saving) {
             // A save that fails too leaves the directories without their markers: the next run rebuilds.
             try {
                 save_database();
@@ -171,6 +184,7 @@ void ulc::make(const std::vector<std::string> &arguments) {
                 std::exception_ptr again = std::current_exception();
                 auto [written, written_temp] = drop_output();
                 report_failure(again, written, written_temp);
+                drop_markers();
             }
         }
         set_exit_code(-1);

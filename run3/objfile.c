@@ -700,11 +700,10 @@ static void enter_id (INTEGER handle, RST3_control *c, INTEGER id, INTEGER name_
     write_page (handle, &p);
 }
 
-INTEGER RST3_class_id (INTEGER handle, const char *name, const char *layout) {
+INTEGER RST3_find_class_id (INTEGER handle, const char *name) {
     RST3_control *c = control_of (handle);
-    INTEGER      *head = &c->name_heads[name_bucket (name)];
     table_page    p;
-    INTEGER       offset = *head, steps = 0, last = 0;
+    INTEGER       offset = c->name_heads[name_bucket (name)], steps = 0;
     while (offset != 0) {
         if (++steps > chain_limit (c)) RST3_raise_damaged (handle, "file.put: class table");
         read_page (handle, c, offset, &p);
@@ -716,9 +715,19 @@ INTEGER RST3_class_id (INTEGER handle, const char *name, const char *layout) {
             cache_class (c, id, name, stored_layout);
             return id;
         }
-        last = offset;
         offset = page_next (&p);
     }
+    return 0;
+}
+
+/* A class the table lacks goes to the last page of its name chain, or a new page behind it. */
+INTEGER RST3_class_id (INTEGER handle, const char *name, const char *layout) {
+    INTEGER found = RST3_find_class_id (handle, name);
+    if (found != 0) return found;
+    RST3_control *c = control_of (handle);
+    INTEGER      *head = &c->name_heads[name_bucket (name)];
+    table_page    p;
+    INTEGER       last = last_page (handle, c, *head, &p);
     INTEGER text = (INTEGER) (strlen (name) + 1 + strlen (layout) + 1);
     if (text + 9 > PAGE_FREE) RT_raise_c ("file.put", name, 10019, VOIDREF);
     if (last == 0 || page_free (&p) < text + 9) {

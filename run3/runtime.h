@@ -302,5 +302,8 @@ extern INTEGER RST3_live_bytes (INTEGER handle);
 extern int64_t RST3_known_live_bytes (INTEGER handle);
 extern void    RST3_assume_live_bytes (INTEGER handle, int64_t live);
 extern void    RST3_copy_compact (INTEGER from, INTEGER to);
+/* The id the class table gives the name, or 0 while it has none; unlike RST3_class_id it
+   never writes the file. */
+extern INTEGER RST3_find_class_id (INTEGER handle, const char *name);
 
 #endif

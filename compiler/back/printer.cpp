@@ -9,6 +9,7 @@
 
 #include "c_literal.h"
 #include "class_mgr.h"
+#include "edbase.h"
 #include "globals.h"
 #include "list_file.h"
 #include "mgrs.h"
@@ -32,6 +33,13 @@ constexpr const char blanks[] = "                                               
 static_assert(sizeof blanks - 1 == printer::max_indent);
 
 int32_t class_of(int32_t t) { return t % 8192; }
+
+// A fresh file beside the target. The database's markers go first: a run killed while the file
+// exists leaves no marker, and the next run, rebuilding, removes the files that such runs left.
+int32_t temporary_beside(const std::string &target, std::string &temp_path) {
+    mgrs::edbase().before_change();
+    return rt_bridge::output_create(target, temp_path);
+}
 
 // The text waits in blocks of this size before it is compared or written.
 constexpr size_t block_size = 65536;
@@ -140,7 +148,7 @@ bool printer::target_holds_text() {
 }
 
 void printer::start_fresh_file() {
-    fresh_ = rt_bridge::output_create(path_, tpath_);
+    fresh_ = temporary_beside(path_, tpath_);
     fresh_exists_ = true;
     char block[block_size];
     for (int64_t at = 0; at < done_;) {
@@ -177,7 +185,7 @@ void printer::hold() {
 void printer::spill() {
     if (spill_ < 0) {
         std::string spill_path;
-        spill_ = rt_bridge::output_create(path_, spill_path);
+        spill_ = temporary_beside(path_, spill_path);
         rt_bridge::delete_file(spill_path);
     }
     rt_bridge::output_write(spill_, path_, held_.data(), held_.size(), spilled_);

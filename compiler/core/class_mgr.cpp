@@ -144,7 +144,7 @@ void class_mgr::store(const std::string &path) {
         for (int32_t c = 1; c <= upper(); c++)
             if (classes[c]) classes[c]->need_body();
         file.reset();
-        if (rt_bridge::file_exists(path)) rt_bridge::delete_file(path);
+        if (rt_bridge::file_exists(path)) object_file::remove(path);
         file = std::make_unique<object_file>(path);
     }
     bool bodies_put = false;

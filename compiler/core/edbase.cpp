@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 #include <random>
+#include <utility>
 
 #include "call_mgr.h"
 #include "class_mgr.h"
@@ -56,26 +57,26 @@ void edbase::open(const std::string &cluster, const std::string &group) {
     type_path = in(cluster, "edb12_13.db");
     check2 = in(cluster, "dbase.ver");
 
-    // Finish mode rebuilds both directories. Its markers go first, so that a run killed
-    // while it clears never leaves a trusted marker over emptied files.
+    // Finish mode rebuilds both directories.
     std::optional<marker_state> group_state, cluster_state;
-    if (mgrs::env().finish_mode) {
-        for (const auto &marker : {check1, check2})
-            if (rt_bridge::file_exists(marker)) rt_bridge::delete_file(marker);
-    } else {
+    if (!mgrs::env().finish_mode) {
         group_state = check_version(group, check1, group_count);
         cluster_state = check_version(cluster, check2, cluster_count);
     }
     bool group_trusted = group_state && trusted(group, group_files, group_count, *group_state);
-    if (!group_trusted) clear(group, group_files, group_count);
     // The cluster directory keeps name codes and signature indexes of the group: it is sound
     // only against the state of the group it was built with.
     bool cluster_trusted = group_trusted && cluster_state &&
             cluster_state->generation == group_state->generation &&
             trusted(cluster, cluster_files, cluster_count, *cluster_state);
+    // A directory that is rebuilt changes now: both markers go before it is cleared, so that a
+    // run killed while it clears never leaves a trusted marker over emptied files.
+    markers_standing = true;
+    if (!cluster_trusted) before_change();
+    if (!group_trusted) clear(group, group_files, group_count);
     if (!cluster_trusted) clear(cluster, cluster_files, cluster_count);
-    // Only a killed run leaves temporary files, and every run deletes both markers as it
-    // opens: a directory whose marker was sound holds none.
+    // Only a killed run leaves temporary files, and every run deletes both markers before it
+    // makes one: a directory whose marker was sound holds none.
     if (!group_trusted) remove_leftovers(group);
     if (!cluster_trusted) remove_leftovers(cluster);
     if (group_trusted) record_spaces(group, group_files, group_count, *group_state);
@@ -86,12 +87,13 @@ void edbase::open(const std::string &cluster, const std::string &group) {
 
 // Each file must be as the last save left it: present with the recorded size, or absent where the
 // marker records none, and with the header of an object file. The records are checked where
-// they are read: a damaged one found then ends the run unsaved, and the next run rebuilds.
+// they are read: a damaged one found then ends the run unsaved, and the next run rebuilds. A
+// file shorter than the header would be written as it is opened.
 bool edbase::trusted(const std::string &dir, const char *const names[], int n, const marker_state &state) {
     for (int i = 0; i < n; i++) {
         std::string path = rt_bridge::path_name(dir, names[i]);
         std::optional<uint32_t> size = stored_size(path);
-        bool sound = size == state.sizes[i];
+        bool sound = size == state.sizes[i] && (!size || *size >= object_file::header_size);
         if (sound && size) {
             try {
                 object_file(path, object_file::existing).close();
@@ -130,9 +132,15 @@ void edbase::clear(const std::string &dir, const char *const names[], int n) {
                                   "\" is a directory: remove it, and the next run rebuilds the database.\n");
                 rt_bridge::raise("Compiler", "database file is a directory", 1);
             }
-            if (s.exists) rt_bridge::delete_file(p);
+            if (s.exists) object_file::remove(p);
         }
     }
+}
+
+void edbase::drop_markers() {
+    for (const auto &marker : {check1, check2})
+        if (rt_bridge::file_exists(marker)) rt_bridge::delete_file(marker);
+    markers_standing = false;
 }
 
 // The temporary files of output that a killed run left: "ulc" and six characters of the
@@ -192,7 +200,8 @@ void edbase::close() {
         mgrs::page_mgr().save(page_path1);
         page_open = false;
     }
-    if (distrusted) return;
+    // A run that changed nothing leaves the markers it read; from here on they are this save's.
+    if (std::exchange(markers_standing, false) || distrusted) return;
     if (group_changed) {
         generation = generation + 1 == 0 ? 1 : generation + 1;
         group_changed = false;
@@ -227,9 +236,8 @@ std::optional<edbase::marker_state> edbase::check_version(const std::string &dir
     try {
         bytes = rt_bridge::read_plain_file(marker, expected + 1);
     } catch (const ulc_exception &) {
-        // An unreadable marker trusts nothing; it is deleted like any other.
+        // An unreadable marker trusts nothing.
     }
-    rt_bridge::delete_file(marker);
     if (bytes.size() != expected) return std::nullopt;
     auto item = [&](int i) { return static_cast<uint32_t>(RT_le32_get(bytes.data() + 4 * i)); };
     if (item(0) != static_cast<uint32_t>(version)) return std::nullopt;

@@ -33,8 +33,16 @@ public:
     bool vers_open = false;
 
     void open(const std::string &cluster, const std::string &group);
-    // Saves every manager created in this run, then writes both markers.
+    // Saves every manager created in this run, then writes both markers, unless the run changed
+    // no database file: the markers read at the open then still describe every file.
     void close();
+    // The markers read at the open stay while the run changes nothing they describe. Every
+    // change of a database file, and every temporary file of output, comes after this call: the
+    // first deletes both markers, and close writes them again. A run that ends unsaved calls it
+    // too, so that the next run rebuilds.
+    void before_change() {
+        if (markers_standing) drop_markers();
+    }
     void set_str_open() { str_open = true; }
     void set_page_open() { page_open = true; }
     void set_class_open() { class_open = true; }
@@ -49,11 +57,14 @@ public:
     void set_group_changed() { group_changed = true; }
 
     // A failure left the name codes in a state no later run should build on: neither marker is
-    // written, so the next run rebuilds both directories.
-    void distrust() { distrusted = true; }
+    // left, so the next run rebuilds both directories.
+    void distrust() {
+        distrusted = true;
+        before_change();
+    }
 
     // The state recorded by a marker that holds the version and a size for each of the n files;
-    // none when the directory exists without a sound marker. The marker is deleted once read.
+    // none when the directory exists without a sound marker.
     static std::optional<marker_state> check_version(const std::string &dir, const std::string &marker, int n);
     // Records the generation, the sizes and the live bytes of the n files of the directory.
     static void write_version(const std::string &marker, uint32_t generation, const char *const names[], int n);
@@ -65,6 +76,7 @@ public:
 private:
     bool trusted(const std::string &dir, const char *const names[], int n, const marker_state &state);
     void clear(const std::string &dir, const char *const names[], int n);
+    void drop_markers();
     // The live bytes of each file of a trusted directory, as its marker recorded them, for
     // its object files to take.
     static void record_spaces(const std::string &dir, const char *const names[], int n,
@@ -77,5 +89,7 @@ private:
     uint32_t generation = 0;
     bool group_changed = false;
     bool distrusted = false;
+    // Both markers read at the open are on disk, and the run has changed nothing yet.
+    bool markers_standing = false;
     manager *pro = nullptr;  // the prototype manager, once opened in this run
 };

@@ -45,7 +45,7 @@ void manager::store(const std::string &path) {
         loaded_classes.clear();
         if (same) return;
     }
-    if (rt_bridge::file_exists(path)) rt_bridge::delete_file(path);
+    if (rt_bridge::file_exists(path)) object_file::remove(path);
     object_file f(path);
     f.put(1, *this);
     put_beside(f);

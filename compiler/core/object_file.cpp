@@ -4,6 +4,8 @@
 #include <map>
 #include <utility>
 
+#include "edbase.h"
+#include "mgrs.h"
 #include "rt_bridge.h"
 
 static std::map<std::string, object_file::space> &spaces() {
@@ -36,11 +38,20 @@ static void close_quietly(int32_t h) {
     } catch (...) {}
 }
 
+void object_file::changing() { mgrs::edbase().before_change(); }
+
+// Opening a file that exists changes nothing, making or emptying one does. (An existing empty
+// file would get its header as it opens: a trusted directory holds none.)
 object_file::object_file(const std::string &path, mode m) : path(path) {
-    handle = rt_bridge::object_file_open(path, m != existing, m == truncate);
+    bool fresh = m == truncate || (m == keep && !rt_bridge::file_exists(path));
+    if (fresh) changing();
+    handle = rt_bridge::object_file_open(path, fresh, m == truncate);
     if (auto s = recorded_space(path); s && rt_bridge::object_file_known_space(handle).first == s->used)
         rt_bridge::object_file_assume_live(handle, s->live);
+    // A class the table lacks is entered into it, which writes the file.
     classes.id_of = [this](const std::string &name, const std::string &layout) {
+        if (int32_t id = rt_bridge::object_file_find_class_id(handle, name)) return id;
+        changing();
         return rt_bridge::object_file_class_id(handle, name, layout);
     };
     classes.name_of = [this](int32_t id) { return rt_bridge::object_file_class(handle, id); };
@@ -49,7 +60,13 @@ object_file::object_file(const std::string &path, mode m) : path(path) {
 // A file left open by a failure is closed as it is, without raising again.
 object_file::~object_file() { close_quietly(handle); }
 
+void object_file::remove(const std::string &path) {
+    changing();
+    rt_bridge::delete_file(path);
+}
+
 void object_file::put(int32_t key, const persistent &record) {
+    changing();
     struct file_sink : record_sink {
         int32_t handle, key;
         file_sink(int32_t handle, int32_t key) : handle(handle), key(key) {}
@@ -139,6 +156,7 @@ void object_file::close() {
 // closed, so an interruption leaves the old file whole. While another handle still has the old
 // file open, the copy is dropped: that handle would go on writing to the replaced file.
 void object_file::compact(int32_t h) {
+    changing();
     std::string fresh = path + ".new";
     int32_t copy = 0;
     bool copied = false;

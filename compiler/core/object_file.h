@@ -1,5 +1,7 @@
 // An object file of the run-time library's object store holding the compiler's records:
 // the file layer keeps bytes under integer keys and the class table, the record codec gives them meaning.
+// Every database file is one, and every change of one goes through this class: each tells the
+// database first (edbase::before_change), so that no marker outlives the files it describes.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -12,10 +14,14 @@
 class object_file {
 public:
     enum mode { keep, truncate, existing };
+    // A new file is its header alone: no object file is shorter.
+    static constexpr uint32_t header_size = 256;
     // Opens the file for reading and writing, creating it with the rights "rw.rw.rw" when it is
     // missing; truncate starts it empty; existing, for a file the caller has just found, never
     // creates it (a file gone since raises). A file that is not an object file raises.
     explicit object_file(const std::string &path, mode m = keep);
+    // Deletes the existing file.
+    static void remove(const std::string &path);
     ~object_file();
     object_file(const object_file &) = delete;
     object_file &operator=(const object_file &) = delete;
@@ -49,6 +55,8 @@ public:
     static std::optional<space> recorded_space(const std::string &path);
 
 private:
+    // Called before anything that may change a file.
+    static void changing();
     void compact(int32_t h);
     // Records the file's space as far as it is known without a walk.
     static void remember_space(const std::string &path, int32_t h);

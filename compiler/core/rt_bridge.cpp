@@ -273,6 +273,12 @@ int32_t rt_bridge::object_file_class_id(int32_t handle, const std::string &name,
     return id;
 }
 
+int32_t rt_bridge::object_file_find_class_id(int32_t handle, const std::string &name) {
+    INTEGER id = 0;
+    rescued([&] { id = RST3_find_class_id(handle, name.c_str()); });
+    return id;
+}
+
 std::pair<std::string, std::string> rt_bridge::object_file_class(int32_t handle, int32_t id) {
     std::string name = rescued_text([&] { return RST3_class_name(handle, id); });
     std::string layout = rescued_text([&] { return RST3_class_layout(handle, id); });

@@ -130,7 +130,10 @@ public:
     static void object_file_read(uint8_t *bytes, size_t n);
     // The keys that hold a record, ascending.
     static std::vector<int32_t> object_file_keys(int32_t handle);
+    // The id of the class, entered into the table (which writes the file) when it has none.
     static int32_t object_file_class_id(int32_t handle, const std::string &name, const std::string &layout);
+    // The id the table gives the class, or 0 while it has none; the file is not written.
+    static int32_t object_file_find_class_id(int32_t handle, const std::string &name);
     // The stored name and layout of a class id; ids run from 2 to the last one given.
     static std::pair<std::string, std::string> object_file_class(int32_t handle, int32_t id);
     static int32_t object_file_last_class_id(int32_t handle);

@@ -14,6 +14,7 @@
 
 #include "globals.h"
 #include "mgrs.h"
+#include "object_file.h"
 #include "one2many.h"
 #include "page_mgr.h"
 #include "sigdb.h"
@@ -135,6 +136,49 @@ TEST_F(edbase_runs, manager_not_asked_for_keeps_its_file) {
     RUN(
             plain, false, [] { globals::sigdb().item(7); }, "");
     EXPECT_EQ(file_text(group + "/edb12_1.db"), names);
+}
+
+// A run that only reads leaves both markers as they were, the same file with the same bytes. A
+// run killed once it changed a database file, whichever way, leaves neither.
+TEST_F(edbase_runs, the_first_change_of_a_database_file_deletes_both_markers) {
+    RUN(plain, false, populate, "");
+    auto marker_files = [] {
+        std::vector<std::pair<std::string, ino_t>> files;
+        for (auto dir : {group, plain}) {
+            struct stat st {};
+            stat((dir + "/dbase.ver").c_str(), &st);
+            files.emplace_back(file_text(dir + "/dbase.ver"), st.st_ino);
+        }
+        return files;
+    };
+    auto markers = marker_files();
+    RUN(plain, false, expect_populated, "");
+    EXPECT_TRUE(marker_files() == markers);
+    const std::pair<const char *, void (*)()> changes[] = {
+            {"a record put", [] { globals::sigdb().put(test_signature(), 8); }},
+            {"a class entered into the table of a file",
+             [] { object_file(mgrs::edbase().sig_path).encode(mgrs::str_mgr()); }},
+            {"a manager's file made anew",
+             [] {
+                 mgrs::str_mgr().class_code("fresh");
+                 mgrs::str_mgr().save(mgrs::edbase().str_path);
+             }},
+            {"a file the directory lacked made", [] { object_file(mgrs::edbase().type_path).close(); }},
+    };
+    for (const auto &change : changes) {
+        SCOPED_TRACE(change.first);
+        SetUp();
+        RUN(plain, false, populate, "");
+        RUN(
+                plain, false,
+                [&] {
+                    change.second();
+                    _exit(0);  // killed before the save
+                },
+                "");
+        EXPECT_FALSE(has(group, "dbase.ver"));
+        EXPECT_FALSE(has(plain, "dbase.ver"));
+    }
 }
 
 TEST_F(edbase_runs, finish_mode_clears_all_fourteen_files) {

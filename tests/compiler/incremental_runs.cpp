@@ -17,7 +17,9 @@
 #include <regex>
 #include <sstream>
 #include <thread>
+#include <tuple>
 
+#include "edbase.h"
 #include "gcc_check.h"
 #include "runtime_environment.h"
 #include "ulc_process.h"
@@ -82,6 +84,7 @@ const char *clean_output = "4\n30\n80\nyes\n6\n";
 struct file_state {
     std::string bytes;
     int64_t mtime_ns = 0;
+    ino_t inode = 0;  // a file replaced through a rename has another
     bool operator==(const file_state &) const = default;
 };
 using snapshot = std::map<std::string, file_state>;
@@ -93,7 +96,7 @@ snapshot snapshot_of(const std::string &dir) {
         struct stat st {};
         stat(entry.path().c_str(), &st);
         s[entry.path().filename().string()] = {file_text(entry.path().string()),
-                                               st.st_mtim.tv_sec * 1000000000L + st.st_mtim.tv_nsec};
+                                               st.st_mtim.tv_sec * 1000000000L + st.st_mtim.tv_nsec, st.st_ino};
     }
     return s;
 }
@@ -102,8 +105,8 @@ bool is_one_of(const std::string &name, const std::vector<std::string> &names) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-// The files that are new, gone or differ in bytes, and in date unless the run writes them every
-// time; skipped ones are not compared.
+// The files that are new, gone or differ in bytes, and in date or inode unless the run writes
+// them every time; skipped ones are not compared.
 std::vector<std::string> rewritten(const snapshot &before, const snapshot &after,
                                    const std::vector<std::string> &dated_every_run,
                                    const std::vector<std::string> &skipped = {}) {
@@ -112,7 +115,8 @@ std::vector<std::string> rewritten(const snapshot &before, const snapshot &after
         if (is_one_of(name, skipped)) continue;
         auto old = before.find(name);
         if (old == before.end() || old->second.bytes != state.bytes ||
-            (old->second.mtime_ns != state.mtime_ns && !is_one_of(name, dated_every_run)))
+            ((old->second.mtime_ns != state.mtime_ns || old->second.inode != state.inode) &&
+             !is_one_of(name, dated_every_run)))
             names.push_back(name);
     }
     for (const auto &[name, state] : before)
@@ -121,10 +125,10 @@ std::vector<std::string> rewritten(const snapshot &before, const snapshot &after
     return names;
 }
 
-// What every run writes: "link.dat" and "make.dat" (the lists are written whole on each run),
-// the database marker (removed when the database is opened, written when it is saved) and the
-// database files, which a run that changes anything may write. The run-time header is copied only when it differs, so
-// a build by make compiles nothing again for it.
+// What a run may write: "link.dat" and "make.dat" (the lists are written whole on each run),
+// the database files, which a run that changes anything may write, and with them the database
+// marker (removed before the first change, written when the database is saved). The run-time
+// header is copied only when it differs, so a build by make compiles nothing again for it.
 std::vector<std::string> written_every_run(const snapshot &s) {
     std::vector<std::string> names = {"link.dat", "make.dat", "dbase.ver"};
     for (const auto &[name, state] : s)
@@ -298,9 +302,9 @@ TEST_F(incremental_runs, every_form_builds_and_runs) {
         }
 }
 
-// A rerun with nothing changed translates nothing and rewrites no file but the lists and the
-// markers, and those with the same bytes: no database file is written again. The build then
-// compiles nothing.
+// A rerun with nothing changed translates nothing and rewrites no file but the lists, and those
+// with the same bytes: no database file is written again, and the markers stay as they were. The
+// build then compiles nothing.
 TEST_F(incremental_runs, a_rerun_rewrites_nothing) {
     compile();
     EXPECT_EQ(build_and_run(), clean_output);
@@ -309,10 +313,9 @@ TEST_F(incremental_runs, a_rerun_rewrites_nothing) {
     run_result r = compile();
     EXPECT_TRUE(translated(r.out).empty()) << r.out;
     EXPECT_NE(r.out.find("Pass 3 : 0/"), std::string::npos) << r.out;
-    const std::vector<std::string> lists_and_marker = {"link.dat", "make.dat", "dbase.ver"};
-    EXPECT_EQ(rewritten(cluster, snapshot_of("prog.p"), lists_and_marker, {"compile.dat"}),
-              std::vector<std::string>{});
-    EXPECT_EQ(rewritten(group, snapshot_of("prog.pdb"), lists_and_marker), std::vector<std::string>{});
+    const std::vector<std::string> lists = {"link.dat", "make.dat"};
+    EXPECT_EQ(rewritten(cluster, snapshot_of("prog.p"), lists, {"compile.dat"}), std::vector<std::string>{});
+    EXPECT_EQ(rewritten(group, snapshot_of("prog.pdb"), {}), std::vector<std::string>{});
     EXPECT_EQ(rewritten(here, snapshot_of("."), {"ulcb.inp"}, {"run.out", "run.err", "proc.out"}),
               std::vector<std::string>{});
     EXPECT_EQ(listed("prog.p/compile.dat"), std::vector<std::string>{});
@@ -323,19 +326,33 @@ TEST_F(incremental_runs, a_rerun_rewrites_nothing) {
 }
 
 // One routine body edited: that class alone is translated, only its C file is rewritten and
-// compiled, and the program shows the new body.
+// compiled, and the program shows the new body. The database changed: both markers are
+// written anew, each with the sizes of its directory's files as the run left them.
 TEST_F(incremental_runs, a_body_edit_rewrites_that_class_file_alone) {
     compile();
     EXPECT_EQ(build_and_run(), clean_output);
     std::string b_file = c_file_of("b");
     ASSERT_NE(b_file, "");
-    snapshot cluster = snapshot_of("prog.p");
+    snapshot cluster = snapshot_of("prog.p"), group = snapshot_of("prog.pdb");
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     edit("b", "n * 10", "n * 100");
     run_result r = compile();
     EXPECT_EQ(translated(r.out), std::vector<std::string>{"b"});
     EXPECT_EQ(rewritten(cluster, snapshot_of("prog.p"), {}, not_generated(cluster)),
               std::vector<std::string>{b_file});
+    for (auto [dir, before, files, n] : {std::tuple{"prog.p", &cluster, edbase::cluster_files, edbase::cluster_count},
+                                         std::tuple{"prog.pdb", &group, edbase::group_files, edbase::group_count}}) {
+        SCOPED_TRACE(dir);
+        std::string marker = std::string(dir) + "/dbase.ver";
+        EXPECT_NE(snapshot_of(dir).at("dbase.ver").mtime_ns, before->at("dbase.ver").mtime_ns);
+        auto state = edbase::check_version(dir, marker, n);
+        ASSERT_TRUE(state);
+        for (int i = 0; i < n; i++) {
+            std::string path = std::string(dir) + "/" + files[i];
+            EXPECT_EQ(state->sizes[i], fs::exists(path) ? std::optional<uint32_t>(fs::file_size(path)) : std::nullopt)
+                    << path;
+        }
+    }
     std::string base = b_file.substr(0, b_file.size() - 2);
     EXPECT_EQ(listed("prog.p/compile.dat"), std::vector<std::string>{base});
     process_result b = run({ulcb, "-j", "2"});

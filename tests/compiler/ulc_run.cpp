@@ -19,6 +19,7 @@
 #include <sstream>
 #include <thread>
 
+#include "comp_mgr.h"
 #include "edbase.h"
 #include "object_file.h"
 #include "runtime_environment.h"
@@ -316,6 +317,41 @@ TEST_F(ulc_runs, a_deleted_emptied_or_directory_database_file_is_never_trusted) 
             EXPECT_EQ(marker("prog.p/dbase.ver"), version);
         }
     }
+}
+
+// A record that no save can have written (a reason word outside the seven reasons), under a
+// marker rewritten to trust it: the run finds it while it has written nothing, ends unsaved and
+// leaves no marker behind, so the next run rebuilds instead of meeting the same record again.
+TEST_F(ulc_runs, a_damaged_record_found_before_any_write_makes_the_next_run_rebuild) {
+    ASSERT_EQ(run_ulc({"prog"}).status, 0);
+    const auto clean = generated("prog.p");
+    comp_mgr reasons;
+    reasons.make("prog.p/edb12_6.db");
+    reasons.set_bit(1, 128);
+    reasons.save("prog.p/edb12_6.db");
+    auto state = edbase::check_version("prog.p", "prog.p/dbase.ver", edbase::cluster_count);
+    ASSERT_TRUE(state);
+    edbase::write_version("prog.p/dbase.ver", state->generation, edbase::cluster_files, edbase::cluster_count);
+    auto database = [] {
+        std::map<std::string, std::string> files;
+        for (auto dir : {"prog.pdb", "prog.p"})
+            for (const auto &f : fs::directory_iterator(dir))
+                if (f.path().extension() == ".db") files[f.path().string()] = file_text(f.path().string());
+        return files;
+    };
+    const auto damaged = database();
+    run_result r = run_ulc({"prog"});
+    EXPECT_EQ(r.status, 255);
+    EXPECT_NE(r.err.find("Warning: the database is damaged"), std::string::npos) << r.err;
+    EXPECT_TRUE(database() == damaged) << "the run wrote a database file";
+    EXPECT_FALSE(fs::exists("prog.pdb/dbase.ver"));
+    EXPECT_FALSE(fs::exists("prog.p/dbase.ver"));
+    r = run_ulc({"prog"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.err.find("damaged"), std::string::npos) << r.err;
+    EXPECT_TRUE(generated("prog.p") == clean);
+    EXPECT_EQ(marker("prog.pdb/dbase.ver"), version);
+    EXPECT_EQ(marker("prog.p/dbase.ver"), version);
 }
 
 // Runs killed at random moments, some while the printer writes a temporary file, and one such
