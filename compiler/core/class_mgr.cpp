@@ -78,7 +78,7 @@ void class_mgr::open_file() {
 void class_mgr::load_body(int32_t cls) {
     cl_desc &d = *classes.at(cls);
     open_file();
-    std::vector<uint8_t> bytes = file ? file->bytes(body_key(cls)) : std::vector<uint8_t>{};
+    record_bytes bytes = file ? file->bytes(body_key(cls)) : record_bytes{};
     if (bytes.empty()) throw damaged_record(file_path + ": the features of a class are missing");
     auto b = std::dynamic_pointer_cast<cl_body>(file->decode(bytes));
     if (!b) throw damaged_record(file_path + ": the features of a class are of the wrong class");
@@ -98,7 +98,7 @@ const feature_fact *class_mgr::stored_fact(int32_t cls, int32_t feature) {
 const cl_facts &class_mgr::stored_facts() {
     if (!facts) {
         open_file();
-        std::vector<uint8_t> bytes = file ? file->bytes(facts_key) : std::vector<uint8_t>{};
+        record_bytes bytes = file ? file->bytes(facts_key) : record_bytes{};
         if (bytes.empty()) throw damaged_record(file_path + ": the features' facts are missing");
         auto stored = std::dynamic_pointer_cast<cl_facts>(file->decode(bytes));
         if (!stored) throw damaged_record(file_path + ": the features' facts are of the wrong class");
