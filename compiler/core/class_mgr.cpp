@@ -153,12 +153,12 @@ void class_mgr::store(const std::string &path) {
         if (!d || d->body_pending) continue;
         cl_body b = d->body();
         auto loaded_bytes = loaded_bodies.find(c);
-        if (fresh || loaded_bytes == loaded_bodies.end() || file->encode(b) != loaded_bytes->second) {
+        if (fresh || loaded_bytes == loaded_bodies.end() || !file->same_record(b, loaded_bytes->second)) {
             file->put(body_key(c), b);
             bodies_put = true;
         }
     }
-    bool table_put = fresh || file->encode(*this) != loaded_table;
+    bool table_put = fresh || !file->same_record(*this, loaded_table);
     if (table_put) file->put(1, *this);
     // Only a features part that changed, or a class that came or left, changes the facts.
     if (bodies_put || table_put) {

@@ -87,7 +87,9 @@ std::shared_ptr<persistent> object_file::decode(const record_bytes &record) {
     }
 }
 
-record_bytes object_file::encode(const persistent &record) { return record_writer(classes).encode(record); }
+bool object_file::same_record(const persistent &record, const record_bytes &bytes) {
+    return record_writer(classes).same_record(record, bytes);
+}
 
 std::vector<int32_t> object_file::keys() { return rt_bridge::object_file_keys(handle); }
 

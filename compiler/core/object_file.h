@@ -26,8 +26,8 @@ public:
     // The bytes under key; empty when the key holds none.
     record_bytes bytes(int32_t key);
     std::shared_ptr<persistent> decode(const record_bytes &bytes);
-    // The record's bytes with the ids of this file's class table, as put would store them.
-    record_bytes encode(const persistent &record);
+    // Whether the bytes, a record read from this file, are what put would store for the record.
+    bool same_record(const persistent &record, const record_bytes &bytes);
     // The keys that hold a record, ascending.
     std::vector<int32_t> keys();
     // The stored name and layout of each class id, from id 2 on.

@@ -102,7 +102,7 @@ void record_writer::write_entries(const persistent &root, record_sink *sink) {
 
 // The entries go to the buffer after room for the head, which is filled in once the object
 // count and the length are known.
-record_bytes record_writer::encode(const persistent &root) {
+void record_writer::write_whole(const persistent &root) {
     numbering = true;
     numbered = 0;
     walk = ++walks;
@@ -115,9 +115,19 @@ record_bytes record_writer::encode(const persistent &root) {
     RT_le32_put(head, static_cast<uint32_t>(numbered));
     RT_le32_put(head + 4, whole);
     RT_le32_put(head + 8, whole);
+}
+
+record_bytes record_writer::encode(const persistent &root) {
+    write_whole(root);
     put_word(with_count(check_of(fnv_basis, bytes.data() + head_size, used - head_size), bytes.data()));
     bytes.resize(used);
     return std::move(bytes);
+}
+
+bool record_writer::same_record(const persistent &root, const record_bytes &record) {
+    write_whole(root);
+    return record.size() == used + 4 &&
+            std::equal(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(used), record.begin());
 }
 
 int32_t record_writer::class_id(const std::string &name) {

@@ -82,6 +82,9 @@ public:
     void encode(const persistent &root, record_sink &sink);
     // The whole record, its head first.
     record_bytes encode(const persistent &root);
+    // Whether the record, one whose check value holds, is the graph's encoding: the same object
+    // count, length and entries, which give the same check value too, so that is not computed.
+    bool same_record(const persistent &root, const record_bytes &record);
 
     void integer(int32_t v) {
         if (measuring)
@@ -122,6 +125,8 @@ private:
     int32_t class_id(const std::string &name);
     // Writes the entry of every object of the graph: only their length while measuring.
     void write_entries(const persistent &root, record_sink *sink);
+    // The head and the entries of the whole record in the buffer, in one walk.
+    void write_whole(const persistent &root);
     // Queues an object that this walk has not met yet, numbering it when the walk numbers.
     void enter(const persistent *p) {
         if (p->stored_walk == walk) return;

@@ -212,7 +212,8 @@ TEST(record_codec, whole_and_streamed_encodings_agree_and_lists_come_back) {
     for (auto &c : chain) c = std::make_shared<codes>();
     chain[0]->list = {3, -7, 1 << 30};
     chain[2]->list.resize(40000);
-    for (size_t i = 0; i < chain[2]->list.size(); i++) chain[2]->list[i] = static_cast<int32_t>(i * 2654435761u);
+    for (size_t i = 0; i < chain[2]->list.size(); i++)
+        chain[2]->list[i] = static_cast<int32_t>(i * 2654435761u);
     chain[3]->list = {42};
     for (size_t i = 0; i + 1 < chain.size(); i++) chain[i]->next = chain[i + 1];
     auto whole = record_writer(classes.table).encode(*chain[0]);
@@ -242,6 +243,17 @@ TEST(record_codec, whole_and_streamed_encodings_agree_and_lists_come_back) {
         ASSERT_EQ(read_back.size(), chain.size());
         for (size_t i = 0; i < chain.size(); i++) EXPECT_EQ(read_back[i]->list, chain[i]->list) << i;
     }
+    // A record is the graph's encoding only while every word of the graph stays.
+    EXPECT_TRUE(record_writer(classes.table).same_record(*chain[0], whole));
+    chain[3]->list[0] = 43;
+    EXPECT_FALSE(record_writer(classes.table).same_record(*chain[0], whole));
+    chain[3]->list = {42, 0};
+    EXPECT_FALSE(record_writer(classes.table).same_record(*chain[0], whole));
+    chain[3]->list = {42};
+    chain[3]->next = chain[1];
+    EXPECT_FALSE(record_writer(classes.table).same_record(*chain[0], whole));
+    chain[3]->next.reset();
+    EXPECT_TRUE(record_writer(classes.table).same_record(*chain[0], whole));
 }
 
 TEST(record_codec, class_of_another_layout_or_unknown_is_refused) {
