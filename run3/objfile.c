@@ -352,9 +352,13 @@ INTEGER RST3_compress (const unsigned char *plain, INTEGER length, unsigned char
     return q < length ? q : -1;
 }
 
+/* Output room for the longest run, a run's 8-byte store, and one byte more. */
+#define EXPAND_ROOM 258
+
 /* Expands into exactly length bytes; -1 when the packed bytes do not make that length.
-   A short run of zeros is one 8-byte store where the output has room for it: the bytes it
-   writes past the run are written again by the rest of the expansion. */
+   A short run of zeros is one 8-byte store: the bytes it writes past the run are written
+   again by the rest of the expansion. While the output has room for any token and the packed
+   bytes hold a whole run, only the runs' lengths are checked. */
 INTEGER RST3_expand (const unsigned char *packed, INTEGER packed_length, unsigned char *out,
                      INTEGER length) {
     static const unsigned char zeros[8];
@@ -362,6 +366,22 @@ INTEGER RST3_expand (const unsigned char *packed, INTEGER packed_length, unsigne
     memcpy (out, packed, RST3_HEAD);
     const unsigned char *p = packed + RST3_HEAD, *p_end = packed + packed_length;
     unsigned char       *q = out + RST3_HEAD, *q_end = out + length;
+    const unsigned char *p_last = p_end - 1;
+    unsigned char       *q_last = length > EXPAND_ROOM ? q_end - EXPAND_ROOM : out;
+    while (p < p_last && q < q_last) {
+        if (*p != 0) {
+            *q++ = *p++;
+            continue;
+        }
+        INTEGER run = p[1];
+        if (run < 1 || run > 250) return -1;
+        if (run <= 8)
+            memcpy (q, zeros, 8);
+        else
+            memset (q, 0, (size_t) run);
+        q += run;
+        p += 2;
+    }
     while (p < p_end) {
         if (*p != 0) {
             if (q == q_end) return -1;
@@ -371,10 +391,7 @@ INTEGER RST3_expand (const unsigned char *packed, INTEGER packed_length, unsigne
         if (p_end - p < 2) return -1;
         INTEGER run = p[1];
         if (run < 1 || run > 250 || run > q_end - q) return -1;
-        if (run <= 8 && q_end - q >= 8)
-            memcpy (q, zeros, 8);
-        else
-            memset (q, 0, (size_t) run);
+        memset (q, 0, (size_t) run);
         q += run;
         p += 2;
     }
