@@ -86,19 +86,21 @@ public:
     // count, length and entries, which give the same check value too, so that is not computed.
     bool same_record(const persistent &root, const record_bytes &record);
 
-    void integer(int32_t v) {
+    // The writes of single fields are inlined wherever they are called: a stored class writes
+    // many small fields, and a call would cost more than the write.
+    [[gnu::always_inline]] void integer(int32_t v) {
         if (measuring)
             length += 4;
         else
             put_word(static_cast<uint32_t>(v));
     }
-    void boolean(bool v) {
+    [[gnu::always_inline]] void boolean(bool v) {
         if (measuring)
             length++;
         else
             *room(1) = v ? 1 : 0;
     }
-    void character(char v) {
+    [[gnu::always_inline]] void character(char v) {
         if (measuring)
             length++;
         else
@@ -121,7 +123,7 @@ public:
 
 private:
     void pad();
-    void put_word(uint32_t v) { RT_le32_put(room(4), v); }
+    [[gnu::always_inline]] void put_word(uint32_t v) { RT_le32_put(room(4), v); }
     int32_t class_id(const std::string &name);
     // Writes the entry of every object of the graph: only their length while measuring.
     void write_entries(const persistent &root, record_sink *sink);
@@ -141,7 +143,7 @@ private:
     record_bytes bytes;  // entries not yet handed to the sink, in the first used bytes
     size_t used = 0;
     // The next n bytes of the buffer, to be written.
-    uint8_t *room(size_t n) {
+    [[gnu::always_inline]] uint8_t *room(size_t n) {
         if (used + n > bytes.size()) grow(n);
         uint8_t *at = bytes.data() + used;
         used += n;
