@@ -347,6 +347,8 @@ std::vector<int32_t> record_reader::integers() {
     return v;
 }
 
+void record_reader::not_boolean() { throw damaged_record("boolean neither true nor false"); }
+
 void record_reader::pad() {
     size_t used = (consumed + static_cast<size_t>(p - start) - entry) % 4;
     if (used) {

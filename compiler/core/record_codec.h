@@ -177,19 +177,20 @@ public:
     // The record whole, its head first; the bytes are read in place, not copied.
     std::shared_ptr<persistent> decode(const uint8_t *data, size_t size);
 
-    int32_t integer() {
+    // Inlined wherever they are called, as the writes are.
+    [[gnu::always_inline]] int32_t integer() {
         need(4);
         int32_t v = RT_le32_get(p);
         p += 4;
         return v;
     }
-    bool boolean() {
+    [[gnu::always_inline]] bool boolean() {
         need(1);
         uint8_t v = *p++;
-        if (v > 1) throw damaged_record("boolean neither true nor false");
+        if (v > 1) not_boolean();
         return v == 1;
     }
-    char character() {
+    [[gnu::always_inline]] char character() {
         need(1);
         return static_cast<char>(*p++);
     }
@@ -237,9 +238,10 @@ private:
     void made(const std::shared_ptr<persistent> &object);
     // The objects from the first entry on; the root, once every reference is set.
     std::shared_ptr<persistent> read_objects(int32_t objects);
-    void need(size_t n) {
+    [[gnu::always_inline]] void need(size_t n) {
         if (static_cast<size_t>(end - p) < n) refill(n);
     }
+    [[noreturn]] static void not_boolean();
     // Moves the next bytes of the record into the window, keeping the ones not yet read.
     void refill(size_t n);
     void pad();
