@@ -137,9 +137,11 @@ int32_t record_writer::class_id(const std::string &name) {
 }
 
 // The buffer doubles as it fills, from a small start, so that a small record never takes the
-// room of a whole block.
+// room of a whole block. Only the bytes written so far move to the new buffer.
 void record_writer::grow(size_t n) {
-    bytes.resize(std::max(used + n, std::max<size_t>(256, 2 * bytes.size())));
+    record_bytes larger(std::max(used + n, std::max<size_t>(256, 2 * bytes.size())));
+    if (used > 0) std::memcpy(larger.data(), bytes.data(), used);
+    bytes.swap(larger);
 }
 
 void record_writer::real(double v) {
