@@ -1,5 +1,7 @@
 /* Page cache: 2048-byte pages of all cached files, found by hashing (handle, page),
-   replaced least recently used first, changed pages written back before reuse or closing. */
+   replaced least recently used first, changed pages written back before reuse or closing.
+   Only the first valid bytes of a page hold data; the rest is never read nor written back,
+   so a page's memory is not cleared when it is made or recycled. */
 
 #include "runtime.h"
 
@@ -135,15 +137,13 @@ static void RTCM_read_page (page *p) {
 static page *take_record (void) {
     page *p;
     if (RTCM_pages_allocated < RTCM_page_limit || !head) {
-        p = OS_alloc (sizeof *p);
+        p = OS_malloc (sizeof *p);
         RTCM_pages_allocated++;
         return p;
     }
     p = head;
     if (p->dirty) RTCM_write_page (p);
     unlink_page (p);
-    /* a recycled page starts clean: no byte of its former file may reach another */
-    memset (p->data, 0, sizeof p->data);
     return p;
 }
 

@@ -232,6 +232,9 @@ void RTFM_write (INTEGER handle, const void *buffer, INTEGER n) {
                (whose bytes exist nowhere yet), is not read first */
             BOOLEAN read = k < RTCM_PAGE && (int64_t) number * RTCM_PAGE < s->size;
             char   *data = RTCM_get_page (s->fd, number, &valid, read);
+            /* bytes between the page's data and the write are a hole of the file: zeros, and
+               never what the page's memory held before */
+            if (offset > valid) memset (data + valid, 0, (size_t) (offset - valid));
             memcpy (data + offset, in + done, (size_t) k);
             put_page (s->fd, number, offset + k);
             done += k;

@@ -352,35 +352,63 @@ INTEGER RST3_compress (const unsigned char *plain, INTEGER length, unsigned char
     return q < length ? q : -1;
 }
 
-/* Expands into exactly length bytes; -1 when the packed bytes do not make that length. */
+/* Output room for the longest run, a run's 8-byte store, and one byte more. */
+#define EXPAND_ROOM 258
+
+/* Expands into exactly length bytes; -1 when the packed bytes do not make that length.
+   A short run of zeros is one 8-byte store: the bytes it writes past the run are written
+   again by the rest of the expansion. While the output has room for any token and the packed
+   bytes hold a whole run, only the runs' lengths are checked. */
 INTEGER RST3_expand (const unsigned char *packed, INTEGER packed_length, unsigned char *out,
                      INTEGER length) {
+    static const unsigned char zeros[8];
     if (packed_length < RST3_HEAD || length < RST3_HEAD) return -1;
     memcpy (out, packed, RST3_HEAD);
-    INTEGER q = RST3_HEAD;
-    for (INTEGER p = RST3_HEAD; p < packed_length;) {
-        if (packed[p] != 0) {
-            if (q >= length) return -1;
-            out[q++] = packed[p++];
+    const unsigned char *p = packed + RST3_HEAD, *p_end = packed + packed_length;
+    unsigned char       *q = out + RST3_HEAD, *q_end = out + length;
+    const unsigned char *p_last = p_end - 1;
+    unsigned char       *q_last = length > EXPAND_ROOM ? q_end - EXPAND_ROOM : out;
+    while (p < p_last && q < q_last) {
+        if (*p != 0) {
+            *q++ = *p++;
             continue;
         }
-        if (p + 1 >= packed_length) return -1;
-        INTEGER run = packed[p + 1];
-        if (run < 1 || run > 250 || run > length - q) return -1;
-        memset (out + q, 0, (size_t) run);
+        INTEGER run = p[1];
+        if (run < 1 || run > 250) return -1;
+        if (run <= 8)
+            memcpy (q, zeros, 8);
+        else
+            memset (q, 0, (size_t) run);
         q += run;
         p += 2;
     }
-    return q == length ? q : -1;
+    while (p < p_end) {
+        if (*p != 0) {
+            if (q == q_end) return -1;
+            *q++ = *p++;
+            continue;
+        }
+        if (p_end - p < 2) return -1;
+        INTEGER run = p[1];
+        if (run < 1 || run > 250 || run > q_end - q) return -1;
+        memset (q, 0, (size_t) run);
+        q += run;
+        p += 2;
+    }
+    return q == q_end ? length : -1;
 }
 
 /* ====== Records ====== */
 
 static unsigned char staging[STAGING];
 
+/* Room for n bytes; what the buffer held is not kept, as every use fills it first. */
 static void grow_buffer (unsigned char **buffer, INTEGER *capacity, INTEGER n) {
     if (*capacity >= n) return;
-    *buffer = OS_realloc (*buffer, (size_t) n);
+    OS_free (*buffer);
+    *buffer = NULL;
+    *capacity = 0;
+    *buffer = OS_malloc ((size_t) n);
     *capacity = n;
 }
 

@@ -78,7 +78,7 @@ void class_mgr::open_file() {
 void class_mgr::load_body(int32_t cls) {
     cl_desc &d = *classes.at(cls);
     open_file();
-    std::vector<uint8_t> bytes = file ? file->bytes(body_key(cls)) : std::vector<uint8_t>{};
+    record_bytes bytes = file ? file->bytes(body_key(cls)) : record_bytes{};
     if (bytes.empty()) throw damaged_record(file_path + ": the features of a class are missing");
     auto b = std::dynamic_pointer_cast<cl_body>(file->decode(bytes));
     if (!b) throw damaged_record(file_path + ": the features of a class are of the wrong class");
@@ -98,7 +98,7 @@ const feature_fact *class_mgr::stored_fact(int32_t cls, int32_t feature) {
 const cl_facts &class_mgr::stored_facts() {
     if (!facts) {
         open_file();
-        std::vector<uint8_t> bytes = file ? file->bytes(facts_key) : std::vector<uint8_t>{};
+        record_bytes bytes = file ? file->bytes(facts_key) : record_bytes{};
         if (bytes.empty()) throw damaged_record(file_path + ": the features' facts are missing");
         auto stored = std::dynamic_pointer_cast<cl_facts>(file->decode(bytes));
         if (!stored) throw damaged_record(file_path + ": the features' facts are of the wrong class");
@@ -153,12 +153,12 @@ void class_mgr::store(const std::string &path) {
         if (!d || d->body_pending) continue;
         cl_body b = d->body();
         auto loaded_bytes = loaded_bodies.find(c);
-        if (fresh || loaded_bytes == loaded_bodies.end() || file->encode(b) != loaded_bytes->second) {
+        if (fresh || loaded_bytes == loaded_bodies.end() || !file->same_record(b, loaded_bytes->second)) {
             file->put(body_key(c), b);
             bodies_put = true;
         }
     }
-    bool table_put = fresh || file->encode(*this) != loaded_table;
+    bool table_put = fresh || !file->same_record(*this, loaded_table);
     if (table_put) file->put(1, *this);
     // Only a features part that changed, or a class that came or left, changes the facts.
     if (bodies_put || table_put) {

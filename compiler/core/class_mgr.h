@@ -199,8 +199,8 @@ private:
     std::unique_ptr<object_file> file;
     std::string file_path;
     // The class table's record as loaded, and the record of each features part decoded in this run.
-    std::vector<uint8_t> loaded_table;
-    std::map<int32_t, std::vector<uint8_t>> loaded_bodies;
+    record_bytes loaded_table;
+    std::map<int32_t, record_bytes> loaded_bodies;
     // The stored facts, decoded on first use.
     std::unique_ptr<cl_facts> facts;
 };

@@ -40,7 +40,7 @@ void manager::store(const std::string &path) {
                             return static_cast<int32_t>(at - loaded_classes.begin()) + 2;
                         },
                         [](int32_t) { return std::make_pair(std::string(), std::string()); }};
-        bool same = record_writer(old).encode(*this) == loaded_record && known;
+        bool same = record_writer(old).same_record(*this, loaded_record) && known;
         loaded_record.clear();
         loaded_classes.clear();
         if (same) return;

@@ -32,6 +32,6 @@ public:
 
 private:
     // The record as it was loaded, and the file's class table that its class ids refer to.
-    std::vector<uint8_t> loaded_record;
+    record_bytes loaded_record;
     std::vector<std::pair<std::string, std::string>> loaded_classes;
 };

@@ -94,9 +94,9 @@ std::shared_ptr<persistent> object_file::item(int32_t key) {
     }
 }
 
-std::vector<uint8_t> object_file::bytes(int32_t key) { return rt_bridge::object_file_get(handle, key); }
+record_bytes object_file::bytes(int32_t key) { return rt_bridge::object_file_get(handle, key); }
 
-std::shared_ptr<persistent> object_file::decode(const std::vector<uint8_t> &record) {
+std::shared_ptr<persistent> object_file::decode(const record_bytes &record) {
     try {
         return record_reader(classes).decode(record.data(), record.size());
     } catch (const damaged_record &e) {
@@ -104,7 +104,9 @@ std::shared_ptr<persistent> object_file::decode(const std::vector<uint8_t> &reco
     }
 }
 
-std::vector<uint8_t> object_file::encode(const persistent &record) { return record_writer(classes).encode(record); }
+bool object_file::same_record(const persistent &record, const record_bytes &bytes) {
+    return record_writer(classes).same_record(record, bytes);
+}
 
 std::vector<int32_t> object_file::keys() { return rt_bridge::object_file_keys(handle); }
 
@@ -120,7 +122,7 @@ std::vector<std::pair<std::string, std::string>> object_file::class_entries() {
 // a graph shows cannot have kept the check value, and a reader that still meets it raises.
 void object_file::check() {
     for (int32_t key : keys()) {
-        std::vector<uint8_t> record = bytes(key);
+        record_bytes record = bytes(key);
         if (!record_sound(record.data(), record.size()))
             throw damaged_record(path + ": record check value differs");
     }

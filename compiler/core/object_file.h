@@ -30,10 +30,10 @@ public:
     // The record under key as a new graph; null when the key holds none.
     std::shared_ptr<persistent> item(int32_t key);
     // The bytes under key; empty when the key holds none.
-    std::vector<uint8_t> bytes(int32_t key);
-    std::shared_ptr<persistent> decode(const std::vector<uint8_t> &bytes);
-    // The record's bytes with the ids of this file's class table, as put would store them.
-    std::vector<uint8_t> encode(const persistent &record);
+    record_bytes bytes(int32_t key);
+    std::shared_ptr<persistent> decode(const record_bytes &bytes);
+    // Whether the bytes, a record read from this file, are what put would store for the record.
+    bool same_record(const persistent &record, const record_bytes &bytes);
     // The keys that hold a record, ascending.
     std::vector<int32_t> keys();
     // The stored name and layout of each class id, from id 2 on.

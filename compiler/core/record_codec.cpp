@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "le_words.h"
-
 std::map<std::string, persistent_class_info, std::less<>> &persistent_classes() {
     static std::map<std::string, persistent_class_info, std::less<>> classes;
     return classes;
@@ -60,12 +58,12 @@ static constexpr size_t block_size = 65536;
 uint32_t record_writer::walks = 0;
 
 void record_writer::encode(const persistent &root, record_sink &sink) {
-    measuring = true;
+    measuring = numbering = true;
     length = 0;
     numbered = 0;
     walk = ++walks;
     write_entries(root, nullptr);
-    measuring = false;
+    measuring = numbering = false;
     uint8_t head[4];
     RT_le32_put(head, static_cast<uint32_t>(numbered));
     sink.begin(numbered, static_cast<int32_t>(head_size + length + 4));
@@ -102,28 +100,34 @@ void record_writer::write_entries(const persistent &root, record_sink *sink) {
     }
 }
 
-// An object is numbered when the first walk first meets it; each walk queues it once.
-void record_writer::enter(const persistent *p) {
-    if (p->stored_walk == walk) return;
-    if (measuring) p->stored_number = ++numbered;
-    p->stored_walk = walk;
-    waiting.push_back(p);
+// The entries go to the buffer after room for the head, which is filled in once the object
+// count and the length are known.
+void record_writer::write_whole(const persistent &root) {
+    numbering = true;
+    numbered = 0;
+    walk = ++walks;
+    used = 0;
+    room(head_size);
+    write_entries(root, nullptr);
+    numbering = false;
+    uint8_t *head = bytes.data();
+    auto whole = static_cast<uint32_t>(used + 4);
+    RT_le32_put(head, static_cast<uint32_t>(numbered));
+    RT_le32_put(head + 4, whole);
+    RT_le32_put(head + 8, whole);
 }
 
-std::vector<uint8_t> record_writer::encode(const persistent &root) {
-    struct whole : record_sink {
-        std::vector<uint8_t> record;
-        void begin(int32_t objects, int32_t length) override {
-            record.resize(head_size);
-            RT_le32_put(record.data(), static_cast<uint32_t>(objects));
-            RT_le32_put(record.data() + 4, static_cast<uint32_t>(length));
-            RT_le32_put(record.data() + 8, static_cast<uint32_t>(length));
-            record.reserve(static_cast<size_t>(length));
-        }
-        void write(const uint8_t *data, size_t n) override { record.insert(record.end(), data, data + n); }
-    } sink;
-    encode(root, sink);
-    return std::move(sink.record);
+record_bytes record_writer::encode(const persistent &root) {
+    write_whole(root);
+    put_word(with_count(check_of(fnv_basis, bytes.data() + head_size, used - head_size), bytes.data()));
+    bytes.resize(used);
+    return std::move(bytes);
+}
+
+bool record_writer::same_record(const persistent &root, const record_bytes &record) {
+    write_whole(root);
+    return record.size() == used + 4 &&
+            std::equal(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(used), record.begin());
 }
 
 int32_t record_writer::class_id(const std::string &name) {
@@ -133,35 +137,11 @@ int32_t record_writer::class_id(const std::string &name) {
 }
 
 // The buffer doubles as it fills, from a small start, so that a small record never takes the
-// room of a whole block.
-uint8_t *record_writer::room(size_t n) {
-    if (used + n > bytes.size()) bytes.resize(std::max(used + n, std::max<size_t>(256, 2 * bytes.size())));
-    uint8_t *at = bytes.data() + used;
-    used += n;
-    return at;
-}
-
-void record_writer::put_word(uint32_t v) { RT_le32_put(room(4), v); }
-
-void record_writer::integer(int32_t v) {
-    if (measuring)
-        length += 4;
-    else
-        put_word(static_cast<uint32_t>(v));
-}
-
-void record_writer::boolean(bool v) {
-    if (measuring)
-        length++;
-    else
-        *room(1) = v ? 1 : 0;
-}
-
-void record_writer::character(char v) {
-    if (measuring)
-        length++;
-    else
-        *room(1) = static_cast<uint8_t>(v);
+// room of a whole block. Only the bytes written so far move to the new buffer.
+void record_writer::grow(size_t n) {
+    record_bytes larger(std::max(used + n, std::max<size_t>(256, 2 * bytes.size())));
+    if (used > 0) std::memcpy(larger.data(), bytes.data(), used);
+    bytes.swap(larger);
 }
 
 void record_writer::real(double v) {
@@ -180,18 +160,15 @@ void record_writer::string(std::string_view v) {
     pad();
 }
 
+// The count and the elements in one piece of room.
 void record_writer::integers(const std::vector<int32_t> &v) {
-    integer(static_cast<int32_t>(v.size()));
-    for (int32_t x : v) integer(x);
-}
-
-void record_writer::ref(const persistent *p) {
-    if (!p) {
-        integer(0);
+    if (measuring) {
+        length += 4 * (v.size() + 1);
         return;
     }
-    enter(p);
-    integer(p->stored_number);
+    uint8_t *at = room(4 * (v.size() + 1));
+    RT_le32_put(at, static_cast<uint32_t>(v.size()));
+    for (size_t i = 0; i < v.size(); i++) RT_le32_put(at + 4 * (i + 1), static_cast<uint32_t>(v[i]));
 }
 
 // Entries start on a word, and the bytes waiting always start an entry.
@@ -232,7 +209,7 @@ std::shared_ptr<persistent> record_reader::decode(int32_t objects_count, size_t 
     left = length - head_size - 4;
     check = fnv_basis;
     // A small record, most of them, takes a window of its own size.
-    window.assign(std::min(left, block_size) + 8, 0);
+    window = record_bytes(std::min(left, block_size) + 8);
     start = p = end = window.data();
     std::shared_ptr<persistent> root = read_objects(objects_count);
     uint8_t stored[4], head[4];
@@ -306,33 +283,10 @@ void record_reader::refill(size_t n) {
     if (kept + k < n) throw damaged_record("record ends inside an object");
 }
 
-void record_reader::need(size_t n) {
-    if (static_cast<size_t>(end - p) < n) refill(n);
-}
-
 size_t record_reader::checked_count(int32_t n, size_t element_size) {
     if (n < 0 || static_cast<size_t>(n) > (static_cast<size_t>(end - p) + left) / element_size)
         throw damaged_record("count larger than the record");
     return static_cast<size_t>(n);
-}
-
-int32_t record_reader::integer() {
-    need(4);
-    int32_t v = RT_le32_get(p);
-    p += 4;
-    return v;
-}
-
-bool record_reader::boolean() {
-    need(1);
-    uint8_t v = *p++;
-    if (v > 1) throw damaged_record("boolean neither true nor false");
-    return v == 1;
-}
-
-char record_reader::character() {
-    need(1);
-    return static_cast<char>(*p++);
 }
 
 double record_reader::real() {
@@ -359,12 +313,43 @@ std::string record_reader::string() {
     return s;
 }
 
+namespace {
+
+// The words of a stretch of bytes as integers, for a vector made from them without clearing it first.
+struct words {
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = int32_t;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const int32_t *;
+    using reference = int32_t;
+    const uint8_t *at;
+    int32_t operator*() const { return RT_le32_get(at); }
+    words &operator++() {
+        at += 4;
+        return *this;
+    }
+    difference_type operator-(const words &o) const { return (at - o.at) / 4; }
+    bool operator==(const words &o) const { return at == o.at; }
+};
+
+}  // namespace
+
+// Elements that lie in the bytes at hand are taken together; the rest one by one as the
+// window moves on.
 std::vector<int32_t> record_reader::integers() {
     size_t n = checked_count(integer(), 4);
-    std::vector<int32_t> v(n);
-    for (auto &x : v) x = integer();
+    if (static_cast<size_t>(end - p) >= 4 * n) {
+        const uint8_t *first = p;
+        p += 4 * n;
+        return std::vector<int32_t>(words{first}, words{p});
+    }
+    std::vector<int32_t> v;
+    v.reserve(n);
+    while (v.size() < n) v.push_back(integer());
     return v;
 }
+
+void record_reader::not_boolean() { throw damaged_record("boolean neither true nor false"); }
 
 void record_reader::pad() {
     size_t used = (consumed + static_cast<size_t>(p - start) - entry) % 4;

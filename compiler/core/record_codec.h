@@ -13,6 +13,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "le_words.h"
+#include "record_bytes.h"
+
 class record_writer;
 class record_reader;
 
@@ -68,43 +71,85 @@ public:
     virtual void write(const uint8_t *bytes, size_t n) = 0;
 };
 
-// A record is encoded in two walks over the graph: the first numbers the objects and adds up
-// the length, the second hands the bytes to the sink a block at a time, so that a large graph
-// is never held a second time as one buffer of bytes. Each walk keeps only the objects met
-// but not yet written, never a list of the whole graph.
+// A record for a sink is encoded in two walks over the graph: the first numbers the objects and
+// adds up the length, the second hands the bytes to the sink a block at a time, so that a large
+// graph is never held a second time as one buffer of bytes. A whole record, wanted as one buffer
+// anyway, is encoded in one walk that numbers the objects as it meets them. Each walk keeps
+// only the objects met but not yet written, never a list of the whole graph.
 class record_writer {
 public:
     explicit record_writer(const class_table &classes) : classes(classes) {}
     void encode(const persistent &root, record_sink &sink);
     // The whole record, its head first.
-    std::vector<uint8_t> encode(const persistent &root);
+    record_bytes encode(const persistent &root);
+    // Whether the record, one whose check value holds, is the graph's encoding: the same object
+    // count, length and entries, which give the same check value too, so that is not computed.
+    bool same_record(const persistent &root, const record_bytes &record);
 
-    void integer(int32_t v);
-    void boolean(bool v);
-    void character(char v);
+    // The writes of single fields are inlined wherever they are called: a stored class writes
+    // many small fields, and a call would cost more than the write.
+    [[gnu::always_inline]] void integer(int32_t v) {
+        if (measuring)
+            length += 4;
+        else
+            put_word(static_cast<uint32_t>(v));
+    }
+    [[gnu::always_inline]] void boolean(bool v) {
+        if (measuring)
+            length++;
+        else
+            *room(1) = v ? 1 : 0;
+    }
+    [[gnu::always_inline]] void character(char v) {
+        if (measuring)
+            length++;
+        else
+            *room(1) = static_cast<uint8_t>(v);
+    }
     void real(double v);
     void string(std::string_view v);
     void integers(const std::vector<int32_t> &v);
-    void ref(const persistent *p);
+    void ref(const persistent *p) {
+        if (!p) {
+            integer(0);
+            return;
+        }
+        enter(p);
+        integer(p->stored_number);
+    }
     template <class T> void ref(const std::shared_ptr<T> &p) {
         ref(static_cast<const persistent *>(p.get()));
     }
 
 private:
     void pad();
-    void put_word(uint32_t v);
+    [[gnu::always_inline]] void put_word(uint32_t v) { RT_le32_put(room(4), v); }
     int32_t class_id(const std::string &name);
     // Writes the entry of every object of the graph: only their length while measuring.
     void write_entries(const persistent &root, record_sink *sink);
-    // Queues an object that this walk has not met yet.
-    void enter(const persistent *p);
+    // The head and the entries of the whole record in the buffer, in one walk.
+    void write_whole(const persistent &root);
+    // Queues an object that this walk has not met yet, numbering it when the walk numbers.
+    void enter(const persistent *p) {
+        if (p->stored_walk == walk) return;
+        if (numbering) p->stored_number = ++numbered;
+        p->stored_walk = walk;
+        waiting.push_back(p);
+    }
     const class_table &classes;
     bool measuring = false;
+    bool numbering = false;  // the walk gives the objects their numbers
     size_t length = 0;  // bytes of the entries so far
-    std::vector<uint8_t> bytes;  // entries not yet handed to the sink, in the first used bytes
+    record_bytes bytes;  // entries not yet handed to the sink, in the first used bytes
     size_t used = 0;
     // The next n bytes of the buffer, to be written.
-    uint8_t *room(size_t n);
+    [[gnu::always_inline]] uint8_t *room(size_t n) {
+        if (used + n > bytes.size()) grow(n);
+        uint8_t *at = bytes.data() + used;
+        used += n;
+        return at;
+    }
+    void grow(size_t n);
     uint32_t check = 0;  // check value of the entries handed to the sink
     // Walks of every writer so far: an object's number belongs to the walk that it carries.
     static uint32_t walks;
@@ -132,9 +177,23 @@ public:
     // The record whole, its head first; the bytes are read in place, not copied.
     std::shared_ptr<persistent> decode(const uint8_t *data, size_t size);
 
-    int32_t integer();
-    bool boolean();
-    char character();
+    // Inlined wherever they are called, as the writes are.
+    [[gnu::always_inline]] int32_t integer() {
+        need(4);
+        int32_t v = RT_le32_get(p);
+        p += 4;
+        return v;
+    }
+    [[gnu::always_inline]] bool boolean() {
+        need(1);
+        uint8_t v = *p++;
+        if (v > 1) not_boolean();
+        return v == 1;
+    }
+    [[gnu::always_inline]] char character() {
+        need(1);
+        return static_cast<char>(*p++);
+    }
     double real();
     std::string string();
     std::vector<int32_t> integers();
@@ -179,7 +238,10 @@ private:
     void made(const std::shared_ptr<persistent> &object);
     // The objects from the first entry on; the root, once every reference is set.
     std::shared_ptr<persistent> read_objects(int32_t objects);
-    void need(size_t n);
+    [[gnu::always_inline]] void need(size_t n) {
+        if (static_cast<size_t>(end - p) < n) refill(n);
+    }
+    [[noreturn]] static void not_boolean();
     // Moves the next bytes of the record into the window, keeping the ones not yet read.
     void refill(size_t n);
     void pad();
@@ -188,7 +250,7 @@ private:
     int32_t count = 0;  // the record's object count
     size_t left = 0;    // bytes of the record not yet in the window, the check value included
     uint32_t check = 0;  // check value of the bytes that came into the window
-    std::vector<uint8_t> window;
+    record_bytes window;
     // The bytes at hand, from start to end: the window's, or the whole record's after its head.
     const uint8_t *start = nullptr, *p = nullptr, *end = nullptr;
     size_t entry = 0;  // position in the record of the entry being read

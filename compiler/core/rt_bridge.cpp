@@ -205,7 +205,7 @@ void rt_bridge::close_file(int32_t handle) {
 
 void rt_bridge::object_file_close(int32_t handle) { close_file(handle); }
 
-void rt_bridge::object_file_put(int32_t handle, int32_t key, const std::vector<uint8_t> &record) {
+void rt_bridge::object_file_put(int32_t handle, int32_t key, const record_bytes &record) {
     rescued([&] { RST3_put_record(handle, key, record.data(), static_cast<INTEGER>(record.size())); });
 }
 
@@ -245,12 +245,12 @@ void rt_bridge::object_file_read(uint8_t *bytes, size_t n) {
     rescued([&] { RST3_read(&record_in, bytes, static_cast<INTEGER>(n)); });
 }
 
-std::vector<uint8_t> rt_bridge::object_file_get(int32_t handle, int32_t key) {
+record_bytes rt_bridge::object_file_get(int32_t handle, int32_t key) {
     RST3_reader reader;
     BOOLEAN found = 0;
     rescued([&] { found = RST3_open_record(&reader, handle, key); });
     if (!found) return {};
-    std::vector<uint8_t> record(static_cast<size_t>(reader.length));
+    record_bytes record(static_cast<size_t>(reader.length));
     const int32_t head[3] = {reader.objects, reader.length, reader.length};
     for (int i = 0; i < 3; i++) RT_le32_put(record.data() + 4 * i, static_cast<uint32_t>(head[i]));
     rescued([&] { RST3_read(&reader, record.data() + RST3_HEAD, reader.length - RST3_HEAD); });

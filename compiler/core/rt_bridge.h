@@ -12,6 +12,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "record_bytes.h"
 #include "ulc_exception.h"
 
 class rt_bridge {
@@ -116,14 +117,14 @@ public:
     static int32_t object_file_open(const std::string &path, bool create, bool truncate);
     static void object_file_close(int32_t handle);
     // The record's bytes, its 12-byte head first; the file fills in the stored sizes.
-    static void object_file_put(int32_t handle, int32_t key, const std::vector<uint8_t> &record);
+    static void object_file_put(int32_t handle, int32_t key, const record_bytes &record);
     // A record written in pieces: its object count and whole length (head included) first,
     // then every byte after the head, then the end. One record at a time.
     static void object_file_begin_record(int32_t handle, int32_t key, int32_t objects, int32_t length);
     static void object_file_write(const uint8_t *bytes, size_t n);
     static void object_file_end_record();
     // The record under the key with its head; empty when the key has none.
-    static std::vector<uint8_t> object_file_get(int32_t handle, int32_t key);
+    static record_bytes object_file_get(int32_t handle, int32_t key);
     // The record under the key read in pieces, one record at a time: opening gives its object
     // count and whole length (false when the key has none), then each read the next bytes after its head.
     static bool object_file_open_record(int32_t handle, int32_t key, int32_t &objects, int32_t &length);

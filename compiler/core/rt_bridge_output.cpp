@@ -2,7 +2,7 @@
 // written beside the target and renamed over it.
 #include <cerrno>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 #include "eiffel.h"
 #include "rt_bridge.h"
@@ -104,12 +104,14 @@ bool rt_bridge::file_holds(const std::string &path, std::string_view bytes) {
     if (handle < 0) return false;
     bool same = size == static_cast<int64_t>(bytes.size());
     try {
-        std::vector<char> block(65536);
+        // Left uncleared: each read fills what is compared.
+        constexpr size_t block_size = 65536;
+        std::unique_ptr<char[]> block(new char[block_size]);
         for (int64_t offset = 0; same && offset < size;) {
-            size_t n = target_read(handle, path, block.data(), block.size(), offset);
+            size_t n = target_read(handle, path, block.get(), block_size, offset);
             // A file that grew since it was opened holds more than the bytes.
             same = n > 0 && static_cast<int64_t>(n) <= size - offset &&
-                    std::memcmp(block.data(), bytes.data() + offset, n) == 0;
+                    std::memcmp(block.get(), bytes.data() + offset, n) == 0;
             offset += static_cast<int64_t>(n);
         }
     } catch (...) {

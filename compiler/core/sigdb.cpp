@@ -36,7 +36,7 @@ void sigdb::put(const persistent &signature, int32_t index) {
 std::shared_ptr<const persistent> sigdb::item(int32_t index) {
     auto hit = cache.find(index);
     if (hit != cache.end()) return hit->second;
-    std::vector<uint8_t> bytes = db->bytes(index);
+    record_bytes bytes = db->bytes(index);
     if (bytes.empty()) return nullptr;
     std::shared_ptr<const persistent> signature = db->decode(bytes);
     cache.emplace(index, signature);

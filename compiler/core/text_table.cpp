@@ -69,13 +69,14 @@ void text_table::read(record_reader &r, size_t limit) {
     size_t least = ends.empty() ? 0 : std::max(least_slots, ends.size() * 2);
     if ((slots.size() & (slots.size() - 1)) != 0 || slots.size() < least)
         throw damaged_record("name index of the wrong size");
-    std::vector<bool> seen(ends.size());
+    // A negative number turns into a place past every text.
+    std::vector<uint8_t> seen(ends.size());
     size_t held = 0;
     for (int32_t n : slots) {
         if (n == 0) continue;
-        if (n < 0 || static_cast<size_t>(n) > ends.size() || seen[static_cast<size_t>(n) - 1])
-            throw damaged_record("a name stored with two codes");
-        seen[static_cast<size_t>(n) - 1] = true;
+        size_t at = static_cast<size_t>(static_cast<uint32_t>(n) - 1);
+        if (at >= seen.size() || seen[at]) throw damaged_record("a name stored with two codes");
+        seen[at] = 1;
         held++;
     }
     if (held != ends.size()) throw damaged_record("a name missing from the index");

@@ -30,8 +30,16 @@ static bool contains(const std::vector<std::string> &names, const std::string &n
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+// A code below 1 is no class code: it is queued for the class database to refuse.
 void npass1::add_to_worklist(int32_t cls) {
-    if (work->queued.insert(cls).second) work->queue.push_back(cls);
+    std::vector<bool> &queued = work->queued;
+    if (cls >= 1) {
+        auto at = static_cast<size_t>(cls);
+        if (at >= queued.size()) queued.resize(at + 1);
+        if (queued[at]) return;
+        queued[at] = true;
+    }
+    work->queue.push_back(cls);
 }
 
 void npass1::add_parent(int32_t cls) {

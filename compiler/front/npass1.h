@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "globals.h"
 
@@ -40,7 +40,7 @@ private:
     // First in, first out; each class code once per run.
     struct worklist {
         std::deque<int32_t> queue;
-        std::set<int32_t> queued;
+        std::vector<bool> queued;  // by class code
     };
     std::unique_ptr<worklist> work;
 };

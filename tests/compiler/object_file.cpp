@@ -150,7 +150,7 @@ TEST(object_file, the_check_refuses_a_changed_record_and_a_class_of_another_layo
     EXPECT_NO_THROW(sound.check());
     sound.close();
 
-    std::vector<uint8_t> changed;
+    record_bytes changed;
     {
         object_file f(path);
         changed = f.bytes(2);

@@ -34,6 +34,22 @@ struct node : persistent {
 };
 persistent_class<node> registered("test_node", "key label left marked right weight");
 
+// A list of integers and the next list.
+struct codes : persistent {
+    std::vector<int32_t> list;
+    std::shared_ptr<codes> next;
+    const char *class_name() const override { return "test_codes"; }
+    void write(record_writer &w) const override {
+        w.integers(list);
+        w.ref(next);
+    }
+    void read(record_reader &r) override {
+        list = r.integers();
+        r.ref(next);
+    }
+};
+persistent_class<codes> registered_codes("test_codes", "list next");
+
 // A class table held in memory, as a file's would be.
 struct memory_table {
     std::map<std::string, std::pair<int32_t, std::string>> by_name;
@@ -186,6 +202,58 @@ TEST(record_codec, large_record_read_in_pieces_comes_back_and_late_damage_is_ref
     pieces late(damaged.data() + 12);
     EXPECT_THROW(record_reader(classes.table).decode(static_cast<int32_t>(n), damaged.size(), late),
                  damaged_record);
+}
+
+// The whole record, made in one walk, holds the very bytes that the two walks hand to a sink;
+// lists come back whole, also one longer than the reader's window, read in pieces.
+TEST(record_codec, whole_and_streamed_encodings_agree_and_lists_come_back) {
+    memory_table classes;
+    std::vector<std::shared_ptr<codes>> chain(4);
+    for (auto &c : chain) c = std::make_shared<codes>();
+    chain[0]->list = {3, -7, 1 << 30};
+    chain[2]->list.resize(40000);
+    for (size_t i = 0; i < chain[2]->list.size(); i++)
+        chain[2]->list[i] = static_cast<int32_t>(i * 2654435761u);
+    chain[3]->list = {42};
+    for (size_t i = 0; i + 1 < chain.size(); i++) chain[i]->next = chain[i + 1];
+    auto whole = record_writer(classes.table).encode(*chain[0]);
+    struct collected : record_sink {
+        std::vector<uint8_t> bytes;
+        int32_t objects = 0, length = 0;
+        void begin(int32_t n, int32_t total) override { objects = n, length = total; }
+        void write(const uint8_t *data, size_t n) override { bytes.insert(bytes.end(), data, data + n); }
+    } sink;
+    record_writer(classes.table).encode(*chain[0], sink);
+    EXPECT_EQ(sink.objects, 4);
+    ASSERT_EQ(static_cast<size_t>(sink.length), whole.size());
+    EXPECT_TRUE(std::equal(sink.bytes.begin(), sink.bytes.end(), whole.begin() + 12, whole.end()));
+    EXPECT_EQ(whole[0], 4);
+    struct pieces : record_source {
+        const uint8_t *at;
+        explicit pieces(const uint8_t *at) : at(at) {}
+        void read(uint8_t *out, size_t k) override {
+            std::memcpy(out, at, k);
+            at += k;
+        }
+    } from(whole.data() + 12);
+    for (auto back : {record_reader(classes.table).decode(whole.data(), whole.size()),
+                      record_reader(classes.table).decode(4, whole.size(), from)}) {
+        std::vector<std::shared_ptr<codes>> read_back;
+        for (auto c = std::dynamic_pointer_cast<codes>(back); c; c = c->next) read_back.push_back(c);
+        ASSERT_EQ(read_back.size(), chain.size());
+        for (size_t i = 0; i < chain.size(); i++) EXPECT_EQ(read_back[i]->list, chain[i]->list) << i;
+    }
+    // A record is the graph's encoding only while every word of the graph stays.
+    EXPECT_TRUE(record_writer(classes.table).same_record(*chain[0], whole));
+    chain[3]->list[0] = 43;
+    EXPECT_FALSE(record_writer(classes.table).same_record(*chain[0], whole));
+    chain[3]->list = {42, 0};
+    EXPECT_FALSE(record_writer(classes.table).same_record(*chain[0], whole));
+    chain[3]->list = {42};
+    chain[3]->next = chain[1];
+    EXPECT_FALSE(record_writer(classes.table).same_record(*chain[0], whole));
+    chain[3]->next.reset();
+    EXPECT_TRUE(record_writer(classes.table).same_record(*chain[0], whole));
 }
 
 TEST(record_codec, class_of_another_layout_or_unknown_is_refused) {

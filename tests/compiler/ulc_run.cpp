@@ -450,14 +450,14 @@ TEST_F(ulc_runs, a_full_disk_names_the_file_that_could_not_be_written) {
 
 // The records of one database directory, each decoded and encoded again with a class table of
 // its own: equal graphs give equal bytes, whatever the order in which the files were written.
-std::map<std::string, std::vector<std::vector<uint8_t>>> stored_state(const std::string &dir) {
+std::map<std::string, std::vector<record_bytes>> stored_state(const std::string &dir) {
     std::map<std::string, std::pair<int32_t, std::string>> ids;
     class_table canonical{[&](const std::string &name, const std::string &layout) {
                               return ids.try_emplace(name, static_cast<int32_t>(ids.size() + 2), layout)
                                       .first->second.first;
                           },
                           [](int32_t) { return std::make_pair(std::string(), std::string()); }};
-    std::map<std::string, std::vector<std::vector<uint8_t>>> state;
+    std::map<std::string, std::vector<record_bytes>> state;
     for (auto &entry : fs::directory_iterator(dir)) {
         if (entry.path().extension() != ".db") continue;
         object_file f(entry.path().string());

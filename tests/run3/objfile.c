@@ -356,6 +356,30 @@ static void test_expand_bounds (void) {
     CHECK (RST3_expand (packed, RST3_HEAD + 1, out, sizeof out) == -1);
 }
 
+/* Short zero runs between single bytes, as stored integers make them, and runs of every
+   length up to 250, come back exactly, also at the end of the output; a bad run length far
+   from either end is refused. */
+static void test_expand_runs (void) {
+    static unsigned char plain[5000], packed[5000], out[5000 + 8];
+    INTEGER              at = RST3_HEAD, k = 0;
+    memset (plain, 0, sizeof plain);
+    for (; at + 260 < (INTEGER) sizeof plain; k++) {
+        plain[at++] = (unsigned char) (k % 255 + 1);
+        at += k % 13 == 12 ? 1 + k % 250 : k % 9;
+    }
+    for (; at < (INTEGER) sizeof plain; at += 3) plain[at] = 5;
+    INTEGER n = RST3_compress (plain, sizeof plain, packed);
+    CHECK (n > 0);
+    memset (out, 0xee, sizeof out);
+    CHECK (RST3_expand (packed, n, out, sizeof plain) == (INTEGER) sizeof plain);
+    CHECK (memcmp (out, plain, sizeof plain) == 0);
+    CHECK (out[sizeof plain] == 0xee);
+    INTEGER run = RST3_HEAD;
+    while (packed[run] != 0) run++;
+    packed[run + 1] = 251;
+    CHECK (RST3_expand (packed, n, out, sizeof plain) == -1);
+}
+
 /* The live bytes counted as a new file takes records, class-table pages and index nodes, and
    as records move, are replaced in place or removed, are those a walk of the file counts. */
 static void test_live_bytes (void) {
@@ -392,6 +416,7 @@ int main (int argc, char **argv) {
     test_class_table ();
     test_damaged ();
     test_expand_bounds ();
+    test_expand_runs ();
     test_live_bytes ();
     RTFM_close_all ();
     return check_result ();
