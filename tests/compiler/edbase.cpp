@@ -157,7 +157,7 @@ TEST_F(edbase_runs, the_first_change_of_a_database_file_deletes_both_markers) {
     const std::pair<const char *, void (*)()> changes[] = {
             {"a record put", [] { globals::sigdb().put(test_signature(), 8); }},
             {"a class entered into the table of a file",
-             [] { object_file(mgrs::edbase().sig_path).encode(mgrs::str_mgr()); }},
+             [] { object_file(mgrs::edbase().sig_path).same_record(mgrs::str_mgr(), {}); }},
             {"a manager's file made anew",
              [] {
                  mgrs::str_mgr().class_code("fresh");
