@@ -198,7 +198,12 @@ void cl_desc::put_flat_feature(fl_fdesc &fl) {
     }
     if (expanded_status && !expandable) errors.vgcp4_expanded_creation_args(text());
     auto fresh = std::make_shared<fdesc>();
-    fresh->make_from_fl_fdesc(fl);
+    auto version = fresh->make_from_fl_fdesc(fl);
+    // An inherited feature that nothing changed equals the version's descriptor, which is
+    // interned as every stored one is: it needs no search of the interning set.
+    auto interned = [&] {
+        return version && version->compare(*fresh) == 0 ? version : classes().intern_fdesc(fresh);
+    };
     insert(*new_feat_list, n);
     if (fl.new_signature) {
         mgrs::dep_mgr().signature_changed(name, n);
@@ -207,7 +212,7 @@ void cl_desc::put_flat_feature(fl_fdesc &fl) {
     auto it = feat_list.find(n);
     if (it == feat_list.end()) {
         changed = true;
-        feat_list.emplace(n, classes().intern_fdesc(fresh));
+        feat_list.emplace(n, interned());
         return;
     }
     const fdesc &old = *it->second;
@@ -221,7 +226,7 @@ void cl_desc::put_flat_feature(fl_fdesc &fl) {
         deps.version_changed(name, n);
         deps.touch_seed(old.last_redefinition);
     }
-    it->second = classes().intern_fdesc(fresh);
+    it->second = interned();
 }
 
 // The flat form stays in feat_list: only the features gone and the constants leave it, at the

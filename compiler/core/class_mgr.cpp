@@ -304,29 +304,6 @@ void class_mgr::add_cr_supplier(int32_t cls, int32_t supplier) {
 
 // ====== Interning ======
 
-size_t class_mgr::fdesc_hash::operator()(const ::fdesc &f) const {
-    uint64_t h = 0xcbf29ce484222325ULL;
-    for (int32_t field :
-         {f.signature, f.flags, f.origin_and_seed, f.last_redefinition, f.value, f.obsolete_msg})
-        h = (h ^ static_cast<uint32_t>(field)) * 0x100000001b3ULL;
-    return static_cast<size_t>(h ^ h >> 29);
-}
-
-void class_mgr::find_fdesc(const fdesc &f) {
-    auto it = fdescs.find(f);
-    found = it != fdescs.end();
-    found_fdesc = found ? *it : nullptr;
-}
-
-void class_mgr::put_fdesc(const std::shared_ptr<fdesc> &f) { fdescs.insert(f); }
-
-std::shared_ptr<fdesc> class_mgr::intern_fdesc(const std::shared_ptr<fdesc> &f) {
-    find_fdesc(*f);
-    if (found) return found_fdesc;
-    put_fdesc(f);
-    return f;
-}
-
 std::shared_ptr<::explist> class_mgr::intern_explist(std::vector<int32_t> clients) {
     ::explist e;
     e.make(std::move(clients));
