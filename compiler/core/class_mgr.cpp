@@ -19,24 +19,17 @@ static persistent_class<class_mgr> registered("class_mgr", "classes loaded");
 
 namespace {
 
-// The position of the value in the set, or where it belongs.
-template <class T> auto position(std::vector<std::shared_ptr<T>> &set, const T &value) {
-    return std::lower_bound(set.begin(), set.end(), value,
-                            [](const std::shared_ptr<T> &a, const T &b) { return a->compare(b) < 0; });
-}
-
 // The element equal to value, after adding value when there was none.
-template <class T>
-std::shared_ptr<T> intern(std::vector<std::shared_ptr<T>> &set, const std::shared_ptr<T> &value) {
-    auto at = position(set, *value);
+template <class T, class Order>
+std::shared_ptr<T> intern(std::set<std::shared_ptr<T>, Order> &set, const std::shared_ptr<T> &value) {
+    auto at = set.lower_bound(*value);
     if (at != set.end() && (*at)->compare(*value) == 0) return *at;
-    set.insert(at, value);
-    return value;
+    return *set.insert(at, value);
 }
 
 // The same for a value not yet on the heap: it is copied there only when it is new.
-template <class T> std::shared_ptr<T> intern(std::vector<std::shared_ptr<T>> &set, T &&value) {
-    auto at = position(set, value);
+template <class T, class Order> std::shared_ptr<T> intern(std::set<std::shared_ptr<T>, Order> &set, T &&value) {
+    auto at = set.lower_bound(value);
     if (at != set.end() && (*at)->compare(value) == 0) return *at;
     return *set.insert(at, std::make_shared<T>(std::move(value)));
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -149,8 +150,14 @@ public:
     void read(record_reader &r) override;
 
 private:
-    // An interning set: distinct values, ascending by their own order.
-    template <class T> using interned = std::vector<std::shared_ptr<T>>;
+    // An interning set: distinct values, ascending by their own order, searched by value.
+    template <class T> struct by_value {
+        using is_transparent = void;
+        static const T &of(const T &v) { return v; }
+        static const T &of(const std::shared_ptr<T> &p) { return *p; }
+        bool operator()(const auto &a, const auto &b) const { return of(a).compare(of(b)) < 0; }
+    };
+    template <class T> using interned = std::set<std::shared_ptr<T>, by_value<T>>;
 
     void grow(int32_t cls);
     cl_desc &with_body(int32_t cls) {
