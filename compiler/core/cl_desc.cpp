@@ -198,7 +198,12 @@ void cl_desc::put_flat_feature(fl_fdesc &fl) {
     }
     if (expanded_status && !expandable) errors.vgcp4_expanded_creation_args(text());
     auto fresh = std::make_shared<fdesc>();
-    fresh->make_from_fl_fdesc(fl);
+    auto version = fresh->make_from_fl_fdesc(fl);
+    // An inherited feature that nothing changed equals the version's descriptor, which is
+    // interned as every stored one is: it needs no search of the interning set.
+    auto interned = [&] {
+        return version && version->compare(*fresh) == 0 ? version : classes().intern_fdesc(fresh);
+    };
     insert(*new_feat_list, n);
     if (fl.new_signature) {
         mgrs::dep_mgr().signature_changed(name, n);
@@ -207,7 +212,7 @@ void cl_desc::put_flat_feature(fl_fdesc &fl) {
     auto it = feat_list.find(n);
     if (it == feat_list.end()) {
         changed = true;
-        feat_list.emplace(n, classes().intern_fdesc(fresh));
+        feat_list.emplace(n, interned());
         return;
     }
     const fdesc &old = *it->second;
@@ -221,7 +226,7 @@ void cl_desc::put_flat_feature(fl_fdesc &fl) {
         deps.version_changed(name, n);
         deps.touch_seed(old.last_redefinition);
     }
-    it->second = classes().intern_fdesc(fresh);
+    it->second = interned();
 }
 
 // The flat form stays in feat_list: only the features gone and the constants leave it, at the
@@ -231,24 +236,23 @@ void cl_desc::end_pass2() {
     conlist::table constants;
     int32_t count = 0;
     bool attribute_removed = false;
-    std::vector<feature_table::iterator> leaving;
+    code_list leaving;
     static const code_list none;
     const code_list &fresh = new_feat_list ? *new_feat_list : none;
     auto x = fresh.begin();
-    for (auto it = feat_list.begin(); it != feat_list.end(); ++it) {
-        const auto &[y, d] = *it;
+    for (const auto &[y, d] : feat_list) {
         while (x != fresh.end() && *x < y) ++x;
         if (x == fresh.end() || *x != y) {
             if (d->flags & fdesc::attribute_bit) attribute_removed = true;
             remove_feature(y);
             changed = true;
-            leaving.push_back(it);
+            leaving.push_back(y);
             continue;
         }
         if (d->flags & fdesc::attribute_bit) count++;
         if (d->flags & fdesc::constant_bit) {
             constants.emplace_hint(constants.end(), y, d);
-            leaving.push_back(it);
+            leaving.push_back(y);
         }
         ++x;
     }
@@ -258,7 +262,7 @@ void cl_desc::end_pass2() {
     }
     if (changed) mgrs::comp_mgr().mark_heirs(name);
     if (expandable != expandable_before_pass2) mgrs::comp_mgr().mark_creation_clients(name);
-    for (auto it : leaving) feat_list.erase(it);
+    feat_list.erase(leaving);
     const_list = classes().intern_conlist(std::move(constants));
     new_feat_list.reset();
     attr_count = count;
@@ -476,11 +480,15 @@ void cl_body::read(record_reader &r) {
             throw damaged_record("creation procedures out of order");
         r.ref_required(creation_procs[i].second);
     }
+    // The reader may fill a reference when the record ends: the entries must not move before.
+    size_t features = r.checked_count(r.integer(), 8);
     feat_list.clear();
-    for (size_t n = r.checked_count(r.integer(), 8); n > 0; n--) {
-        auto [it, fresh] = feat_list.try_emplace(r.integer());
-        if (!fresh) throw damaged_record("feature stored twice");
-        r.ref_required(it->second);
+    feat_list.reserve(features);
+    for (int32_t last = 0; features > 0; features--) {
+        int32_t n = r.integer();
+        if (feat_list.size() > 0 && n <= last) throw damaged_record("features out of order");
+        r.ref_required(feat_list.append(n));
+        last = n;
     }
     parent_types.resize(r.checked_count(r.integer(), 4));
     for (auto &t : parent_types) r.ref_required(t);

@@ -4,13 +4,13 @@
 // recompilation bookkeeping, which turns it into reasons.
 #pragma once
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "cl_facts.h"
+#include "feature_table.h"
 #include "record_codec.h"
 #include "s_ref.h"
 
@@ -31,7 +31,7 @@ struct cl_body : public persistent {
     ref<s_type> classtype;
     std::shared_ptr<conlist> const_list;
     std::vector<std::pair<int32_t, std::shared_ptr<explist>>> creation_procs;
-    std::map<int32_t, std::shared_ptr<fdesc>> feat_list;
+    feature_table feat_list;
     ref_list<s_type> parent_types;
 
     const char *class_name() const override { return "cl_body"; }
@@ -46,7 +46,6 @@ public:
     // Creation procedure name to the export list of its clause, ascending by name. A name
     // given in two clauses has two entries; a search finds the one put last.
     using creation_table = std::vector<std::pair<int32_t, std::shared_ptr<explist>>>;
-    using feature_table = std::map<int32_t, std::shared_ptr<fdesc>>;
 
     int32_t attr_count = 0;  // attributes of the flat form at the last end of pass 2
     int32_t base_class = 0;  // the class itself, or the base class of a generic expansion

@@ -19,24 +19,17 @@ static persistent_class<class_mgr> registered("class_mgr", "classes loaded");
 
 namespace {
 
-// The position of the value in the set, or where it belongs.
-template <class T> auto position(std::vector<std::shared_ptr<T>> &set, const T &value) {
-    return std::lower_bound(set.begin(), set.end(), value,
-                            [](const std::shared_ptr<T> &a, const T &b) { return a->compare(b) < 0; });
-}
-
 // The element equal to value, after adding value when there was none.
-template <class T>
-std::shared_ptr<T> intern(std::vector<std::shared_ptr<T>> &set, const std::shared_ptr<T> &value) {
-    auto at = position(set, *value);
+template <class T, class Order>
+std::shared_ptr<T> intern(std::set<std::shared_ptr<T>, Order> &set, const std::shared_ptr<T> &value) {
+    auto at = set.lower_bound(*value);
     if (at != set.end() && (*at)->compare(*value) == 0) return *at;
-    set.insert(at, value);
-    return value;
+    return *set.insert(at, value);
 }
 
 // The same for a value not yet on the heap: it is copied there only when it is new.
-template <class T> std::shared_ptr<T> intern(std::vector<std::shared_ptr<T>> &set, T &&value) {
-    auto at = position(set, value);
+template <class T, class Order> std::shared_ptr<T> intern(std::set<std::shared_ptr<T>, Order> &set, T &&value) {
+    auto at = set.lower_bound(value);
     if (at != set.end() && (*at)->compare(value) == 0) return *at;
     return *set.insert(at, std::make_shared<T>(std::move(value)));
 }
@@ -303,29 +296,6 @@ void class_mgr::add_cr_supplier(int32_t cls, int32_t supplier) {
 }
 
 // ====== Interning ======
-
-size_t class_mgr::fdesc_hash::operator()(const ::fdesc &f) const {
-    uint64_t h = 0xcbf29ce484222325ULL;
-    for (int32_t field :
-         {f.signature, f.flags, f.origin_and_seed, f.last_redefinition, f.value, f.obsolete_msg})
-        h = (h ^ static_cast<uint32_t>(field)) * 0x100000001b3ULL;
-    return static_cast<size_t>(h ^ h >> 29);
-}
-
-void class_mgr::find_fdesc(const fdesc &f) {
-    auto it = fdescs.find(f);
-    found = it != fdescs.end();
-    found_fdesc = found ? *it : nullptr;
-}
-
-void class_mgr::put_fdesc(const std::shared_ptr<fdesc> &f) { fdescs.insert(f); }
-
-std::shared_ptr<fdesc> class_mgr::intern_fdesc(const std::shared_ptr<fdesc> &f) {
-    find_fdesc(*f);
-    if (found) return found_fdesc;
-    put_fdesc(f);
-    return f;
-}
 
 std::shared_ptr<::explist> class_mgr::intern_explist(std::vector<int32_t> clients) {
     ::explist e;

@@ -5,14 +5,15 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "cl_desc.h"
 #include "conlist.h"
 #include "explist.h"
 #include "fdesc.h"
+#include "fdesc_set.h"
 #include "key_priority_queue.h"
 #include "manager.h"
 #include "object_file.h"
@@ -60,16 +61,11 @@ public:
     void add_cr_supplier(int32_t cls, int32_t supplier);
 
     // ====== Interning ======
-    // Sets found and found_fdesc to an equal interned descriptor, if there is one.
-    void find_fdesc(const fdesc &f);
-    void put_fdesc(const std::shared_ptr<fdesc> &f);
     // The interned descriptor equal to f: an earlier one, or f itself, now interned.
-    std::shared_ptr<fdesc> intern_fdesc(const std::shared_ptr<fdesc> &f);
+    std::shared_ptr<fdesc> intern_fdesc(const std::shared_ptr<fdesc> &f) { return fdescs.intern(f); }
     // An empty list of clients gives the list of ANY.
     std::shared_ptr<explist> intern_explist(std::vector<int32_t> clients);
     std::shared_ptr<conlist> intern_conlist(conlist::table constants);
-    bool found = false;
-    std::shared_ptr<fdesc> found_fdesc;
 
     // ====== Updates delegated to the class's descriptor ======
     void set_creation_procs(int32_t cls, const ref_list<s_crlist> &clauses) {
@@ -154,8 +150,14 @@ public:
     void read(record_reader &r) override;
 
 private:
-    // An interning set: distinct values, ascending by their own order.
-    template <class T> using interned = std::vector<std::shared_ptr<T>>;
+    // An interning set: distinct values, ascending by their own order, searched by value.
+    template <class T> struct by_value {
+        using is_transparent = void;
+        static const T &of(const T &v) { return v; }
+        static const T &of(const std::shared_ptr<T> &p) { return *p; }
+        bool operator()(const auto &a, const auto &b) const { return of(a).compare(of(b)) < 0; }
+    };
+    template <class T> using interned = std::set<std::shared_ptr<T>, by_value<T>>;
 
     void grow(int32_t cls);
     cl_desc &with_body(int32_t cls) {
@@ -174,25 +176,12 @@ private:
     std::shared_ptr<explist> interned_explist(const std::shared_ptr<explist> &e);
     std::shared_ptr<fdesc> interned_fdesc(const std::shared_ptr<fdesc> &f);
     void drop(int32_t cls, cl_desc &d);
-    // The interned descriptors, found by their fields: equal descriptors hash alike, as the
-    // hash leaves out the export list, which only the comparison looks at.
-    struct fdesc_hash {
-        using is_transparent = void;
-        size_t operator()(const ::fdesc &f) const;
-        size_t operator()(const std::shared_ptr<::fdesc> &f) const { return (*this)(*f); }
-    };
-    struct fdesc_equal {
-        using is_transparent = void;
-        static const ::fdesc &of(const ::fdesc &f) { return f; }
-        static const ::fdesc &of(const std::shared_ptr<::fdesc> &f) { return *f; }
-        bool operator()(const auto &a, const auto &b) const { return of(a).compare(of(b)) == 0; }
-    };
 
     // Index c holds the descriptor of class code c; index 0 is unused. Null where no class has the code.
     std::vector<std::shared_ptr<cl_desc>> classes;
     interned<::conlist> conlists;  // stored as "conlist"
     interned<::explist> explists;  // stored as "explist"
-    std::unordered_set<std::shared_ptr<::fdesc>, fdesc_hash, fdesc_equal> fdescs;
+    fdesc_set fdescs;
     key_priority_queue top_sorted;
 
     // The class file, open while the run may decode features parts from it; its path.

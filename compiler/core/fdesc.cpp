@@ -28,7 +28,7 @@ void fdesc::make_from_flags(const ::flags &f) {
     export_list = mgrs::class_mgr().intern_explist(f.exported_to);
 }
 
-void fdesc::make_from_fl_fdesc(const fl_fdesc &fl) {
+std::shared_ptr<fdesc> fdesc::make_from_fl_fdesc(const fl_fdesc &fl) {
     ::class_mgr &classes = mgrs::class_mgr();
     const int32_t kinds = generic_bit | anchored_bit | bits_bit;
     origin_and_seed = fl.origin_and_seed;
@@ -46,7 +46,9 @@ void fdesc::make_from_fl_fdesc(const fl_fdesc &fl) {
     };
     if (flags & constant_bit)
         if (auto origin = text_of(origin_and_seed)) value = origin->value;
-    if (auto version = text_of(last_redefinition)) obsolete_msg = version->obsolete_msg;
+    auto version = text_of(last_redefinition);
+    if (version) obsolete_msg = version->obsolete_msg;
+    return version;
 }
 
 void fdesc::keep_flat_parts(const fdesc &stored) {

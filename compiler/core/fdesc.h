@@ -42,8 +42,9 @@ public:
     void make_from_flags(const ::flags &f);
     // A feature of a flat form: its seeds and signature index, the export list it ends up
     // with, the signature bits as substitution left them, and the value and obsolete message
-    // of the class whose text it is.
-    void make_from_fl_fdesc(const fl_fdesc &fl);
+    // of the class whose text it is. Answers the stored descriptor of the version the feature
+    // runs (null when there is none), which an inherited feature's descriptor mostly equals.
+    std::shared_ptr<fdesc> make_from_fl_fdesc(const fl_fdesc &fl);
     // Before a pass-1 descriptor is compared with the stored one: the parts that only pass 2
     // decides (the seed of a redeclaration's origin, a resolved BIT size, an attribute
     // redeclaring a routine) are taken from the stored descriptor.

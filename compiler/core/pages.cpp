@@ -72,8 +72,10 @@ void pages::put(int32_t x, int32_t y) {
 
 // Every pair moves to a directory of twice the slots (an odd number, as seeds are multiples
 // of a power of two plus a class code). The old pages are freed first, so that the new chains
-// take their numbers again; the pairs go in ascending order, each to the end of its chain,
-// where a page is made when the chain's last one is full.
+// take their numbers again. The pages come out as if the pairs went in ascending order, each
+// to the end of its chain, where a page is made when the chain's last one is full: a chain's
+// pairs are sorted apart from the others', and the pages are made in the order of their
+// first pairs.
 void pages::grow() {
     std::vector<uint64_t> all;
     all.reserve(static_cast<size_t>(pairs));
@@ -85,25 +87,47 @@ void pages::grow() {
         for (auto [x, y] : chain) all.push_back(sort_key(x, y));
         first->free_chain();
     }
-    std::sort(all.begin(), all.end());
     make(2 * modulus + 1);
+    auto slot_of = [this](uint64_t k) { return static_cast<size_t>(hash(key_part(k >> 32))); };
+    // The pairs of slot s are at [from[s], from[s + 1]) of by_slot, ascending.
+    std::vector<size_t> from(static_cast<size_t>(modulus) + 1, 0);
+    for (uint64_t k : all) from[slot_of(k) + 1]++;
+    for (size_t s = 1; s < from.size(); s++) from[s] += from[s - 1];
+    std::vector<uint64_t> by_slot(all.size());
+    std::vector<size_t> next(from.begin(), from.end() - 1);
+    for (uint64_t k : all) by_slot[next[slot_of(k)]++] = k;
+    std::vector<uint64_t> page_firsts;
+    for (size_t s = 0; s + 1 < from.size(); s++) {
+        auto begin = by_slot.begin() + static_cast<ptrdiff_t>(from[s]);
+        auto end = by_slot.begin() + static_cast<ptrdiff_t>(from[s + 1]);
+        std::sort(begin, end);
+        for (auto first = begin; first < end; first += std::min<ptrdiff_t>(page::capacity, end - first))
+            page_firsts.push_back(*first);
+    }
+    std::sort(page_firsts.begin(), page_firsts.end());
     std::vector<page *> last(static_cast<size_t>(modulus), nullptr);
-    std::vector<int> length(static_cast<size_t>(modulus), 0);
-    for (uint64_t k : all) {
-        int32_t x = key_part(k >> 32), y = key_part(k);
-        int32_t slot = hash(x);
-        page *&tail = last[slot];
-        if (!tail || tail->count == page::capacity) {
-            // A put walks a short chain and searches each full page on its way: the stored
-            // result of that last search is the same as if the pairs had come one by one.
-            if (tail && length[slot] < long_chain) tail->search(x, y);
-            auto &fresh = tail ? tail->overflow : slots[slot];
-            fresh = std::make_shared<page>();
-            fresh->make();
-            tail = fresh.get();
-            length[slot]++;
+    for (uint64_t k : page_firsts) {
+        page *&tail = last[slot_of(k)];
+        auto &fresh = tail ? tail->overflow : slots[slot_of(k)];
+        fresh = std::make_shared<page>();
+        fresh->make();
+        tail = fresh.get();
+    }
+    // A put walks a short chain and searches each full page on its way: the stored result of
+    // that search, for the first pair of the page after it, is kept as if the pairs had come
+    // one by one.
+    for (size_t s = 0; s + 1 < from.size(); s++) {
+        int length = 0;
+        page *tail = nullptr;
+        for (size_t i = from[s]; i < from[s + 1]; i++) {
+            int32_t x = key_part(by_slot[i] >> 32), y = key_part(by_slot[i]);
+            if (!tail || tail->count == page::capacity) {
+                if (tail && length < long_chain) tail->search(x, y);
+                tail = tail ? tail->overflow.get() : slots[s].get();
+                length++;
+            }
+            tail->append(x, y);
         }
-        tail->append(x, y);
     }
     pairs = static_cast<int32_t>(all.size());
 }

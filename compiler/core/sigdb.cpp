@@ -34,11 +34,10 @@ void sigdb::put(const persistent &signature, int32_t index) {
 // Readers never change a signature (the substitutions build new type nodes), so one decoded
 // graph serves them all.
 std::shared_ptr<const persistent> sigdb::item(int32_t index) {
-    auto hit = cache.find(index);
-    if (hit != cache.end()) return hit->second;
+    if (auto hit = cache.find(index)) return hit;
     record_bytes bytes = db->bytes(index);
     if (bytes.empty()) return nullptr;
     std::shared_ptr<const persistent> signature = db->decode(bytes);
-    cache.emplace(index, signature);
+    cache.put(index, signature);
     return signature;
 }

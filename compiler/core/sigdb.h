@@ -2,10 +2,10 @@
 // integer indexes in the group directory, each decoded once in a run and then shared.
 #pragma once
 #include <cstdint>
-#include <unordered_map>
 #include <memory>
 
 #include "record_codec.h"
+#include "sig_cache.h"
 
 class object_file;
 
@@ -23,7 +23,7 @@ public:
     size_t cached() const { return cache.size(); }
 
 private:
-    std::unordered_map<int32_t, std::shared_ptr<const persistent>> cache;
+    sig_cache cache;
     std::unique_ptr<object_file> db;
     bool opened = false;
 };

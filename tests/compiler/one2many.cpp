@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <random>
 #include <set>
+#include <tuple>
 
 #include "edbase.h"
 #include "mgrs.h"
@@ -278,6 +280,48 @@ TEST(one2many, directory_grows_with_the_relation_and_keeps_chains_short) {
     ASSERT_TRUE(reloaded);
     EXPECT_EQ(reloaded->image->size(), 40000);
     expect_equal(*reloaded, pairs);
+}
+
+// Pairs put in random order, one key with enough values for a long chain, the last put
+// growing the directory from 127 to 255 slots: the growth leaves the pages that ascending
+// puts into a directory of 255 slots make, down to each page's stored search result (only
+// the page numbers differ, the grown one reusing freed ones, but they ascend in the same order).
+TEST(one2many, a_grown_directory_holds_the_pages_of_ascending_puts_into_its_final_size) {
+    fresh_store();
+    const int hot = 1500, all = 127 * page::capacity + 1;
+    model pairs = sample_pairs(all - hot, 11);
+    for (int32_t y = 0; y < hot; y++) pairs.emplace(5, 100000 + y);
+    std::vector<std::pair<int32_t, int32_t>> shuffled(pairs.begin(), pairs.end());
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(3));
+    pages grown;
+    grown.make(3);
+    for (auto [x, y] : shuffled) grown.put(x, y);
+    ASSERT_EQ(grown.modulus, 255);
+    pages direct;
+    direct.make(255);
+    for (auto [x, y] : pairs) direct.put(x, y);
+    size_t longest = 0;
+    std::vector<std::tuple<int32_t, int32_t, size_t>> grown_order, direct_order;  // number, slot, place
+    for (int32_t s = 0; s < grown.modulus; s++) {
+        const page *a = grown.slots[s].get(), *b = direct.slots[s].get();
+        for (size_t n = 1; a || b; n++, a = a->overflow.get(), b = b->overflow.get()) {
+            ASSERT_TRUE(a && b) << "slot " << s << " page " << n;
+            grown_order.emplace_back(a->pagenr, s, n);
+            direct_order.emplace_back(b->pagenr, s, n);
+            EXPECT_EQ(a->count, b->count) << "slot " << s << " page " << n;
+            EXPECT_EQ(a->data, b->data) << "slot " << s << " page " << n;
+            EXPECT_EQ(a->index, b->index) << "slot " << s << " page " << n;
+            EXPECT_EQ(a->found, b->found) << "slot " << s << " page " << n;
+            longest = std::max(longest, n);
+        }
+    }
+    EXPECT_GE(longest, 12u);
+    std::sort(grown_order.begin(), grown_order.end());
+    std::sort(direct_order.begin(), direct_order.end());
+    for (size_t i = 0; i < grown_order.size(); i++)
+        EXPECT_EQ(std::get<1>(grown_order[i]) * 1000 + std::get<2>(grown_order[i]),
+                  std::get<1>(direct_order[i]) * 1000 + std::get<2>(direct_order[i]))
+                << "page made " << i << "th";
 }
 
 }  // namespace

@@ -1,0 +1,49 @@
+// The features of a class by name.
+#include "feature_table.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+bool before(const feature_table::entry &e, int32_t name) { return e.first < name; }
+
+}  // namespace
+
+feature_table::iterator feature_table::position(int32_t name) {
+    return std::lower_bound(entries.begin(), entries.end(), name, before);
+}
+
+feature_table::iterator feature_table::find(int32_t name) {
+    auto at = position(name);
+    return at != entries.end() && at->first == name ? at : entries.end();
+}
+
+feature_table::const_iterator feature_table::find(int32_t name) const {
+    auto at = std::lower_bound(entries.begin(), entries.end(), name, before);
+    return at != entries.end() && at->first == name ? at : entries.end();
+}
+
+const std::shared_ptr<fdesc> &feature_table::at(int32_t name) const {
+    auto it = find(name);
+    if (it == end()) throw std::out_of_range("feature_table::at");
+    return it->second;
+}
+
+std::pair<feature_table::iterator, bool> feature_table::emplace(int32_t name, std::shared_ptr<fdesc> f) {
+    auto at = position(name);
+    if (at != entries.end() && at->first == name) return {at, false};
+    return {entries.emplace(at, name, std::move(f)), true};
+}
+
+void feature_table::erase(const std::vector<int32_t> &names) {
+    auto gone = names.begin();
+    auto kept = entries.begin();
+    for (auto &e : entries) {
+        if (gone != names.end() && *gone == e.first)
+            ++gone;
+        else
+            *kept++ = std::move(e);
+    }
+    entries.erase(kept, entries.end());
+}
