@@ -86,6 +86,7 @@ void RST3_free_control (RST3_control *c) {
     OS_free (c->layouts);
     OS_free (c->descriptors);
     OS_free (c->ids_by_class);
+    OS_free (c->kept);
     OS_free (c);
 }
 
@@ -151,8 +152,37 @@ typedef struct {
     BOOLEAN leaf;
 } node;
 
+/* Every search reads the root and the inner nodes on its way down, and a search of an index
+   of 100,000 keys four nodes deep reads most of them again and again: they are kept decoded,
+   each in the place its offset gives. 64 places hold the root and the level below it of such
+   an index, and some of the next level, in 32 KB a file; a leaf is read once a search, and
+   is not kept. Nodes never move and never turn into leaves, so a kept node stays one. */
+#define KEPT_NODES 64
+
+struct RST3_kept_nodes {
+    node place[KEPT_NODES];
+};
+
+static node *kept_place (RST3_control *c, INTEGER offset) {
+    return c->kept ? &c->kept->place[offset / BLOCK % KEPT_NODES] : NULL;
+}
+
+static void keep_node (RST3_control *c, const node *n) {
+    if (n->leaf) return;
+    if (!c->kept) {
+        c->kept = OS_alloc (sizeof *c->kept);
+        memset (c->kept, 0, sizeof *c->kept);
+    }
+    *kept_place (c, n->offset) = *n;
+}
+
 static void read_node (INTEGER handle, RST3_control *c, INTEGER offset, node *n) {
     unsigned char b[BLOCK];
+    node         *kept = kept_place (c, offset);
+    if (kept && kept->offset == offset) {
+        *n = *kept;
+        return;
+    }
     check_block (handle, c, offset, "file.item: key index");
     read_at (handle, offset, b, BLOCK, "file.item: key index");
     n->offset = offset;
@@ -166,10 +196,14 @@ static void read_node (INTEGER handle, RST3_control *c, INTEGER offset, node *n)
     /* every node is written holding at least one entry: keys are never taken out */
     if (n->count < 1 || n->count > NODE_ENTRIES || n->leaf > 1)
         RST3_raise_damaged (handle, "file.item: key index");
+    keep_node (c, n);
 }
 
 static void write_node (INTEGER handle, const node *n) {
     unsigned char b[BLOCK];
+    RST3_control *c = control_of (handle);
+    node         *kept = kept_place (c, n->offset);
+    if (kept && kept->offset == n->offset) *kept = *n;
     memset (b, 0, sizeof b);
     for (int i = 0; i < NODE_ENTRIES; i++) {
         RT_le32_put (b + 8 * i, n->key[i]);

@@ -284,6 +284,9 @@ typedef struct RST3_control {
     char   **layouts;
     ECDESC **descriptors;
     INTEGER *ids_by_class;
+    /* working field: inner nodes of the key index as last read or written, decoded; null
+       until the first inner node is read */
+    struct RST3_kept_nodes *kept;
 } RST3_control;
 
 extern void    RST3_encode_control (const RST3_control *control, unsigned char out[172]);

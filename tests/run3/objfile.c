@@ -155,7 +155,8 @@ static void test_records (void) {
 }
 
 /* 42 keys split the root: one entry (the 21st key) over children of 20 and 21 entries;
-   thousands of keys in a scrambled order are all found again after reopening. */
+   thousands of keys in a scrambled order are all found, while the file is open (through the
+   inner nodes it keeps decoded, as splits and moved records rewrite them) and after reopening. */
 static void test_key_index (void) {
     unsigned char r[16] = {1};
     INTEGER       h = open_object_file ("index.db", 1);
@@ -169,9 +170,27 @@ static void test_key_index (void) {
     CHECK (root % 512 == 0 && left % 512 == 0 && right % 512 == 0);
 
     h = open_object_file ("index.db", 1);
-    enum { KEYS = 5000 };
+    enum { KEYS = 20000 };
+    unsigned char longer[24] = {2};
     for (INTEGER i = 0; i < KEYS; i++) {
         INTEGER key = (INTEGER) ((i * 7919L) % KEYS) + 1;
+        r[12] = (unsigned char) key;
+        RST3_put_record (h, key, r, sizeof r);
+        if (i % 3 == 0) { /* a key put before moves to a longer record */
+            INTEGER again = (INTEGER) ((i / 2 * 7919L) % KEYS) + 1;
+            longer[12] = (unsigned char) again;
+            RST3_put_record (h, again, longer, sizeof longer);
+        }
+    }
+    int open_all = 1;
+    for (INTEGER key = 1; key <= KEYS; key++) {
+        INTEGER        length;
+        unsigned char *b = read_record (h, key, &length);
+        open_all &= b != NULL && (length == sizeof r || length == sizeof longer) &&
+                    b[12] == (unsigned char) key;
+    }
+    CHECK (open_all);
+    for (INTEGER key = 1; key <= KEYS; key++) {
         r[12] = (unsigned char) key;
         RST3_put_record (h, key, r, sizeof r);
     }
