@@ -199,6 +199,14 @@ static void read_node (INTEGER handle, RST3_control *c, INTEGER offset, node *n)
     keep_node (c, n);
 }
 
+/* The node for a search that changes nothing: a kept one itself, else read into the buffer. */
+static const node *node_at (INTEGER handle, RST3_control *c, INTEGER offset, node *buffer) {
+    node *kept = kept_place (c, offset);
+    if (kept && kept->offset == offset) return kept;
+    read_node (handle, c, offset, buffer);
+    return buffer;
+}
+
 static void write_node (INTEGER handle, const node *n) {
     unsigned char b[BLOCK];
     RST3_control *c = control_of (handle);
@@ -224,43 +232,53 @@ static void new_node (INTEGER handle, node *n, BOOLEAN leaf) {
 
 /* First entry whose key is not below the key. */
 static int position_in (const node *n, INTEGER key) {
-    int i = 0;
-    while (i < n->count && n->key[i] < key) i++;
-    return i;
+    int lo = 0, hi = n->count;
+    while (lo < hi) {
+        int mid = (lo + hi) / 2;
+        if (n->key[mid] < key)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
 }
 
-/* The node holding the key and its entry index, or 0 when the key has no entry. */
-static int find_entry (INTEGER handle, RST3_control *c, INTEGER key, node *n, int *index) {
-    if (c->root == 0) return 0;
+/* The node holding the key, with its entry index; null when the key has no entry. The node is
+   a kept one or the buffer. */
+static const node *find_entry (INTEGER handle, RST3_control *c, INTEGER key, node *buffer, int *index) {
+    if (c->root == 0) return NULL;
     INTEGER offset = c->root;
     for (int depth = 0; depth < MAX_DEPTH; depth++) {
-        read_node (handle, c, offset, n);
-        int i = position_in (n, key);
+        const node *n = node_at (handle, c, offset, buffer);
+        int         i = position_in (n, key);
         if (i < n->count && n->key[i] == key) {
             *index = i;
-            return 1;
+            return n;
         }
-        if (n->leaf) return 0;
+        if (n->leaf) return NULL;
         offset = n->child[i];
     }
     RST3_raise_damaged (handle, "file.item: key index");
-    return 0;
+    return NULL;
 }
 
 INTEGER RST3_lookup_key (INTEGER handle, INTEGER key) {
     RST3_control *c = control_of (handle);
-    node          n;
+    node          buffer;
     int           i;
-    return find_entry (handle, c, key, &n, &i) ? n.value[i] : 0;
+    const node   *n = find_entry (handle, c, key, &buffer, &i);
+    return n ? n->value[i] : 0;
 }
 
 static INTEGER stored_size (INTEGER handle, INTEGER value);
 
 /* Gives the key's entry the value; the record it held, if any, is dead from then on. */
 static int update_entry (INTEGER handle, RST3_control *c, INTEGER key, INTEGER value) {
-    node n;
-    int  i;
-    if (!find_entry (handle, c, key, &n, &i)) return 0;
+    node        buffer;
+    int         i;
+    const node *found = find_entry (handle, c, key, &buffer, &i);
+    if (!found) return 0;
+    node n = *found;
     if (n.value[i] != 0 && c->live >= 0) {
         INTEGER old = stored_size (handle, n.value[i]);
         count_live (c, old < 0 ? (int64_t) old : -(int64_t) old);
