@@ -169,7 +169,7 @@ void class_mgr::store(const std::string &path) {
 
 void class_mgr::grow(int32_t cls) {
     if (cls < 1) throw std::logic_error("class code " + std::to_string(cls) + " out of range");
-    if (cls > upper()) classes.resize(static_cast<size_t>(cls) + growth + 1);
+    classes.resize(static_cast<size_t>(cls) + growth + 1);
 }
 
 cl_desc &class_mgr::desc(int32_t cls) {
@@ -177,8 +177,9 @@ cl_desc &class_mgr::desc(int32_t cls) {
     return *classes[cls];
 }
 
+// The bounds are tested here, so that the many calls that find their class cost no call of grow.
 void class_mgr::enter_class(int32_t cls) {
-    grow(cls);
+    if (cls < 1 || cls > upper()) grow(cls);
     auto &slot = classes[cls];
     if (slot) {
         slot->set_used();

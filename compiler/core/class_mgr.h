@@ -159,6 +159,7 @@ private:
     };
     template <class T> using interned = std::set<std::shared_ptr<T>, by_value<T>>;
 
+    // Makes room for a class code beyond the array; throws for a code below 1.
     void grow(int32_t cls);
     cl_desc &with_body(int32_t cls) {
         cl_desc &d = desc(cls);
