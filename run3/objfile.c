@@ -12,7 +12,7 @@ static const char magic[33] = "Kestavin Object File\n9$2W(CS)?=5";
 
 #define CHECK_VALUE  17137
 #define CONTROL_AT   51
-#define NEW_END      256
+#define NEW_END      RST3_FILE_HEAD
 #define BLOCK        512
 #define NODE_ENTRIES 41
 #define BUCKETS      17
@@ -169,10 +169,8 @@ static node *kept_place (RST3_control *c, INTEGER offset) {
 
 static void keep_node (RST3_control *c, const node *n) {
     if (n->leaf) return;
-    if (!c->kept) {
-        c->kept = OS_alloc (sizeof *c->kept);
-        memset (c->kept, 0, sizeof *c->kept);
-    }
+    /* cleared as it is made: no place holds a node at offset 0 */
+    if (!c->kept) c->kept = OS_alloc (sizeof *c->kept);
     *kept_place (c, n->offset) = *n;
 }
 

@@ -308,5 +308,8 @@ extern void    RST3_copy_compact (INTEGER from, INTEGER to);
 /* The id the class table gives the name, or 0 while it has none; unlike RST3_class_id it
    never writes the file. */
 extern INTEGER RST3_find_class_id (INTEGER handle, const char *name);
+/* The bytes of an object file's header: a new file is its header alone, and no object file
+   is shorter. */
+#define RST3_FILE_HEAD 256
 
 #endif

@@ -93,7 +93,7 @@ bool edbase::trusted(const std::string &dir, const char *const names[], int n, c
     for (int i = 0; i < n; i++) {
         std::string path = rt_bridge::path_name(dir, names[i]);
         std::optional<uint32_t> size = stored_size(path);
-        bool sound = size == state.sizes[i] && (!size || *size >= object_file::header_size);
+        bool sound = size == state.sizes[i] && (!size || *size >= rt_bridge::object_file_header_size);
         if (sound && size) {
             try {
                 object_file(path, object_file::existing).close();

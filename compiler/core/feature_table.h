@@ -41,6 +41,5 @@ public:
     void erase(const std::vector<int32_t> &names);
 
 private:
-    iterator position(int32_t name);
     std::vector<entry> entries;
 };

@@ -14,8 +14,6 @@
 class object_file {
 public:
     enum mode { keep, truncate, existing };
-    // A new file is its header alone: no object file is shorter.
-    static constexpr uint32_t header_size = 256;
     // Opens the file for reading and writing, creating it with the rights "rw.rw.rw" when it is
     // missing; truncate starts it empty; existing, for a file the caller has just found, never
     // creates it (a file gone since raises). A file that is not an object file raises.

@@ -273,6 +273,8 @@ int32_t rt_bridge::object_file_class_id(int32_t handle, const std::string &name,
     return id;
 }
 
+const uint32_t rt_bridge::object_file_header_size = RST3_FILE_HEAD;
+
 int32_t rt_bridge::object_file_find_class_id(int32_t handle, const std::string &name) {
     INTEGER id = 0;
     rescued([&] { id = RST3_find_class_id(handle, name.c_str()); });

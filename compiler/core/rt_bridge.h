@@ -138,6 +138,8 @@ public:
     // The stored name and layout of a class id; ids run from 2 to the last one given.
     static std::pair<std::string, std::string> object_file_class(int32_t handle, int32_t id);
     static int32_t object_file_last_class_id(int32_t handle);
+    // The bytes of an object file's header: no object file is shorter.
+    static const uint32_t object_file_header_size;
     // The end of the file's used space, and how many of those bytes still hold something.
     static std::pair<int32_t, int32_t> object_file_space(int32_t handle);
     // The end of the used space, and the live bytes as far as they are known without a walk of
