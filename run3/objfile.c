@@ -163,8 +163,10 @@ struct RST3_kept_nodes {
     node place[KEPT_NODES];
 };
 
+/* The place an offset read from the file gives, before it is checked: a damaged, negative one
+   still names a place, whose kept node then has another offset. */
 static node *kept_place (RST3_control *c, INTEGER offset) {
-    return c->kept ? &c->kept->place[offset / BLOCK % KEPT_NODES] : NULL;
+    return c->kept ? &c->kept->place[(uint32_t) offset / BLOCK % KEPT_NODES] : NULL;
 }
 
 static void keep_node (RST3_control *c, const node *n) {

@@ -326,6 +326,9 @@ static void test_damaged (void) {
     copy_sample ("d3.db");
     patch_word ("d3.db", root + 328, root); /* a child that is its own parent */
     check_refused ("d3.db");
+    copy_sample ("d3.db");
+    patch_word ("d3.db", root + 332, -63 * 512); /* a child before the start of the file */
+    check_refused ("d3.db");
     copy_sample ("d4.db");
     INTEGER first = word_at ("sample.db", word_at ("sample.db", root + 328) + 4);
     patch_word ("d4.db", (first < 0 ? -first : first) + 8, 1 << 30); /* plain length far too big */
