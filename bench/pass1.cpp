@@ -6,7 +6,6 @@
 // the same system at 200, 1,000 and 4,000 classes: the cost per line as the system grows, the
 // reruns against the full compile and against the least a rerun must do, and peak memory.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,7 +21,7 @@
 #include <vector>
 
 #include "child_run.h"
-#include "object_file.h"
+#include "lower_bound.h"
 #include "rt_bridge.h"
 
 namespace fs = std::filesystem;
@@ -107,14 +106,16 @@ struct system_dir {
         std::ofstream(dir / "prog.pdl")
                 << "program prog root main : \"make\" cluster \"$KESTAVIN/library/kernel\" end "
                    "\"$KESTAVIN/library/containers\" end \"src\" end end\n";
-        for (auto cluster : {dir / "src", fs::path(KESTAVIN_DIR) / "library/kernel",
-                             fs::path(KESTAVIN_DIR) / "library/containers"})
+        for (const fs::path &cluster : clusters())
             for (auto &e : fs::directory_iterator(cluster)) {
                 std::ifstream in(e.path());
                 lines[e.path().stem().string()] = std::count(std::istreambuf_iterator<char>(in), {}, '\n');
             }
     }
     ~system_dir() { fs::remove_all(dir); }
+    std::vector<fs::path> clusters() const {
+        return {dir / "src", fs::path(KESTAVIN_DIR) / "library/kernel", fs::path(KESTAVIN_DIR) / "library/containers"};
+    }
 
     // Runs ulc on the system; answers its standard output.
     std::string run() {
@@ -166,30 +167,16 @@ struct system_dir {
         s.replace(s.find(from), from.size(), to);
         std::ofstream(text) << s;
     }
-    // The least a rerun must do: list the clusters and look at the date and size of every class
-    // text (one stat each), read both version markers and the class table's record (through the
-    // compiler's own object-file layer, which reads the file's header, the key index and the
-    // record, not the whole file).
+    // The least a rerun must do (see lower_bound.h), here in this process.
     size_t lower_bound() {
         start_library();
-        size_t seen = 0;
-        for (auto cluster : {dir / "src", fs::path(KESTAVIN_DIR) / "library/kernel",
-                             fs::path(KESTAVIN_DIR) / "library/containers"})
-            for (auto &e : fs::directory_iterator(cluster)) {
-                struct stat st {};
-                if (stat(e.path().c_str(), &st) == 0) seen += static_cast<size_t>(st.st_mtim.tv_nsec & 1);
-            }
-        for (auto file : {dir / "prog.pdb/dbase.ver", dir / "prog.p/dbase.ver"}) {
-            char marker[256];
-            int fd = open(file.c_str(), O_RDONLY);
-            if (fd < 0) continue;
-            seen += static_cast<size_t>(read(fd, marker, sizeof marker));
-            close(fd);
-        }
-        object_file classes((dir / "prog.p/edb12_7.db").string());
-        seen += classes.bytes(1).size();
-        classes.close();
-        return seen;
+        return lower_bound_of_rerun(dir, clusters());
+    }
+    // The same as a program of its own, started as ulc is: its figures.
+    child_figures lower_bound_program() {
+        std::vector<std::string> args = {LOWER_BOUND_PROGRAM};
+        for (const fs::path &cluster : clusters()) args.push_back(cluster.string());
+        return run_child(dir, args, "/dev/null");
     }
     // The lines of every class text the run parsed (an expansion parses its base class's text).
     size_t lines_parsed(const std::string &out) {
@@ -295,15 +282,17 @@ BENCHMARK(pass3_files_rewritten)->Iterations(1)->Unit(benchmark::kMillisecond);
 std::map<int, double> cost_per_line;
 
 // Each figure is the best of three rounds (the machine may be shared): CPU time of the
-// compiler's process for the compiles, wall-clock time for the lower bound, which runs in this
-// process. The no-change rerun and the lower bound take a few milliseconds, where one
-// preemption or one slow page is a large part: each round takes the best of ten of both.
+// compiler's process for the compiles and of the lower-bound program, which is started as the
+// compiler is, so that both pay the same start of a process; the lower bound is also measured
+// in this process, by wall-clock time, without that start. The no-change rerun and the lower
+// bound take a few milliseconds, where one preemption or one slow page is a large part: each
+// round takes the best of ten of both.
 void compile_at_scale(benchmark::State &state) {
     int classes = static_cast<int>(state.range(0));
     system_dir system(classes);
     constexpr int rounds = 3, quick_repeats = 10;
-    double full = 1e30, full_wall = 1e30, rerun = 1e30, unbuilt = 1e30, bound = 1e30, body = 1e30,
-           signature = 1e30;
+    double full = 1e30, full_wall = 1e30, rerun = 1e30, unbuilt = 1e30, bound = 1e30,
+           bound_in_process = 1e30, body = 1e30, signature = 1e30;
     long full_kb = 0, rerun_kb = 0;
     size_t lines = 0;
     auto best = [](double &figure, double value) { figure = std::min(figure, value); };
@@ -329,7 +318,13 @@ void compile_at_scale(benchmark::State &state) {
                 if (!compiled("rerun", system.run())) return;
                 best(rerun, system.cpu_seconds);
                 rerun_kb = std::max(rerun_kb, system.peak_kb);
-                best(bound, seconds_of([&] { benchmark::DoNotOptimize(system.lower_bound()); }));
+                child_figures b = system.lower_bound_program();
+                if (!b.succeeded) {
+                    state.SkipWithError("the lower-bound program failed");
+                    return;
+                }
+                best(bound, b.cpu_seconds);
+                best(bound_in_process, seconds_of([&] { benchmark::DoNotOptimize(system.lower_bound()); }));
             }
             system.edit_one_body();
             if (!compiled("body change", system.run())) return;
@@ -347,6 +342,8 @@ void compile_at_scale(benchmark::State &state) {
     state.counters["rerun_fraction"] = rerun / full;
     state.counters["rerun_vs_lower_bound"] = rerun / bound;
     state.counters["lower_bound_ms"] = bound * 1e3;
+    state.counters["rerun_vs_lower_bound_in_process"] = rerun / bound_in_process;
+    state.counters["lower_bound_in_process_ms"] = bound_in_process * 1e3;
     state.counters["unbuilt_rerun_fraction"] = unbuilt / full;
     state.counters["body_change_fraction"] = body / full;
     state.counters["signature_change_fraction"] = signature / full;
