@@ -130,11 +130,13 @@ std::vector<int32_t> npass3::list_classes() {
         if (!vers_mgr::has_selections(c)) continue;
         link.add_object(c, "S");
         // Without "cc.suc" every selector file is listed, but only one whose sets changed, or
-        // that is missing, is written again.
-        bool missing = !built && (mgrs::env().cluster_made ||
-                                  !rt_bridge::file_exists(rt_bridge::path_name(
-                                          mgrs::env().cluster_name, "S" + std::to_string(c) + ".c")));
-        if (reasons.has_reason(c, 5) || missing) {
+        // that is missing, is written again. A file written again anyway is not looked for.
+        auto missing = [&] {
+            return !built && (mgrs::env().cluster_made ||
+                              !rt_bridge::file_exists(rt_bridge::path_name(
+                                      mgrs::env().cluster_name, "S" + std::to_string(c) + ".c")));
+        };
+        if (reasons.has_reason(c, 5) || missing()) {
             csel selectors;
             selectors.make(mgrs::vers_mgr().selections_of_class(c), c);
             if (selectors.changed || !built || reasons.has_reason(c, 7)) comp.add_class_file(c, "S");
