@@ -88,7 +88,10 @@ void npass3::translate_classes() {
                 print_progress(c);
                 translate_class(c);
                 translated++;
-                if (mgrs::pro_mgr().parameters_changed(c)) mgrs::dep_mgr().parameters_changed(c);
+                if (mgrs::pro_mgr().parameters_changed(c)) {
+                    mgrs::dep_mgr().parameters_changed(c);
+                    mgrs::vers_mgr().parameters_changed(c);
+                }
             }
             if (errors.count() != 0) rt_bridge::raise("Pass 3", "semantic error", 1);
             reasons.clear_reason(c, 3);

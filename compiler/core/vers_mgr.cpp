@@ -13,6 +13,7 @@
 #include "fdesc.h"
 #include "mgrs.h"
 #include "object_file.h"
+#include "s_type.h"
 #include "str_mgr.h"
 #include "ulc_env.h"
 
@@ -98,6 +99,9 @@ void vers_mgr::make(const std::string &path) {
     take(is_select_by, old->is_select_by, 3);
     is_unique = std::move(old->is_unique);
     reselect_pending = old->reselect_pending;
+    earlier_flattening = reselect_pending;
+    flattened.clear();
+    naming_classes.reset();
     rout_select = std::move(old->rout_select);
     temp_worklist.reset();
 }
@@ -185,7 +189,7 @@ bool vers_mgr::update_routine(int32_t seed) {
     }
     set->check_clashes();
     mgrs::call_mgr().forget_selector(seed);
-    selectors_changed(cls);
+    if (!reselecting) selectors_changed(cls);
     if (same) {
         is_unique.insert(seed);
         if (flags_of(applicable) & fdesc::deferred_bit) mgrs::comp_mgr().add_not_implemented(applicable);
@@ -207,7 +211,7 @@ bool vers_mgr::update_attribute(int32_t seed) {
     auto set = collected(seed);
     set->put_version(cls, seed);
     set->check_clashes();
-    selectors_changed(cls);
+    if (!reselecting) selectors_changed(cls);
     attr_select[seed] = set;
     renew_sel_from_class(cls);
     return false;
@@ -272,7 +276,11 @@ std::optional<std::vector<int32_t>> vers_mgr::redefinitions_of(int32_t cls, int3
 }
 
 // Every seed that had a derived entry is visited again; a seed whose feature left the system
-// is dropped, and its dependents are touched so that their calls are checked again.
+// is dropped, and its dependents are touched so that their calls are checked again. A class's
+// selector file is written again where one of its sets appeared, went or changed, or where a
+// set that stayed as it was names a class flattened in this run, whose features, parameters or
+// type the file may print differently. With the optimisation, which selectors are written
+// follows the call graph, and every file is written again.
 void vers_mgr::reselect() {
     touched = true;
     auto old_unique = std::move(is_unique);
@@ -285,11 +293,22 @@ void vers_mgr::reselect() {
     app_version.clear();
     dep_mgr &deps = mgrs::dep_mgr();
     deferred_renewals.emplace();
+    naming_classes.reset();
+    reselecting = true;
     try {
         for (int32_t seed : old_unique) {
             int32_t old_version = lookup_version(old_app, seed);
-            if (!is_alive(seed) || !update_routine(seed) || app_version_of(seed) != old_version)
+            if (!is_alive(seed)) {
                 deps.touch_seed(old_version);
+                continue;
+            }
+            bool unique = update_routine(seed);
+            if (!unique || app_version_of(seed) != old_version) {
+                deps.touch_seed(old_version);
+                selectors_changed(class_of(seed));
+            } else {
+                selectors_may_change(seed, nullptr);
+            }
         }
         for (const auto &[seed, old_set] : by_seed(old_rout)) {
             int32_t old_version = lookup_version(old_app, seed);
@@ -301,9 +320,11 @@ void vers_mgr::reselect() {
             if (is_constant(seed)) {
                 deps.touch_seed(old_version);
                 selectors_changed(class_of(old_version));
+                selectors_changed(class_of(seed));
             }
             if (update_routine(seed)) {
                 deps.touch_seed(old_version);
+                selectors_changed(class_of(seed));
                 continue;
             }
             int32_t version = app_version_of(seed);
@@ -313,6 +334,9 @@ void vers_mgr::reselect() {
             if (!set->same_versions(*old_set)) {
                 selectors_changed(class_of(version));
                 selectors_changed(class_of(old_version));
+                selectors_changed(class_of(seed));
+            } else {
+                selectors_may_change(seed, set.get());
             }
         }
         for (const auto &[seed, old_set] : by_seed(old_attr)) {
@@ -327,16 +351,22 @@ void vers_mgr::reselect() {
             if (is_constant(seed)) {
                 deps.touch_seed(old_version);
                 selectors_changed(class_of(old_version));
+                selectors_changed(cls);
             }
             if (update_attribute(seed)) {
+                selectors_changed(cls);
                 renew_sel_from_class(cls);
                 continue;
             }
             auto &set = attr_select.at(seed);
             set->set_type(old_set->type);
-            if (!set->same_versions(*old_set)) selectors_changed(cls);
+            if (!set->same_versions(*old_set))
+                selectors_changed(cls);
+            else
+                selectors_may_change(seed, set.get());
         }
     } catch (...) {
+        reselecting = false;
         is_unique = std::move(old_unique);
         rout_select = std::move(old_rout);
         attr_select = std::move(old_attr);
@@ -344,8 +374,41 @@ void vers_mgr::reselect() {
         renew_deferred();
         throw;
     }
+    reselecting = false;
     renew_deferred();
     reselect_pending = false;
+    earlier_flattening = false;
+    flattened.clear();
+}
+
+bool vers_mgr::names_flattened_class(const versions &set) const {
+    auto flattened_class = [this](int32_t cls) { return flattened.count(cls) != 0; };
+    if (set.type && flattened_class(set.type->identifier)) return true;
+    if (set.default_version && flattened_class(class_of(set.default_version))) return true;
+    for (const auto &[cls, version] : set.table)
+        if (flattened_class(cls) || flattened_class(class_of(version))) return true;
+    return false;
+}
+
+void vers_mgr::selectors_may_change(int32_t seed, const versions *set) {
+    int32_t cls = class_of(seed);
+    if (earlier_flattening || mgrs::env().optimize || flattened.count(cls) ||
+        (set && names_flattened_class(*set)))
+        selectors_changed(cls);
+}
+
+// The index of the sets by the classes of their versions is made at the first change in a run.
+// A set made after it marked its own class as it was made.
+void vers_mgr::parameters_changed(int32_t cls) {
+    if (!naming_classes) {
+        naming_classes.emplace();
+        for (const auto *table : {&rout_select, &attr_select})
+            for (const auto &[seed, set] : *table)
+                for (const auto &[heir, version] : set->table)
+                    (*naming_classes)[class_of(version)].insert(class_of(seed));
+    }
+    if (auto it = naming_classes->find(cls); it != naming_classes->end())
+        for (int32_t k : it->second) selectors_changed(k);
 }
 
 // ====== Asked before the tables are needed ======

@@ -55,9 +55,11 @@ public:
     void forget_seed(int32_t seed);
     // A class that left the system: its links and every table entry of its seeds.
     void forget_class(int32_t cls);
-    void set_reselect_pending() {
+    // Pass 2 flattened the class.
+    void set_reselect_pending(int32_t cls) {
         touched = true;
         reselect_pending = true;
+        flattened.insert(cls);
     }
 
     // ====== Versions ======
@@ -78,6 +80,9 @@ public:
     std::optional<std::vector<int32_t>> redefinitions_of(int32_t cls, int32_t name) const;
     // After pass 2: rebuilds every derived entry and turns changed versions into reasons.
     void reselect();
+    // The C parameters of the class's routines changed: every selector file that names one of
+    // them is written again.
+    void parameters_changed(int32_t cls);
 
     // ====== Asked before the tables are needed ======
     // Answered by the manager once this run has loaded it, else by the index stored beside it.
@@ -106,8 +111,22 @@ private:
     void renew_sel_from_class(int32_t cls);
     void renew_deferred();
     void collect_redefined(int32_t seed, std::set<int32_t> &found) const;
+    // The set names a class that pass 2 flattened in this run: as a version's class, a class of
+    // the table, or the class of its type.
+    bool names_flattened_class(const versions &set) const;
+    // Reselect's reason 5 for the class of a seed whose set came out as it was: only where what
+    // else its selector file reads may have changed.
+    void selectors_may_change(int32_t seed, const versions *set);
 
     bool touched = false;  // an operation on the derived tables ran in this run
+    // The classes pass 2 flattened in this run. When reselect was pending as the run began,
+    // those of the earlier run are not known, and every selector file is written again.
+    std::set<int32_t> flattened;
+    bool earlier_flattening = false;
+    // While reselect runs it gives the reasons 5 itself, for the sets that changed.
+    bool reselecting = false;
+    // The classes of versions to the classes whose sets name them; made when first asked.
+    std::optional<std::map<int32_t, std::set<int32_t>>> naming_classes;
     // The classes whose selector dependencies reselect renews when it ends; none outside it.
     // Nothing reads them while it runs, and a class's sets change many times on the way.
     std::optional<std::set<int32_t>> deferred_renewals;

@@ -82,7 +82,7 @@ void npass2::check_root_creation() {
 
 void npass2::pass2_on_class(int cls) {
     ::class_mgr &classes = mgrs::class_mgr();
-    mgrs::vers_mgr().set_reselect_pending();
+    mgrs::vers_mgr().set_reselect_pending(cls);
     classes.start_pass2(cls);
     print_progress(cls);
     ref<short_if> short_form = short_db().retrieve(cls);

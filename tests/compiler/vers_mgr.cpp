@@ -244,7 +244,7 @@ TEST_F(versions_db, reselect_turns_a_new_redeclaration_into_reasons_and_restores
 
     feature(c, "f", routine, seed("f", c));
     v().add_redefinition(seed("f", c), seed("f", a));
-    v().set_reselect_pending();
+    v().set_reselect_pending(c);
     v().reselect();
     EXPECT_FALSE(v().reselect_pending);
     EXPECT_TRUE(reasons().has_reason(d, 3));
@@ -253,12 +253,61 @@ TEST_F(versions_db, reselect_turns_a_new_redeclaration_into_reasons_and_restores
     // C now also inherits a second version: the report leaves the tables as they were.
     feature(c, "g", routine, seed("f", a));
     v().add_version(seed("g", c), seed("f", a));
-    v().set_reselect_pending();
+    v().set_reselect_pending(c);
     auto before = v().selection_of(seed("f", a));
     std::string clash = report_of([&] { v().reselect(); });
     EXPECT_NE(clash.find("VMRC-2"), std::string::npos) << clash;
     EXPECT_EQ(v().selection_of(seed("f", a)), before);
     EXPECT_TRUE(v().reselect_pending);
+}
+
+// A selector file is written again after a reselection only where a set of its class changed,
+// or names a class flattened since the last one; all of them when that is not known.
+TEST_F(versions_db, reselect_writes_again_only_the_selector_files_whose_sets_may_print_otherwise) {
+    const int32_t e = cls("e");
+    redeclared_in_c();
+    ASSERT_FALSE(v().update_routine(seed("f", a)));
+    feature(e, "g", routine, seed("g", e));
+    ASSERT_TRUE(v().update_routine(seed("g", e)));
+    auto written_after_flattening = [&](int32_t flattened) {
+        for (int32_t k : {a, b, c, d, e}) reasons().clear_reason(k, 5);
+        v().set_reselect_pending(flattened);
+        v().reselect();
+        std::vector<int32_t> written;
+        for (int32_t k : {a, b, c, d, e})
+            if (reasons().has_reason(k, 5)) written.push_back(k);
+        return written;
+    };
+    // E's flattening leaves A's set as it was, and the set names no class of E.
+    EXPECT_EQ(written_after_flattening(e), (std::vector<int32_t>{e}));
+    // C's version is in A's set: what C declares may print otherwise.
+    EXPECT_EQ(written_after_flattening(c), (std::vector<int32_t>{a}));
+    // C stops redeclaring f: A's set goes, every class now runs A's version.
+    feature(c, "f", routine, seed("f", a));
+    v().is_redef_by->remove_all_to(seed("f", c));
+    v().add_version(seed("f", c), seed("f", a));
+    EXPECT_EQ(written_after_flattening(e), (std::vector<int32_t>{a, e}));
+
+    // A version whose C parameters changed in pass 3 writes again the files that name it.
+    for (int32_t k : {a, b, c, d, e}) reasons().clear_reason(k, 5);
+    v().parameters_changed(c);
+    EXPECT_FALSE(reasons().has_reason(a, 5));
+    feature(c, "f", routine, seed("f", c));
+    v().has_version->remove_all_to(seed("f", c));
+    v().add_redefinition(seed("f", c), seed("f", a));
+    EXPECT_EQ(written_after_flattening(e), (std::vector<int32_t>{a, e}));
+    reasons().clear_reason(a, 5);
+    v().parameters_changed(c);
+    EXPECT_TRUE(reasons().has_reason(a, 5));
+
+    // A reselection still pending as the database is opened: the classes flattened by that
+    // earlier run are not known.
+    v().set_reselect_pending(e);
+    v().store(mgrs::edbase().vers_path);
+    v().make(mgrs::edbase().vers_path);
+    for (int32_t k : {a, b, c, d, e}) reasons().clear_reason(k, 5);
+    v().reselect();
+    EXPECT_TRUE(reasons().has_reason(a, 5) && reasons().has_reason(e, 5));
 }
 
 TEST_F(versions_db, a_dropped_class_leaves_no_seed_behind_and_is_never_made_again) {
@@ -307,7 +356,7 @@ TEST_F(versions_db, the_stored_manager_reloads_with_its_links_sets_and_pending_r
     v().add_select(seed("f", d), seed("f", b));
     ASSERT_FALSE(v().update_routine(seed("f", a)));
     ASSERT_TRUE(v().update_routine(seed("f", b)));
-    v().set_reselect_pending();
+    v().set_reselect_pending(c);
     std::string before = printed(*v().selection_of(seed("f", a)));
     v().store(mgrs::edbase().vers_path);
 
@@ -330,7 +379,7 @@ TEST_F(versions_db, the_index_stored_beside_the_manager_tells_what_its_tables_te
     redeclared_in_c();
     ASSERT_FALSE(v().update_routine(seed("f", a)));
     v().app_version[seed("f", b)] = seed("f", c);
-    v().set_reselect_pending();
+    v().set_reselect_pending(c);
     EXPECT_TRUE(vers_mgr::has_selections(a));
     EXPECT_FALSE(vers_mgr::has_selections(b));
     EXPECT_EQ(vers_mgr::applicable_version(seed("f", b)), seed("f", c));
