@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "fdesc.h"
@@ -40,8 +41,10 @@ public:
     // Pass 2 flattened a class since reselect last completed: the derived tables may be stale.
     bool reselect_pending = false;
     set_table rout_select;  // routine seed to its versions set
-    // Seeds visited while a versions set is collected; none outside a collection.
-    std::optional<std::set<int32_t>> temp_worklist;
+    // Seeds visited while a versions set is collected; none outside a collection. Only asked
+    // whether it holds a seed: a collection from a class that every class inherits visits
+    // every class.
+    std::optional<std::unordered_set<int32_t>> temp_worklist;
 
     void make(const std::string &path);
     // Flushes the relations' pages, then stores the manager.
