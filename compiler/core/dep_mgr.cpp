@@ -1,6 +1,8 @@
 // The dependency relations of the generated C and the reasons their changes spread.
 #include "dep_mgr.h"
 
+#include <algorithm>
+
 #include "comp_mgr.h"
 #include "mgrs.h"
 #include "vers_mgr.h"
@@ -63,8 +65,10 @@ void dep_mgr::add_attr_dep(int32_t cls, bool selected) {
 
 void dep_mgr::add_const_dep(int32_t cls, int32_t name) { const_dep->put(crnt_class, seed_of(cls, name)); }
 
-void dep_mgr::add_sel_from_class(int32_t selector_class, int32_t version_class) {
-    sel_from_class->put(selector_class, version_class);
+void dep_mgr::set_sel_from_class(int32_t selector_class, std::vector<int32_t> version_classes) {
+    std::sort(version_classes.begin(), version_classes.end());
+    version_classes.erase(std::unique(version_classes.begin(), version_classes.end()), version_classes.end());
+    sel_from_class->set_image(selector_class, version_classes);
 }
 
 void dep_mgr::touch_dependents(int32_t y, one2many &relation, int32_t reason) {

@@ -35,7 +35,8 @@ public:
     void add_rout_dep(int32_t cls, int32_t name, bool selected);
     void add_attr_dep(int32_t cls, bool selected);
     void add_const_dep(int32_t cls, int32_t name);
-    void add_sel_from_class(int32_t selector_class, int32_t version_class);
+    // The classes whose layouts the selector file of selector_class reads, in any order.
+    void set_sel_from_class(int32_t selector_class, std::vector<int32_t> version_classes);
     void forget_sel_from_class(int32_t selector_class) { sel_from_class->remove_all_from(selector_class); }
 
     // Gives the reason to every class that depends on y in the relation.

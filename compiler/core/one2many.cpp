@@ -22,6 +22,21 @@ void one2many::remove_all_from(int32_t x) {
     }
 }
 
+void one2many::set_image(int32_t x, const std::vector<int32_t> &ys) {
+    std::vector<int32_t> old = image->item(x);
+    auto at = ys.begin();
+    for (int32_t y : old) {
+        for (; at != ys.end() && *at < y; ++at) put(x, *at);
+        if (at != ys.end() && *at == y)
+            ++at;
+        else {
+            image->remove(x, y);
+            coimage->remove(y, x);
+        }
+    }
+    for (; at != ys.end(); ++at) put(x, *at);
+}
+
 void one2many::remove_all_to(int32_t y) {
     for (int32_t x : coimage->item(y)) {
         coimage->remove(y, x);

@@ -19,6 +19,9 @@ public:
     // All x with (x, y), ascending; empty when there is none.
     std::vector<int32_t> coimage_of(int32_t y) { return coimage->item(y); }
     void remove_all_from(int32_t x);
+    // Makes ys (ascending, each once) the image of x, touching only the pairs that differ, so
+    // that a relation given its old contents again has no page changed.
+    void set_image(int32_t x, const std::vector<int32_t> &ys);
     void remove_all_to(int32_t y);
     void remove_class(int32_t code);
     // Hands the changed pages to the page manager; the owner calls it before it is stored.

@@ -224,8 +224,9 @@ void vers_mgr::renew_sel_from_class(int32_t cls) {
         deferred_renewals->insert(cls);
         return;
     }
-    mgrs::dep_mgr().forget_sel_from_class(cls);
-    for_class(attr_select, cls, [](const std::shared_ptr<versions> &set) { set->notify_dependencies(); });
+    std::vector<int32_t> classes;
+    for_class(attr_select, cls, [&](const std::shared_ptr<versions> &set) { set->notify_dependencies(classes); });
+    mgrs::dep_mgr().set_sel_from_class(cls, std::move(classes));
 }
 
 void vers_mgr::renew_deferred() {

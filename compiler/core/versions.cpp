@@ -6,7 +6,6 @@
 
 #include "call_mgr.h"
 #include "class_mgr.h"
-#include "dep_mgr.h"
 #include "err_hdl.h"
 #include "fdesc.h"
 #include "mgrs.h"
@@ -18,15 +17,11 @@ static persistent_class<versions> registered("versions",
                                              "versions");
 
 void versions::put_version(int32_t cls, int32_t version) {
-    auto it = table.find(cls);
-    if (it != table.end()) {
-        if (it->second != version && !(selected && selected->count(cls))) {
-            if (!clash_classes) clash_classes.emplace();
-            clash_classes->insert(cls);
-        }
-        return;
+    auto [it, fresh] = table.try_emplace(cls, version);
+    if (!fresh && it->second != version && !(selected && selected->count(cls))) {
+        if (!clash_classes) clash_classes.emplace();
+        clash_classes->insert(cls);
     }
-    table.emplace(cls, version);
 }
 
 void versions::select(int32_t cls, int32_t version) {
@@ -91,11 +86,8 @@ void versions::notify_calls() {
     for_each_named_version([&](int32_t v) { calls.add_selector_version(selector_for, v); });
 }
 
-void versions::notify_dependencies() {
-    dep_mgr &deps = mgrs::dep_mgr();
-    for_each_named_version([&](int32_t v) {
-        deps.add_sel_from_class(selector_for % fdesc::seed_factor, v % fdesc::seed_factor);
-    });
+void versions::notify_dependencies(std::vector<int32_t> &classes) {
+    for_each_named_version([&](int32_t v) { classes.push_back(v % fdesc::seed_factor); });
 }
 
 // ====== Stored form ======

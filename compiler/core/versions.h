@@ -40,8 +40,9 @@ public:
     // The versions a dynamically bound call may run, for the call graph: the non-default
     // ones of every class (repetitions included), then the default.
     void notify_calls();
-    // The classes whose layouts the selector file reads, for the dependencies of "S<n>.c".
-    void notify_dependencies();
+    // The classes whose layouts the selector file reads, for the dependencies of "S<n>.c":
+    // appended to the list.
+    void notify_dependencies(std::vector<int32_t> &classes);
 
     const char *class_name() const override { return "versions"; }
     void write(record_writer &w) const override;

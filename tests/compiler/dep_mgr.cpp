@@ -47,7 +47,7 @@ void record(dep_mgr &d) {
         d.forget_class(t.cls);
         t.add(d);
     }
-    d.add_sel_from_class(16, supplier);
+    d.set_sel_from_class(16, {supplier});
 }
 
 // The reason words the event left, after every class's reasons were cleared.

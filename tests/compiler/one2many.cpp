@@ -125,6 +125,36 @@ TEST(one2many, reloaded_in_a_new_process_equal_and_only_changed_pages_written) {
     expect_equal(*r, pairs);
 }
 
+// An image set to what it was changes no pair and no page; set to another, the pairs gone are
+// removed and the new ones put, in both directions.
+TEST(one2many, set_image_touches_only_the_pairs_that_differ) {
+    fresh_store();
+    model pairs = sample_pairs(3000, 5);
+    {
+        one2many r;
+        r.make(7);
+        for (auto [x, y] : pairs) r.put(x, y);
+        save(r);
+    }
+    EXPECT_EXIT(
+            {
+                auto r = reload();
+                if (!r) _exit(1);
+                for (int32_t x = 0; x < 700; x++) r->set_image(x, r->image_of(x));
+                r->flush();
+                if (r->changed() || mgrs::page_mgr().dirty_count() != 0) _exit(2);
+                std::vector<int32_t> kept = r->image_of(3);
+                int32_t y = kept[kept.size() / 2];
+                r->set_image(3, {1, y, 50001});
+                model now = pairs;
+                std::erase_if(now, [](auto p) { return p.first == 3; });
+                now.insert({{3, 1}, {3, y}, {3, 50001}});
+                expect_equal(*r, now);
+                _exit(::testing::Test::HasFailure() ? 3 : 0);
+            },
+            ::testing::ExitedWithCode(0), "");
+}
+
 // Each cycle retranslates a few classes: their pairs are forgotten and recorded anew, so the
 // pages they share change size and move within the page file.
 TEST(one2many, page_file_of_many_edit_cycles_stays_within_twice_a_fresh_one) {
