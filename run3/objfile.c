@@ -385,15 +385,32 @@ INTEGER RST3_place_record (INTEGER handle, INTEGER key, INTEGER size) {
 
 /* ====== Compression ====== */
 
+/* The number of bytes before the first zero byte of the 8 at p, 8 when there is none. */
+static int literal_bytes (const unsigned char *p) {
+    uint64_t w;
+    memcpy (&w, p, 8);
+    uint64_t zero = (w - 0x0101010101010101u) & ~w & 0x8080808080808080u;
+    return zero == 0 ? 8 : __builtin_ctzll (zero) / 8;
+}
+
 /* Zero runs of 1 to 250 bytes become 0 and the run's length; the head is kept.
-   Gives the packed length, or -1 when packing would not make the record shorter. */
+   Gives the packed length, or -1 when packing would not make the record shorter. The bytes
+   up to the next zero among the next 8 are copied by one 8-byte store where both sides have
+   room for it. */
 INTEGER RST3_compress (const unsigned char *plain, INTEGER length, unsigned char *out) {
     INTEGER q = RST3_HEAD;
     memcpy (out, plain, RST3_HEAD);
     for (INTEGER p = RST3_HEAD; p < length;) {
         if (q + 2 > length - 1) return -1;
         if (plain[p] != 0) {
-            out[q++] = plain[p++];
+            if (p + 8 > length || q + 10 > length) {
+                out[q++] = plain[p++];
+                continue;
+            }
+            int n = literal_bytes (plain + p);
+            memcpy (out + q, plain + p, 8);
+            p += n;
+            q += n;
             continue;
         }
         INTEGER run = 0;
@@ -408,9 +425,11 @@ INTEGER RST3_compress (const unsigned char *plain, INTEGER length, unsigned char
 #define EXPAND_ROOM 258
 
 /* Expands into exactly length bytes; -1 when the packed bytes do not make that length.
-   A short run of zeros is one 8-byte store: the bytes it writes past the run are written
-   again by the rest of the expansion. While the output has room for any token and the packed
-   bytes hold a whole run, only the runs' lengths are checked. */
+   A short run of zeros is one 8-byte store, and so are the bytes up to the next zero among
+   the next 8 (stored integers leave few non-zero bytes together): the bytes such a store
+   writes past what it stands for are written again by the rest of the expansion. While the
+   output has room for any token and the packed bytes hold a whole run, only the runs' lengths
+   are checked. */
 INTEGER RST3_expand (const unsigned char *packed, INTEGER packed_length, unsigned char *out,
                      INTEGER length) {
     static const unsigned char zeros[8];
@@ -422,7 +441,14 @@ INTEGER RST3_expand (const unsigned char *packed, INTEGER packed_length, unsigne
     unsigned char       *q_last = length > EXPAND_ROOM ? q_end - EXPAND_ROOM : out;
     while (p < p_last && q < q_last) {
         if (*p != 0) {
-            *q++ = *p++;
+            if (p_end - p < 8) {
+                *q++ = *p++;
+                continue;
+            }
+            int n = literal_bytes (p);
+            memcpy (q, p, 8);
+            p += n;
+            q += n;
             continue;
         }
         INTEGER run = p[1];

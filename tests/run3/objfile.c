@@ -378,15 +378,15 @@ static void test_expand_bounds (void) {
     CHECK (RST3_expand (packed, RST3_HEAD + 1, out, sizeof out) == -1);
 }
 
-/* Short zero runs between single bytes, as stored integers make them, and runs of every
-   length up to 250, come back exactly, also at the end of the output; a bad run length far
-   from either end is refused. */
+/* Short zero runs between stretches of 1 to 17 non-zero bytes, as stored integers and texts
+   make them, and runs of every length up to 250, come back exactly, also at the end of the
+   output; a bad run length far from either end is refused. */
 static void test_expand_runs (void) {
     static unsigned char plain[5000], packed[5000], out[5000 + 8];
     INTEGER              at = RST3_HEAD, k = 0;
     memset (plain, 0, sizeof plain);
-    for (; at + 260 < (INTEGER) sizeof plain; k++) {
-        plain[at++] = (unsigned char) (k % 255 + 1);
+    for (; at + 280 < (INTEGER) sizeof plain; k++) {
+        for (INTEGER m = 0; m <= k % 17; m++) plain[at++] = (unsigned char) ((k + m) % 255 + 1);
         at += k % 13 == 12 ? 1 + k % 250 : k % 9;
     }
     for (; at < (INTEGER) sizeof plain; at += 3) plain[at] = 5;
