@@ -3,6 +3,9 @@
 // while "cc.suc" is missing, which the compile list removes whenever it names a file.
 #include "npass3.h"
 
+#include <optional>
+#include <string>
+#include <unordered_set>
 
 #include "class_mgr.h"
 #include "cmain.h"
@@ -124,6 +127,16 @@ void npass3::translate_class(int32_t c) {
 std::vector<int32_t> npass3::list_classes() {
     ::comp_mgr &reasons = mgrs::comp_mgr();
     std::vector<int32_t> list;
+    // Which selector files are there is read from one listing of the cluster directory, at
+    // the first need: a look at each would cost a system call per class.
+    std::optional<std::unordered_set<std::string>> present;
+    auto is_present = [&](const std::string &name) {
+        if (!present) {
+            std::vector<std::string> names = rt_bridge::file_list(mgrs::env().cluster_name);
+            present.emplace(names.begin(), names.end());
+        }
+        return present->count(name) != 0;
+    };
     for (key_priority_queue queue = mgrs::class_mgr().sorted_classes(); !queue.empty(); queue.remove()) {
         int32_t c = queue.item();
         if (c == mgrs::none_class_code()) continue;
@@ -135,9 +148,7 @@ std::vector<int32_t> npass3::list_classes() {
         // Without "cc.suc" every selector file is listed, but only one whose sets changed, or
         // that is missing, is written again. A file written again anyway is not looked for.
         auto missing = [&] {
-            return !built && (mgrs::env().cluster_made ||
-                              !rt_bridge::file_exists(rt_bridge::path_name(
-                                      mgrs::env().cluster_name, "S" + std::to_string(c) + ".c")));
+            return !built && (mgrs::env().cluster_made || !is_present("S" + std::to_string(c) + ".c"));
         };
         if (reasons.has_reason(c, 5) || missing()) {
             csel selectors;
