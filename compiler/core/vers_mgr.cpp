@@ -281,7 +281,8 @@ std::optional<std::vector<int32_t>> vers_mgr::redefinitions_of(int32_t cls, int3
 // selector file is written again where one of its sets appeared, went or changed, or where a
 // set that stayed as it was names a class flattened in this run, whose features, parameters or
 // type the file may print differently. With the optimisation, which selectors are written
-// follows the call graph, and every file is written again.
+// follows the call graph, and every file is written again. A set collected again with the same
+// versions gives way to the one loaded, so that the run does not hold both copies of every set.
 void vers_mgr::reselect() {
     touched = true;
     auto old_unique = std::move(is_unique);
@@ -338,6 +339,7 @@ void vers_mgr::reselect() {
                 selectors_changed(class_of(seed));
             } else {
                 selectors_may_change(seed, set.get());
+                set = old_set;
             }
         }
         for (const auto &[seed, old_set] : by_seed(old_attr)) {
@@ -361,10 +363,12 @@ void vers_mgr::reselect() {
             }
             auto &set = attr_select.at(seed);
             set->set_type(old_set->type);
-            if (!set->same_versions(*old_set))
+            if (!set->same_versions(*old_set)) {
                 selectors_changed(cls);
-            else
+            } else {
                 selectors_may_change(seed, set.get());
+                set = old_set;
+            }
         }
     } catch (...) {
         reselecting = false;
