@@ -164,6 +164,7 @@ std::shared_ptr<versions> vers_mgr::collected(int32_t seed) {
     set->make();
     set->set_selector(seed);
     temp_worklist.emplace();
+    set->begin_collection();
     try {
         collect_versions(seed, *set);
     } catch (...) {
@@ -171,6 +172,7 @@ std::shared_ptr<versions> vers_mgr::collected(int32_t seed) {
         throw;
     }
     temp_worklist.reset();
+    set->end_collection();
     return set;
 }
 

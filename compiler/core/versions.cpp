@@ -16,9 +16,28 @@ static persistent_class<versions> registered("versions",
                                              "app_version clash_classes default selected selector_for type "
                                              "versions");
 
+std::pair<int32_t *, bool> versions::entry(int32_t cls, int32_t version) {
+    if (found) {
+        auto [at, fresh] = found->try_emplace(cls, table.size());
+        if (fresh) table.emplace_back(cls, version);
+        return {&table[at->second].second, fresh};
+    }
+    auto at = std::lower_bound(table.begin(), table.end(), cls,
+                               [](const std::pair<int32_t, int32_t> &e, int32_t c) { return e.first < c; });
+    bool fresh = at == table.end() || at->first != cls;
+    if (fresh) at = table.emplace(at, cls, version);
+    return {&at->second, fresh};
+}
+
+void versions::end_collection() {
+    found.reset();
+    std::sort(table.begin(), table.end());
+    table.shrink_to_fit();
+}
+
 void versions::put_version(int32_t cls, int32_t version) {
-    auto [it, fresh] = table.try_emplace(cls, version);
-    if (!fresh && it->second != version && !(selected && selected->count(cls))) {
+    auto [held, fresh] = entry(cls, version);
+    if (!fresh && *held != version && !(selected && selected->count(cls))) {
         if (!clash_classes) clash_classes.emplace();
         clash_classes->insert(cls);
     }
@@ -32,8 +51,7 @@ void versions::select(int32_t cls, int32_t version) {
                                               [](int code) { return mgrs::str_mgr().text_of(code); });
     }
     selected->insert(cls);
-    table.erase(cls);
-    put_version(cls, version);
+    *entry(cls, version).first = version;
 }
 
 void versions::check_clashes() {
@@ -115,11 +133,13 @@ void versions::read(record_reader &r) {
     selector_for = r.integer();
     r.ref(type);
     table.clear();
-    for (size_t n = r.checked_count(r.integer(), 8); n > 0; n--) {
+    size_t n = r.checked_count(r.integer(), 8);
+    table.reserve(n);
+    for (; n > 0; n--) {
         int32_t cls = r.integer(), version = r.integer();
         if (cls < 1 || cls > str_mgr::max_class_code || version <= 0 ||
-            (!table.empty() && cls <= table.rbegin()->first))
+            (!table.empty() && cls <= table.back().first))
             throw damaged_record("versions entry out of bounds");
-        table.emplace_hint(table.end(), cls, version);
+        table.emplace_back(cls, version);
     }
 }

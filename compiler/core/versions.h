@@ -2,9 +2,11 @@
 // each descendant class uses, with the default version the selector file falls back on.
 #pragma once
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <set>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "record_codec.h"
 #include "s_ref.h"
@@ -21,9 +23,14 @@ public:
     std::optional<std::set<int32_t>> selected;
     int32_t selector_for = 0;  // the seed whose versions this set lists
     ref<s_type> type;  // the static type under which pass 3 uses the feature
-    std::map<int32_t, int32_t> table;  // class code to the version it uses (stored as "versions")
+    // Each class code with the version it uses, ascending by class code (stored as "versions").
+    std::vector<std::pair<int32_t, int32_t>> table;
 
     void make() { table.clear(); }
+    // While a set is collected, its entries go in the order they are found and an index finds
+    // a class's entry; the end of the collection sorts them.
+    void begin_collection() { found.emplace(); }
+    void end_collection();
     void set_selector(int32_t seed) { selector_for = app_version = seed; }
     // The first version recorded for a class stays; a different one is a clash unless the class selects.
     void put_version(int32_t cls, int32_t version);
@@ -49,6 +56,10 @@ public:
     void read(record_reader &r) override;
 
 private:
+    std::optional<std::unordered_map<int32_t, size_t>> found;  // the index of a collection
+
+    // The class's entry, made with the version when there is none; true when it was made.
+    std::pair<int32_t *, bool> entry(int32_t cls, int32_t version);
     // Every version the selector file names: each class's non-default version, then the default.
     template <class F> void for_each_named_version(F f);
 };

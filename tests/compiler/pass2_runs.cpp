@@ -295,7 +295,8 @@ TEST(pass2_versions, a_feature_redeclared_in_some_descendants_has_a_versions_set
     std::map<int32_t, int32_t> expected = {{mgrs::str_mgr().class_code("a"), seed("a", "f")},
                                            {mgrs::str_mgr().class_code("b"), seed("b", "f")},
                                            {mgrs::str_mgr().class_code("c"), seed("b", "f")}};
-    EXPECT_EQ(set->table, expected);
+    using entries = std::vector<std::pair<int32_t, int32_t>>;
+    EXPECT_EQ(set->table, entries(expected.begin(), expected.end()));
 }
 
 // The size a BIT type named by a constant has in the stored flat form of the class.
