@@ -23,17 +23,55 @@ void pro_mgr::make(const std::string &path) {
         kr_proto = std::move(old->kr_proto);
         parameters = std::move(old->parameters);
     }
-    loaded_ansi = ansi_proto;
-    loaded_kr = kr_proto;
-    loaded_parameters = parameters;
+    touched.clear();
+    loaded_ansi.clear();
+    loaded_kr.clear();
+    loaded_parameters.clear();
+}
+
+namespace {
+
+template <class table> void keep_entry(const table &from, table &into, int32_t c) {
+    if (auto it = from.find(c); it != from.end()) into.emplace(c, it->second);
+}
+
+// The two tables hold the same for class c, or neither holds anything.
+template <class table> bool same_entry(const table &now, const table &before, int32_t c) {
+    auto a = now.find(c), b = before.find(c);
+    if (a == now.end() || b == before.end()) return (a == now.end()) == (b == before.end());
+    return a->second == b->second;
+}
+
+}  // namespace
+
+void pro_mgr::touch(int32_t c) {
+    if (!touched.insert(c).second) return;
+    keep_entry(ansi_proto, loaded_ansi, c);
+    keep_entry(kr_proto, loaded_kr, c);
+    keep_entry(parameters, loaded_parameters, c);
+}
+
+bool pro_mgr::class_changed(int32_t c) const {
+    return !same_entry(ansi_proto, loaded_ansi, c) || !same_entry(kr_proto, loaded_kr, c) ||
+            !same_entry(parameters, loaded_parameters, c);
+}
+
+bool pro_mgr::changed() const {
+    for (int32_t c : touched)
+        if (class_changed(c)) return true;
+    return false;
 }
 
 void pro_mgr::add_prototype(int32_t c, const std::string &ansi, const std::string &kr) {
+    touch(c);
     ansi_proto[c].insert(ansi);
     kr_proto[c].insert(kr);
 }
 
-void pro_mgr::add_parameters(int32_t seed, const std::string &text) { parameters[seed % 8192][seed] = text; }
+void pro_mgr::add_parameters(int32_t seed, const std::string &text) {
+    touch(seed % 8192);
+    parameters[seed % 8192][seed] = text;
+}
 
 std::optional<std::string> pro_mgr::parameters_of(int32_t seed) const {
     auto of_class = parameters.find(seed % 8192);
@@ -44,13 +82,11 @@ std::optional<std::string> pro_mgr::parameters_of(int32_t seed) const {
 }
 
 bool pro_mgr::parameters_changed(int32_t c) const {
-    auto now = parameters.find(c), before = loaded_parameters.find(c);
-    if (now == parameters.end() || before == loaded_parameters.end())
-        return (now == parameters.end()) != (before == loaded_parameters.end());
-    return now->second != before->second;
+    return touched.count(c) != 0 && !same_entry(parameters, loaded_parameters, c);
 }
 
 void pro_mgr::remove_class(int32_t c) {
+    touch(c);
     ansi_proto.erase(c);
     kr_proto.erase(c);
     parameters.erase(c);

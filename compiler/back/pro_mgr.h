@@ -29,9 +29,7 @@ public:
     // Writes "eansi.h" into the current directory, then stores the manager at path.
     void save(const std::string &path) override;
     // The tables differ from those loaded: the group directory changed.
-    bool changed() const override {
-        return ansi_proto != loaded_ansi || kr_proto != loaded_kr || parameters != loaded_parameters;
-    }
+    bool changed() const override;
 
     const char *class_name() const override { return "pro_mgr"; }
     void write(record_writer &w) const override;
@@ -42,8 +40,15 @@ private:
     void write_header() const;
 
     tables ansi_proto, kr_proto;  // class code -> its prototype texts
-    tables loaded_ansi, loaded_kr;  // the tables as loaded in this run
     using parameter_table = std::map<int32_t, std::map<int32_t, std::string>>;
     parameter_table parameters;  // class code -> seed of each routine it declares -> its parameters
+    // The classes changed in this run, and what the three tables held for them when loaded:
+    // only they can differ from the stored tables.
+    std::set<int32_t> touched;
+    tables loaded_ansi, loaded_kr;
     parameter_table loaded_parameters;
+
+    // Keeps what the tables hold for class c before its first change in this run.
+    void touch(int32_t c);
+    bool class_changed(int32_t c) const;
 };
