@@ -394,16 +394,16 @@ static int literal_bytes (const unsigned char *p) {
 }
 
 /* Zero runs of 1 to 250 bytes become 0 and the run's length; the head is kept.
-   Gives the packed length, or -1 when packing would not make the record shorter. The bytes
-   up to the next zero among the next 8 are copied by one 8-byte store where both sides have
-   room for it. */
+   Gives the packed length, or -1 when packing would not make the record shorter. Two or more
+   bytes up to the next zero among the next 8 are copied by one 8-byte store where both sides
+   have room for it. */
 INTEGER RST3_compress (const unsigned char *plain, INTEGER length, unsigned char *out) {
     INTEGER q = RST3_HEAD;
     memcpy (out, plain, RST3_HEAD);
     for (INTEGER p = RST3_HEAD; p < length;) {
         if (q + 2 > length - 1) return -1;
         if (plain[p] != 0) {
-            if (p + 8 > length || q + 10 > length) {
+            if (p + 8 > length || plain[p + 1] == 0 || q + 10 > length) {
                 out[q++] = plain[p++];
                 continue;
             }
@@ -425,8 +425,8 @@ INTEGER RST3_compress (const unsigned char *plain, INTEGER length, unsigned char
 #define EXPAND_ROOM 258
 
 /* Expands into exactly length bytes; -1 when the packed bytes do not make that length.
-   A short run of zeros is one 8-byte store, and so are the bytes up to the next zero among
-   the next 8 (stored integers leave few non-zero bytes together): the bytes such a store
+   A short run of zeros is one 8-byte store, and so are two or more bytes up to the next zero
+   among the next 8 (stored integers leave few non-zero bytes together): the bytes such a store
    writes past what it stands for are written again by the rest of the expansion. While the
    output has room for any token and the packed bytes hold a whole run, only the runs' lengths
    are checked. */
@@ -441,7 +441,7 @@ INTEGER RST3_expand (const unsigned char *packed, INTEGER packed_length, unsigne
     unsigned char       *q_last = length > EXPAND_ROOM ? q_end - EXPAND_ROOM : out;
     while (p < p_last && q < q_last) {
         if (*p != 0) {
-            if (p_end - p < 8) {
+            if (p[1] == 0 || p_end - p < 8) {
                 *q++ = *p++;
                 continue;
             }
