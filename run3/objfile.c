@@ -490,12 +490,14 @@ static void grow_buffer (unsigned char **buffer, INTEGER *capacity, INTEGER n) {
     *capacity = n;
 }
 
-/* The stored size of the key's record, negated when compressed; 0 when there is none. */
+/* The stored size of the key's record, negated when compressed; 0 when there is none. A
+   damaged head's size of -2^31 stays -2^31, which no record has: it is negated as unsigned. */
 static INTEGER stored_size (INTEGER handle, INTEGER value) {
     unsigned char head[RST3_HEAD];
     if (value == 0) return 0;
     read_at (handle, value < 0 ? -(int64_t) value : value, head, RST3_HEAD, "file.item: record");
-    return value < 0 ? -RT_le32_get (head + 4) : RT_le32_get (head + 4);
+    INTEGER size = RT_le32_get (head + 4);
+    return value < 0 ? (INTEGER) (0u - (uint32_t) size) : size;
 }
 
 /* Where the record goes: its old place when the stored size and form are unchanged,

@@ -157,6 +157,27 @@ static void test_records (void) {
 /* 42 keys split the root: one entry (the 21st key) over children of 20 and 21 entries;
    thousands of keys in a scrambled order are all found, while the file is open (through the
    inner nodes it keeps decoded, as splits and moved records rewrite them) and after reopening. */
+/* A compressed record whose head a damaged file gives the size -2^31 is written again in new
+   space and reads back whole. */
+static void test_damaged_record_size (void) {
+    INTEGER        h = open_object_file ("size.db", 1), length;
+    unsigned char *zeros = record_of (1000, 1, 7);
+    RST3_put_record (h, 5, zeros, 1000);
+    INTEGER value = RST3_lookup_key (h, 5);
+    RTFM_close (h);
+    CHECK (value < 0);
+    patch_word ("size.db", -value + 4, INT32_MIN);
+    h = open_object_file ("size.db", 0);
+    long before = RTFM_file_size (h);
+    RST3_put_record (h, 5, zeros, 1000);
+    CHECK (RTFM_file_size (h) > before);
+    unsigned char *back = read_record (h, 5, &length);
+    CHECK (back && length == 1000 &&
+           memcmp (back + RST3_HEAD, zeros + RST3_HEAD, 1000 - RST3_HEAD) == 0);
+    RTFM_close (h);
+    free (zeros);
+}
+
 static void test_key_index (void) {
     unsigned char r[16] = {1};
     INTEGER       h = open_object_file ("index.db", 1);
@@ -433,6 +454,7 @@ int main (int argc, char **argv) {
     RTMM_run ();
     test_new_file ();
     test_records ();
+    test_damaged_record_size ();
     test_key_index ();
     test_released_control ();
     test_class_table ();
