@@ -15,11 +15,13 @@ void one2many::put(int32_t x, int32_t y) {
     coimage->put(y, x);
 }
 
+void one2many::remove(int32_t x, int32_t y) {
+    image->remove(x, y);
+    coimage->remove(y, x);
+}
+
 void one2many::remove_all_from(int32_t x) {
-    for (int32_t y : image->item(x)) {
-        image->remove(x, y);
-        coimage->remove(y, x);
-    }
+    for (int32_t y : image->item(x)) remove(x, y);
 }
 
 void one2many::set_image(int32_t x, const std::vector<int32_t> &ys) {
@@ -29,19 +31,14 @@ void one2many::set_image(int32_t x, const std::vector<int32_t> &ys) {
         for (; at != ys.end() && *at < y; ++at) put(x, *at);
         if (at != ys.end() && *at == y)
             ++at;
-        else {
-            image->remove(x, y);
-            coimage->remove(y, x);
-        }
+        else
+            remove(x, y);
     }
     for (; at != ys.end(); ++at) put(x, *at);
 }
 
 void one2many::remove_all_to(int32_t y) {
-    for (int32_t x : coimage->item(y)) {
-        coimage->remove(y, x);
-        image->remove(x, y);
-    }
+    for (int32_t x : coimage->item(y)) remove(x, y);
 }
 
 void one2many::remove_class(int32_t code) {

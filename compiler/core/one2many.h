@@ -14,6 +14,7 @@ public:
 
     void make(int32_t modulus);
     void put(int32_t x, int32_t y);
+    void remove(int32_t x, int32_t y);
     // All y with (x, y), ascending; empty when there is none.
     std::vector<int32_t> image_of(int32_t x) { return image->item(x); }
     // All x with (x, y), ascending; empty when there is none.

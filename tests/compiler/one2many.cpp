@@ -68,6 +68,14 @@ void save(one2many &r) {
     mgrs::page_mgr().save(state_path);
 }
 
+// A relation of the pairs, made with the modulus and saved.
+void save_new(const model &pairs, int32_t modulus) {
+    one2many r;
+    r.make(modulus);
+    for (auto [x, y] : pairs) r.put(x, y);
+    save(r);
+}
+
 std::shared_ptr<one2many> reload() {
     mgrs::page_mgr().make(state_path, page_path);
     object_file owner(owner_path);
@@ -97,12 +105,7 @@ TEST(one2many, thousands_of_pairs_agree_in_both_directions_after_removals) {
 TEST(one2many, reloaded_in_a_new_process_equal_and_only_changed_pages_written) {
     fresh_store();
     model pairs = sample_pairs(20000, 2);
-    {
-        one2many r;
-        r.make(51);
-        for (auto [x, y] : pairs) r.put(x, y);
-        save(r);
-    }
+    save_new(pairs, 51);
     EXPECT_EXIT(
             {
                 auto r = reload();
@@ -130,12 +133,7 @@ TEST(one2many, reloaded_in_a_new_process_equal_and_only_changed_pages_written) {
 TEST(one2many, set_image_touches_only_the_pairs_that_differ) {
     fresh_store();
     model pairs = sample_pairs(3000, 5);
-    {
-        one2many r;
-        r.make(7);
-        for (auto [x, y] : pairs) r.put(x, y);
-        save(r);
-    }
+    save_new(pairs, 7);
     EXPECT_EXIT(
             {
                 auto r = reload();
@@ -160,12 +158,7 @@ TEST(one2many, set_image_touches_only_the_pairs_that_differ) {
 TEST(one2many, page_file_of_many_edit_cycles_stays_within_twice_a_fresh_one) {
     fresh_store();
     model pairs = sample_pairs(6000, 3);
-    {
-        one2many r;
-        r.make(31);
-        for (auto [x, y] : pairs) r.put(x, y);
-        save(r);
-    }
+    save_new(pairs, 31);
     std::mt19937 random(4);
     for (int cycle = 0; cycle < 100; cycle++) {
         auto r = reload();
@@ -187,10 +180,7 @@ TEST(one2many, page_file_of_many_edit_cycles_stays_within_twice_a_fresh_one) {
     expect_equal(*edited, pairs);
     auto edited_size = std::filesystem::file_size(page_path);
     fresh_store();
-    one2many r;
-    r.make(31);
-    for (auto [x, y] : pairs) r.put(x, y);
-    save(r);
+    save_new(pairs, 31);
     EXPECT_LE(edited_size, 2 * std::filesystem::file_size(page_path));
 }
 

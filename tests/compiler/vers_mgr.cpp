@@ -269,8 +269,11 @@ TEST_F(versions_db, reselect_writes_again_only_the_selector_files_whose_sets_may
     ASSERT_FALSE(v().update_routine(seed("f", a)));
     feature(e, "g", routine, seed("g", e));
     ASSERT_TRUE(v().update_routine(seed("g", e)));
-    auto written_after_flattening = [&](int32_t flattened) {
+    auto clear_marks = [&] {
         for (int32_t k : {a, b, c, d, e}) reasons().clear_reason(k, 5);
+    };
+    auto written_after_flattening = [&](int32_t flattened) {
+        clear_marks();
         v().set_reselect_pending(flattened);
         v().reselect();
         std::vector<int32_t> written;
@@ -289,7 +292,7 @@ TEST_F(versions_db, reselect_writes_again_only_the_selector_files_whose_sets_may
     EXPECT_EQ(written_after_flattening(e), (std::vector<int32_t>{a, e}));
 
     // A version whose C parameters changed in pass 3 writes again the files that name it.
-    for (int32_t k : {a, b, c, d, e}) reasons().clear_reason(k, 5);
+    clear_marks();
     v().parameters_changed(c);
     EXPECT_FALSE(reasons().has_reason(a, 5));
     feature(c, "f", routine, seed("f", c));
@@ -305,7 +308,7 @@ TEST_F(versions_db, reselect_writes_again_only_the_selector_files_whose_sets_may
     v().set_reselect_pending(e);
     v().store(mgrs::edbase().vers_path);
     v().make(mgrs::edbase().vers_path);
-    for (int32_t k : {a, b, c, d, e}) reasons().clear_reason(k, 5);
+    clear_marks();
     v().reselect();
     EXPECT_TRUE(reasons().has_reason(a, 5) && reasons().has_reason(e, 5));
 }
