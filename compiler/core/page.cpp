@@ -23,19 +23,20 @@ void page::load() {
     }
 }
 
+// The first pair not below (x, y). The range is halved without a branch on the comparison,
+// whose outcome no predictor can guess: the walks of the relations search pages many times.
 void page::search(int32_t x, int32_t y) {
     load();
-    int32_t lo = 0, hi = count;
-    while (lo < hi) {
-        int32_t mid = (lo + hi) / 2;
-        int32_t kx = data[2 * mid], ky = data[2 * mid + 1];
-        if (kx < x || (kx == x && ky < y))
-            lo = mid + 1;
-        else
-            hi = mid;
+    const int32_t *pairs = data.data();
+    const uint64_t wanted = order_key(x, y);
+    auto below = [&](int32_t i) { return order_key(pairs[2 * i], pairs[2 * i + 1]) < wanted; };
+    int32_t lo = 0;
+    if (count > 0) {
+        for (int32_t n = count; n > 1; n -= n / 2) lo = below(lo + n / 2) ? lo + n / 2 : lo;
+        lo += below(lo);
     }
     index = lo;
-    found = lo < count && data[2 * lo] == x && data[2 * lo + 1] == y;
+    found = lo < count && pairs[2 * lo] == x && pairs[2 * lo + 1] == y;
 }
 
 bool page::has(int32_t x, int32_t y) {
@@ -112,11 +113,14 @@ std::shared_ptr<page> page::remove_pruned(const std::shared_ptr<page> &self, int
 
 bool page::is_empty() const { return count == 0 && (!overflow || overflow->is_empty()); }
 
+// A page's values of x are ascending and distinct; those of a chain are sorted together.
 std::vector<int32_t> page::item(int32_t x) {
     std::vector<int32_t> list;
     collect(x, list);
-    std::sort(list.begin(), list.end());
-    list.erase(std::unique(list.begin(), list.end()), list.end());
+    if (overflow) {
+        std::sort(list.begin(), list.end());
+        list.erase(std::unique(list.begin(), list.end()), list.end());
+    }
     return list;
 }
 

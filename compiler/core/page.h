@@ -11,6 +11,11 @@
 class page : public persistent {
 public:
     static constexpr int32_t capacity = 128;
+    // A pair as one number that sorts as the pair does: key, then value, each signed.
+    static uint64_t order_key(int32_t x, int32_t y) {
+        return static_cast<uint64_t>(static_cast<uint32_t>(x) ^ 0x80000000u) << 32 |
+                (static_cast<uint32_t>(y) ^ 0x80000000u);
+    }
 
     int32_t count = 0;
     std::vector<int32_t> data;  // the pairs as 256 integers, empty while not loaded

@@ -12,12 +12,6 @@ void pages::make(int32_t n) {
     long_chains.clear();
 }
 
-// A pair as one number that sorts as the pair does: key, then value, each signed.
-static uint64_t sort_key(int32_t x, int32_t y) {
-    return static_cast<uint64_t>(static_cast<uint32_t>(x) ^ 0x80000000u) << 32 |
-            (static_cast<uint32_t>(y) ^ 0x80000000u);
-}
-
 static int32_t key_part(uint64_t half) {
     return static_cast<int32_t>(static_cast<uint32_t>(half) ^ 0x80000000u);
 }
@@ -84,7 +78,7 @@ void pages::grow() {
         if (!first) continue;
         chain.clear();
         first->collect_all(chain);
-        for (auto [x, y] : chain) all.push_back(sort_key(x, y));
+        for (auto [x, y] : chain) all.push_back(page::order_key(x, y));
         first->free_chain();
     }
     make(2 * modulus + 1);
