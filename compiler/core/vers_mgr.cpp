@@ -71,10 +71,13 @@ void erase_class(vers_mgr::set_table &table, int32_t cls) {
     table.erase(from, to);
 }
 
-// The entries in the order of their seeds, as the stored form and reselect take them.
-std::vector<std::pair<int32_t, std::shared_ptr<versions>>> by_seed(const vers_mgr::set_table &table) {
-    std::vector<std::pair<int32_t, std::shared_ptr<versions>>> entries(table.begin(), table.end());
-    std::sort(entries.begin(), entries.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+// The entries in the order of their seeds, as the stored form and reselect take them; the
+// entries themselves stay in the table, which must outlive the list.
+std::vector<vers_mgr::set_table::const_iterator> by_seed(const vers_mgr::set_table &table) {
+    std::vector<vers_mgr::set_table::const_iterator> entries;
+    entries.reserve(table.size());
+    for (auto it = table.begin(); it != table.end(); ++it) entries.push_back(it);
+    std::sort(entries.begin(), entries.end(), [](auto a, auto b) { return a->first < b->first; });
     return entries;
 }
 
@@ -314,7 +317,8 @@ void vers_mgr::reselect() {
                 selectors_may_change(seed, nullptr);
             }
         }
-        for (const auto &[seed, old_set] : by_seed(old_rout)) {
+        for (auto entry : by_seed(old_rout)) {
+            const auto &[seed, old_set] = *entry;
             int32_t old_version = lookup_version(old_app, seed);
             if (!is_alive(seed)) {
                 deps.touch_seed(old_version);
@@ -344,7 +348,8 @@ void vers_mgr::reselect() {
                 set = old_set;
             }
         }
-        for (const auto &[seed, old_set] : by_seed(old_attr)) {
+        for (auto entry : by_seed(old_attr)) {
+            const auto &[seed, old_set] = *entry;
             int32_t old_version = lookup_version(old_app, seed);
             int32_t cls = class_of(seed);
             if (!is_alive(seed)) {
@@ -463,7 +468,8 @@ namespace {
 
 void write_sets(record_writer &w, const vers_mgr::set_table &table) {
     w.integer(static_cast<int32_t>(table.size()));
-    for (const auto &[seed, set] : by_seed(table)) {
+    for (auto entry : by_seed(table)) {
+        const auto &[seed, set] = *entry;
         w.integer(seed);
         w.ref(set);
     }
