@@ -84,6 +84,19 @@ std::shared_ptr<one2many> reload() {
     return r;
 }
 
+// Runs the check in a new process on the relation reloaded there. The check answers 0 when it
+// held, else the number of the step that failed; a failed expectation fails the test as well.
+template <class F> void expect_in_new_process(F check) {
+    EXPECT_EXIT(
+            {
+                auto r = reload();
+                if (!r) _exit(1);
+                int failed_step = check(*r);
+                _exit(failed_step != 0 ? failed_step : ::testing::Test::HasFailure() ? 100 : 0);
+            },
+            ::testing::ExitedWithCode(0), "");
+}
+
 TEST(one2many, thousands_of_pairs_agree_in_both_directions_after_removals) {
     fresh_store();
     one2many r;
@@ -106,22 +119,18 @@ TEST(one2many, reloaded_in_a_new_process_equal_and_only_changed_pages_written) {
     fresh_store();
     model pairs = sample_pairs(20000, 2);
     save_new(pairs, 51);
-    EXPECT_EXIT(
-            {
-                auto r = reload();
-                if (!r) _exit(1);
-                expect_equal(*r, pairs);
-                if (::testing::Test::HasFailure()) _exit(2);
-                r->flush();
-                if (mgrs::page_mgr().dirty_count() != 0) _exit(3);  // read, nothing changed
-                r->put(5, 999999);
-                r->flush();
-                // One page of the key's chain and one of the value's chain.
-                if (mgrs::page_mgr().dirty_count() != 2) _exit(4);
-                save(*r);
-                _exit(0);
-            },
-            ::testing::ExitedWithCode(0), "");
+    expect_in_new_process([&](one2many &r) {
+        expect_equal(r, pairs);
+        if (::testing::Test::HasFailure()) return 2;
+        r.flush();
+        if (mgrs::page_mgr().dirty_count() != 0) return 3;  // read, nothing changed
+        r.put(5, 999999);
+        r.flush();
+        // One page of the key's chain and one of the value's chain.
+        if (mgrs::page_mgr().dirty_count() != 2) return 4;
+        save(r);
+        return 0;
+    });
     auto r = reload();
     ASSERT_TRUE(r);
     pairs.emplace(5, 999999);
@@ -134,23 +143,19 @@ TEST(one2many, set_image_touches_only_the_pairs_that_differ) {
     fresh_store();
     model pairs = sample_pairs(3000, 5);
     save_new(pairs, 7);
-    EXPECT_EXIT(
-            {
-                auto r = reload();
-                if (!r) _exit(1);
-                for (int32_t x = 0; x < 700; x++) r->set_image(x, r->image_of(x));
-                r->flush();
-                if (r->changed() || mgrs::page_mgr().dirty_count() != 0) _exit(2);
-                std::vector<int32_t> kept = r->image_of(3);
-                int32_t y = kept[kept.size() / 2];
-                r->set_image(3, {1, y, 50001});
-                model now = pairs;
-                std::erase_if(now, [](auto p) { return p.first == 3; });
-                now.insert({{3, 1}, {3, y}, {3, 50001}});
-                expect_equal(*r, now);
-                _exit(::testing::Test::HasFailure() ? 3 : 0);
-            },
-            ::testing::ExitedWithCode(0), "");
+    expect_in_new_process([&](one2many &r) {
+        for (int32_t x = 0; x < 700; x++) r.set_image(x, r.image_of(x));
+        r.flush();
+        if (r.changed() || mgrs::page_mgr().dirty_count() != 0) return 2;
+        std::vector<int32_t> kept = r.image_of(3);
+        int32_t y = kept[kept.size() / 2];
+        r.set_image(3, {1, y, 50001});
+        model now = pairs;
+        std::erase_if(now, [](auto p) { return p.first == 3; });
+        now.insert({{3, 1}, {3, y}, {3, 50001}});
+        expect_equal(r, now);
+        return ::testing::Test::HasFailure() ? 3 : 0;
+    });
 }
 
 // Each cycle retranslates a few classes: their pairs are forgotten and recorded anew, so the

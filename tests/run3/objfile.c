@@ -154,9 +154,6 @@ static void test_records (void) {
     free (zeros), free (plain), free (big), free (below);
 }
 
-/* 42 keys split the root: one entry (the 21st key) over children of 20 and 21 entries;
-   thousands of keys in a scrambled order are all found, while the file is open (through the
-   inner nodes it keeps decoded, as splits and moved records rewrite them) and after reopening. */
 /* A compressed record whose head a damaged file gives the size -2^31 is written again in new
    space and reads back whole. */
 static void test_damaged_record_size (void) {
@@ -178,6 +175,9 @@ static void test_damaged_record_size (void) {
     free (zeros);
 }
 
+/* 42 keys split the root: one entry (the 21st key) over children of 20 and 21 entries;
+   thousands of keys in a scrambled order are all found, while the file is open (through the
+   inner nodes it keeps decoded, as splits and moved records rewrite them) and after reopening. */
 static void test_key_index (void) {
     unsigned char r[16] = {1};
     INTEGER       h = open_object_file ("index.db", 1);
