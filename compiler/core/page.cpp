@@ -28,6 +28,9 @@ void page::load() {
 void page::search(int32_t x, int32_t y) {
     load();
     const int32_t *pairs = data.data();
+    // A large relation's pages are seldom in the caches: their lines are asked for together,
+    // so that the halvings do not wait for each in turn.
+    for (int32_t line = 0; line < 2 * count; line += 16) __builtin_prefetch(pairs + line);
     const uint64_t wanted = order_key(x, y);
     auto below = [&](int32_t i) { return order_key(pairs[2 * i], pairs[2 * i + 1]) < wanted; };
     int32_t lo = 0;
