@@ -150,8 +150,11 @@ void ulc::make(const std::vector<std::string> &arguments) {
         if (env.finish_mode) write_inline_header();
         copy_runtime_header();
         save_database();
+        // A run that ends well without a report leaves no error file of an earlier run.
+        bool reported_any = mgrs::err_hdl().written();
         mgrs::err_hdl().close();
         writing = false;
+        if (!reported_any && rt_bridge::file_exists("ulc.err")) rt_bridge::delete_file("ulc.err");
         if (run_build) write_build_request(env.program_name, env.optimize);
     } catch (...) {
         std::exception_ptr failure = std::current_exception();

@@ -1,17 +1,22 @@
-// The build in its three steps. "cc.suc" goes first and comes back last: a build that fails or
-// is stopped half-way leaves no marker, so the compiler's next run lists every file again.
+// The build in its three steps, each done only where make would do it. "cc.suc" goes first and
+// comes back last: a build that fails or is stopped half-way leaves no marker, so the
+// compiler's next run lists every file again.
 #include "build.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "build_error.h"
 #include "command.h"
+#include "compile_plan.h"
+#include "file_times.h"
+#include "stamp.h"
 
 build_request read_build_request(const std::string &path) {
     if (access(path.c_str(), F_OK) != 0 && errno == ENOENT)
@@ -50,25 +55,6 @@ static std::string library_argument(const std::string &name) {
 // The run-time library is named without its suffix, as the compiler writes it.
 static std::string runtime_file(const std::string &name) { return is_file(name) ? name : name + ".a"; }
 
-static bool names_optimisation_level(const std::vector<std::string> &options) {
-    for (const std::string &option : options)
-        if (option.rfind("-O", 0) == 0) return true;
-    return false;
-}
-
-static std::vector<command> compile_commands(const build_request &request, const build_list &list) {
-    std::vector<command> commands;
-    bool add_level = request.optimised && !names_optimisation_level(list.options);
-    for (const std::string &file : list.files) {
-        command c{list.program};
-        c.insert(c.end(), list.options.begin(), list.options.end());
-        if (add_level) c.push_back("-O2");
-        c.insert(c.end(), {"-c", in_cluster(request, file + ".c"), "-o", in_cluster(request, file + ".o")});
-        commands.push_back(std::move(c));
-    }
-    return commands;
-}
-
 static command make_command(const build_list &block) {
     command c{block.program};
     c.insert(c.end(), block.options.begin(), block.options.end());
@@ -86,6 +72,32 @@ static command link_command(const build_list &list, const std::string &output) {
     // The run-time library needs the C library's mathematics.
     c.push_back("-lm");
     return c;
+}
+
+// The inputs of the link whose dates count: the objects, the libraries named by path and the
+// run-time library ("-lm" and the like are the system's).
+static std::vector<std::string> link_inputs(const build_list &list) {
+    std::vector<std::string> inputs;
+    for (const std::string &file : list.files) inputs.push_back(object_file(file));
+    for (const std::string &lib : list.libraries)
+        if (library_argument(lib)[0] != '-') inputs.push_back(lib);
+    if (!list.runtime.empty()) inputs.push_back(runtime_file(list.runtime));
+    return inputs;
+}
+
+// The program is linked again when it is missing, when it was linked otherwise or when an input
+// was written after it.
+static bool link_needed(const std::string &program, const std::string &command, const std::string &stamped,
+                        const std::vector<std::string> &inputs) {
+    file_times times;
+    if (command != stamped) return true;
+    std::optional<timespec> linked = times.written(program);
+    if (!linked) return true;
+    for (const std::string &input : inputs) {
+        std::optional<timespec> t = times.written(input);
+        if (!t || later(*t, *linked)) return true;
+    }
+    return false;
 }
 
 // The program is linked in a directory of its own made beside it and then renamed over the
@@ -111,6 +123,24 @@ static void link_program(const build_request &request, const build_list &list) {
     clean_up();
 }
 
+// A file in the program's place is replaced only when it is a program: an executable file in
+// the system's format. A class text or a description of that name is left as it is.
+static void check_program_place(const std::string &program) {
+    struct stat st;
+    if (lstat(program.c_str(), &st) != 0) {
+        if (errno == ENOENT) return;
+        throw build_error("cannot examine " + program + ": " + std::strerror(errno));
+    }
+    char magic[4] = {};
+    if (S_ISREG(st.st_mode) && (st.st_mode & 0111) != 0) {
+        int fd = open(program.c_str(), O_RDONLY | O_CLOEXEC);
+        bool read_whole = fd >= 0 && read(fd, magic, sizeof magic) == sizeof magic;
+        if (fd >= 0) close(fd);
+        if (read_whole && std::memcmp(magic, "\177ELF", sizeof magic) == 0) return;
+    }
+    throw build_error(program + " is there and is not a program: it is left as it is, and nothing is built");
+}
+
 static void remove_marker(const std::string &path) {
     if (unlink(path.c_str()) != 0 && errno != ENOENT)
         throw build_error("cannot remove " + path + ": " + std::strerror(errno));
@@ -122,14 +152,30 @@ static void write_marker(const std::string &path) {
 }
 
 void build(const build_request &request, unsigned jobs) {
+    check_program_place(request.program);
     std::string marker = in_cluster(request, "cc.suc");
     remove_marker(marker);
     build_list compile = read_build_list(in_cluster(request, "compile.dat"));
     build_list link = read_build_list(in_cluster(request, "link.dat"));
     std::vector<build_list> makes = read_build_lists(in_cluster(request, "make.dat"));
 
-    run_commands(compile_commands(request, compile), jobs);
+    std::string stamp_path = in_cluster(request, "cc.cmd");
+    build_stamp stamp = read_stamp(stamp_path);
+    compile_plan plan(request, compile, link);
+    if (plan.command_changed(stamp.compile)) {
+        // The objects made with another command go before the new one is stamped: a build
+        // stopped in between finds them missing and makes them.
+        plan.remove_objects();
+        stamp.compile = plan.command();
+        write_stamp(stamp_path, stamp);
+    }
+    plan.run(jobs);
     for (const build_list &block : makes) run_commands({make_command(block)}, 1);
-    link_program(request, link);
+    std::string linked = command_text(link_command(link, request.program));
+    if (link_needed(request.program, linked, stamp.link, link_inputs(link))) {
+        link_program(request, link);
+        stamp.link = linked;
+        write_stamp(stamp_path, stamp);
+    }
     write_marker(marker);
 }

@@ -97,45 +97,54 @@ static void print(const std::string &text, FILE *stream = stdout) {
     std::fflush(stream);
 }
 
+// A running command and its place in the list.
+using running_map = std::map<pid_t, std::pair<size_t, running_command>>;
+
 // Waits for one of the running commands, prints its output, names it in finished and removes
-// it; the result is the failure text, empty when it succeeded.
-static std::string finish_one(std::map<pid_t, running_command> &running, std::string &finished) {
+// it, its place in index; the result is the failure text, empty when it succeeded.
+static std::string finish_one(running_map &running, std::string &finished, size_t &index) {
     int status = 0;
     pid_t pid;
     while ((pid = waitpid(-1, &status, 0)) < 0 && errno == EINTR) {}
     auto it = running.find(pid);
     if (pid < 0 || it == running.end()) throw build_error("lost track of a command");
-    print(it->second.output());
-    print(it->second.errors(), stderr);
-    finished = command_text(it->second.what());
+    const running_command &c = it->second.second;
+    print(c.output());
+    print(c.errors(), stderr);
+    finished = command_text(c.what());
+    index = it->second.first;
     running.erase(it);
     return failure_text(status);
 }
 
-void run_commands(const std::vector<command> &commands, unsigned jobs) {
-    std::map<pid_t, running_command> running;
+void run_commands(const std::vector<command> &commands, unsigned jobs,
+                  const std::function<void(size_t)> &succeeded) {
+    running_map running;
     std::string failure, failed_command;
-    auto next = commands.begin();
+    size_t next = 0;
     try {
-        while (next != commands.end() || !running.empty()) {
-            if (failure.empty() && next != commands.end() && running.size() < jobs) {
-                print(command_text(*next) + "\n");
-                running_command started(*next++);
+        while (next < commands.size() || !running.empty()) {
+            if (failure.empty() && next < commands.size() && running.size() < jobs) {
+                print(command_text(commands[next]) + "\n");
+                running_command started(commands[next]);
                 pid_t pid = started.pid();
-                running.emplace(pid, std::move(started));
+                running.emplace(pid, std::make_pair(next++, std::move(started)));
                 continue;
             }
             std::string finished;
-            std::string f = finish_one(running, finished);
+            size_t index = 0;
+            std::string f = finish_one(running, finished, index);
+            if (f.empty() && succeeded) succeeded(index);
             if (failure.empty() && !f.empty()) {
                 failure = f;
                 failed_command = finished;
-                next = commands.end();
+                next = commands.size();
             }
         }
     } catch (const build_error &) {
         std::string ignored;
-        while (!running.empty()) finish_one(running, ignored);
+        size_t index;
+        while (!running.empty()) finish_one(running, ignored, index);
         throw;
     }
     if (!failure.empty()) throw build_error(failed_command + ": " + failure);

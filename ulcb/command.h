@@ -2,6 +2,7 @@
 // program's standard output and error are collected apart, so that commands run side by side do
 // not mix their texts, and each goes to the stream of its kind.
 #pragma once
+#include <functional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -38,6 +39,9 @@ private:
 std::string failure_text(int wait_status);
 
 // Runs the commands, at most jobs at a time, each printed when it starts and followed by its
-// output when it ends, its standard error on standard error. At the first failure no other command starts; the ones running are
-// waited for, and build_error names the failed command and its status.
-void run_commands(const std::vector<command> &commands, unsigned jobs);
+// output when it ends, its standard error on standard error; succeeded is called with the
+// place in the list of each command that ended with 0. At the first failure no other command
+// starts; the ones running are waited for, and build_error names the failed command and its
+// status.
+void run_commands(const std::vector<command> &commands, unsigned jobs,
+                  const std::function<void(size_t)> &succeeded = nullptr);

@@ -1,9 +1,10 @@
 // ulcb: the build step run after the compiler, in the directory where it ran.
-// Usage: ulcb [-j N]; N compiles run side by side, as many as there are cores by default.
+// Usage: ulcb [-j N]; N compiles run side by side, by default as many as there are cores this
+// process may run on (a container or taskset may allow fewer than the machine has).
 #include <cstdio>
 #include <cstdlib>
+#include <sched.h>
 #include <string>
-#include <thread>
 
 #include "build.h"
 #include "build_error.h"
@@ -20,9 +21,15 @@ static unsigned job_count(const std::string &text) {
     return static_cast<unsigned>(n);
 }
 
+static unsigned usable_cores() {
+    cpu_set_t cores;
+    if (sched_getaffinity(0, sizeof cores, &cores) != 0) return 1;
+    int n = CPU_COUNT(&cores);
+    return n > 0 ? static_cast<unsigned>(n) : 1;
+}
+
 int main(int argc, char **argv) {
-    unsigned jobs = std::thread::hardware_concurrency();
-    if (jobs == 0) jobs = 1;
+    unsigned jobs = usable_cores();
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i];
         if (arg == "-j" && i + 1 < argc)

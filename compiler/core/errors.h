@@ -24,6 +24,8 @@ public:
     int pass() const { return pass_; }
     const std::string &path() const { return path_; }
     bool warnings_on() const { return warnings_on_; }
+    // True once a text of the run has been written, until close.
+    bool written() const { return opened_; }
 
     void put_string(std::string_view s);
     void put_int(long n);

@@ -135,6 +135,23 @@ void ulc_env::set_switch(char letter) {
     }
 }
 
+// A class text's or a description's name given for the program's ("calc.e", "calc.pdl", as a C
+// file is given to its compiler) names the program without the suffix, in any case: the program
+// is linked under the name, which would replace that file.
+static std::string without_source_suffix(const std::string &name) {
+    auto ends_with = [&name](std::string_view suffix) {
+        if (name.size() <= suffix.size()) return false;
+        for (std::size_t i = 0; i < suffix.size(); ++i) {
+            char c = name[name.size() - suffix.size() + i];
+            if ((c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) != suffix[i]) return false;
+        }
+        return name[name.size() - suffix.size() - 1] != '/';
+    };
+    for (std::string_view suffix : {".e", ".pdl"})
+        if (ends_with(suffix)) return name.substr(0, name.size() - suffix.size());
+    return name;
+}
+
 void ulc_env::read_arguments(const std::vector<std::string> &arguments) {
     do_cc = true;
     check_vape = true;
@@ -149,6 +166,7 @@ void ulc_env::read_arguments(const std::vector<std::string> &arguments) {
     }
     if (finish_mode) optimize = true;
     if (optimize) debug_code = false;
+    program_name = without_source_suffix(program_name);
     if (program_name.empty()) {
         io_put("\nYou must supply a program name!\n");
         settings_failure("You must supply a program name");

@@ -325,6 +325,57 @@ TEST_F(incremental_runs, a_rerun_rewrites_nothing) {
     EXPECT_EQ(run({"./prog"}).out, clean_output);
 }
 
+// The build behaves as make does: a rerun of the cycle compiles and links nothing; objects
+// removed by hand are made again, and only they; a changed compile option in "quorv", which
+// lists no file again, makes every object again.
+TEST_F(incremental_runs, a_rebuild_makes_only_what_is_missing_or_out_of_date) {
+    compile();
+    EXPECT_EQ(build_and_run(), clean_output);
+    compile();
+    process_result b = run({ulcb, "-j", "2"});
+    EXPECT_EQ(b.status, 0) << b.out;
+    EXPECT_EQ(b.out, "");
+    std::string b_file = c_file_of("b"), base = b_file.substr(0, b_file.size() - 2);
+    for (std::string name : {base, std::string("main")}) fs::remove("prog.p/" + name + ".o");
+    compile();
+    b = run({ulcb, "-j", "2"});
+    EXPECT_EQ(b.status, 0) << b.out;
+    std::vector<std::string> removed{base, "main"};
+    std::sort(removed.begin(), removed.end());
+    EXPECT_EQ(compiled(b.out), removed) << b.out;
+    EXPECT_EQ(run({"./prog"}).out, clean_output);
+    write_file("quorv", file_text("quorv").replace(0, std::string("compiler : gcc").size(), "compiler : gcc -DEXTRA"));
+    compile();
+    EXPECT_EQ(listed("prog.p/compile.dat"), std::vector<std::string>{});
+    b = run({ulcb, "-j", "2"});
+    EXPECT_EQ(b.status, 0) << b.out;
+    std::vector<std::string> every;
+    for (const auto &entry : fs::directory_iterator("prog.p"))
+        if (entry.path().extension() == ".c") every.push_back(entry.path().stem().string());
+    std::sort(every.begin(), every.end());
+    EXPECT_EQ(compiled(b.out), every);
+    EXPECT_EQ(run({"./prog"}).out, clean_output);
+}
+
+// A class text's or the description's name given for the program's, as a C file is given to
+// its compiler: the program is the one without the suffix, and that file stays as it was.
+TEST_F(incremental_runs, a_source_file_named_for_the_program_names_it_without_the_suffix) {
+    write_file("prog.e", prog_text);
+    std::string description = file_text("prog.pdl");
+    for (const char *name : {"prog.e", "prog.pdl", "prog.E"}) {
+        SCOPED_TRACE(name);
+        fs::remove("prog");
+        run_result r = run_ulc({name});
+        ASSERT_EQ(r.status, 0) << r.out << r.err;
+        EXPECT_EQ(file_text("ulcb.inp"), "N\nprog\n");
+        EXPECT_EQ(build_and_run(), clean_output);
+        EXPECT_EQ(file_text("prog.e"), prog_text);
+        EXPECT_EQ(file_text("prog.pdl"), description);
+    }
+    EXPECT_FALSE(fs::exists("prog.e.pdl"));
+    EXPECT_FALSE(fs::exists("prog.pdl.pdl"));
+}
+
 // One routine body edited: that class alone is translated, only its C file is rewritten and
 // compiled, and the program shows the new body. The database changed: both markers are
 // written anew, each with the sizes of its directory's files as the run left them.

@@ -90,4 +90,28 @@ TEST_P(readme_example, builds_and_runs_as_shown) {
 
 INSTANTIATE_TEST_SUITE_P(forms, readme_example, ::testing::Values("debug", "optimised"));
 
+// Every program that a "quorv" of the README runs, beyond the C compiler and make, is named in
+// the paragraph that says what the build needs.
+TEST(readme, the_needs_name_every_tool_of_the_examples) {
+    std::string readme = file_text(std::string(TEST_SOURCE_DIR) + "/README.md");
+    size_t at = readme.find("\nNeeds ");
+    ASSERT_NE(at, std::string::npos);
+    std::string needs = readme.substr(at, readme.find("\n\n", at + 1) - at);
+    int tools = 0;
+    for (const block &b : marked_blocks()) {
+        if (b.words[0] != "file" || b.words[1] != "quorv") continue;
+        std::istringstream lines(b.text);
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream words(line);
+            std::string keyword, program;
+            words >> keyword >> program;
+            if (program == ":") words >> program;
+            if (program.empty() || program == "cc" || program == "make") continue;
+            tools++;
+            EXPECT_NE(needs.find(program), std::string::npos) << program << " is not in: " << needs;
+        }
+    }
+    EXPECT_GT(tools, 0);
+}
+
 }  // namespace

@@ -174,6 +174,21 @@ TEST_F(ulc_runs, pass_0_lists_the_clusters_and_stops_at_a_fault) {
     EXPECT_EQ(marker("prog.p/dbase.ver"), version);
 }
 
+// The error file of a failed run (a settings failure, a class text in error) does not outlive
+// a later run that ends well; a run that reports a warning has it in a file of its own.
+TEST_F(ulc_runs, a_run_that_ends_well_leaves_no_earlier_error_file) {
+    EXPECT_EQ(run_ulc({"--help"}).status, 255);
+    EXPECT_TRUE(fs::exists("ulc.err"));
+    EXPECT_EQ(run_ulc({"prog"}).status, 0);
+    EXPECT_FALSE(fs::exists("ulc.err"));
+    write_file("src/prog.e", "class PROG\ncreation make\nfeature\n    make is do x := 1 end\nend\n");
+    EXPECT_EQ(run_ulc({"prog"}).status, 255);
+    EXPECT_TRUE(fs::exists("ulc.err"));
+    write_file("src/prog.e", "class PROG\ncreation make\nfeature\n    make is do end\nend\n");
+    EXPECT_EQ(run_ulc({"prog"}).status, 0);
+    EXPECT_FALSE(fs::exists("ulc.err"));
+}
+
 TEST_F(ulc_runs, settings_failure_ends_with_the_closing_lines) {
     run_result r = run_ulc({});
     EXPECT_EQ(r.status, 255);

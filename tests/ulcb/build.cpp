@@ -2,13 +2,21 @@
 // compiler leaves them: the lists, "ulcb.inp", and C files that use the run-time library.
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
+#include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -79,13 +87,40 @@ protected:
         return std::regex_replace(out, std::regex(R"(\.ulcb-link-\w{6}/)"), "");
     }
 
+    // The base names of the C files compiled, from the commands printed.
+    std::vector<std::string> compiled() const {
+        std::vector<std::string> names;
+        static const std::regex source(R"( -c prog\.o?p/(\w+)\.c )");
+        for (auto it = std::sregex_iterator(out.begin(), out.end(), source); it != std::sregex_iterator(); ++it)
+            names.push_back((*it)[1]);
+        return names;
+    }
+
+    bool relinked() const { return out.find(" -o .ulcb-link-") != std::string::npos; }
+
+    // Every file is dated a minute earlier, keeping their order: what the test writes next is
+    // newer than all of them, whatever the resolution of the file times.
+    static void age_files() {
+        for (const auto &entry : fs::recursive_directory_iterator("."))
+            if (entry.is_regular_file())
+                fs::last_write_time(entry.path(), fs::last_write_time(entry.path()) - std::chrono::minutes(1));
+    }
+
+    // A compiler that stands for cc: the shell script text, made executable.
+    static void write_script(const std::string &path, const std::string &text) {
+        write_file(path, text);
+        fs::permissions(path, fs::perms::owner_all);
+    }
+
     std::string out, err;
 };
 
 TEST_F(ulcb_build, compiles_links_and_leaves_the_marker) {
     write_file("prog.p/cc.suc", "");
     ASSERT_EQ(ulcb("-j 2"), 0) << out << err;
-    EXPECT_NE(out.find("cc -std=gnu17 -c prog.p/C1.c -o prog.p/C1.o\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("cc -std=gnu17 -c prog.p/C1.c -o prog.p/C1.o.tmp -MMD -MF prog.p/C1.d.tmp\n"),
+              std::string::npos)
+            << out;
     EXPECT_NE(linked_out().find("cc" + sanitize_arg + " -o prog prog.p/C1.o prog.p/C2.o prog.p/main.o " +
                                 runtime + ".a -lm\n"),
               std::string::npos)
@@ -147,7 +182,7 @@ TEST_F(ulcb_build, every_value_is_one_argument) {
 // Only the listed files are compiled; the objects of the others are linked as they are.
 TEST_F(ulcb_build, an_empty_compile_list_links_the_objects_there) {
     ASSERT_EQ(ulcb(), 0) << err;
-    write_file("prog.p/compile.dat", "N: cc\nE:\n");
+    write_file("prog.p/compile.dat", "N: cc\nO: -std=gnu17\nE:\n");
     write_file("prog.p/main.c", "this is not C\n");
     ASSERT_EQ(ulcb(), 0) << out << err;
     EXPECT_EQ(out.find(" -c "), std::string::npos) << out;
@@ -161,7 +196,7 @@ TEST_F(ulcb_build, a_failed_compile_stops_the_build_without_the_marker) {
     // The compiler's own message goes to standard error, the commands to standard output.
     EXPECT_NE(err.find("prog.p/C2.c:1"), std::string::npos) << err;
     EXPECT_EQ(out.find("prog.p/C2.c:1"), std::string::npos) << out;
-    EXPECT_NE(err.find("ulcb: cc -std=gnu17 -c prog.p/C2.c -o prog.p/C2.o: exit status 1\n"),
+    EXPECT_NE(err.find("ulcb: cc -std=gnu17 -c prog.p/C2.c -o prog.p/C2.o.tmp -MMD -MF prog.p/C2.d.tmp: exit status 1\n"),
               std::string::npos)
             << err;
     // With one job at a time nothing starts after the failure.
@@ -220,6 +255,152 @@ TEST_F(ulcb_build, a_failed_make_line_stops_the_build) {
     EXPECT_EQ(ulcb(), 1);
     EXPECT_NE(err.find("ulcb: make -f bad.mk: exit status 2\n"), std::string::npos) << err;
     EXPECT_FALSE(fs::exists("prog"));
+}
+
+TEST_F(ulcb_build, a_second_build_compiles_and_links_nothing) {
+    ASSERT_EQ(ulcb(), 0) << out << err;
+    ASSERT_EQ(ulcb(), 0) << out << err;
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, "");
+    EXPECT_TRUE(fs::exists("prog.p/cc.suc"));
+    EXPECT_EQ(run_program(), "1 2 \n");
+}
+
+// After a build, one change: what make would make again is made, and nothing else; the program
+// is linked again only when an input of the link or its command changed.
+TEST_F(ulcb_build, what_a_change_puts_out_of_date_is_made_again) {
+    struct row {
+        const char *name;
+        std::function<void()> change;
+        std::vector<std::string> compiled;
+        bool relinked;
+        const char *output;
+    } rows[] = {
+            {"nothing, all listed", [] {}, {}, false, "1 2 \n"},
+            {"a C file", [] { write_file("prog.p/C2.c", std::string(c2) + "int unused;\n"); }, {"C2"}, true, "1 2 \n"},
+            {"a header", [] { write_file("prog.p/one.h", "#define ONE 3\n"); }, {"C1"}, true, "3 2 \n"},
+            {"objects removed",
+             [] {
+                 write_file("prog.p/compile.dat", "N: cc\nO: -std=gnu17\nE:\n");
+                 fs::remove("prog.p/C1.o");
+                 fs::remove("prog.p/main.o");
+             },
+             {"C1", "main"}, true, "1 2 \n"},
+            {"a dependency file removed", [] { fs::remove("prog.p/C2.d"); }, {"C2"}, true, "1 2 \n"},
+            {"a compile option, nothing listed",
+             [] { write_file("prog.p/compile.dat", "N: cc\nO: -std=gnu17\nO: -DTEXT=\"new\"\nE:\n"); },
+             {"C1", "C2", "main"}, true, "1 2 new\n"},
+            {"a link option",
+             [] {
+                 write_file("prog.p/link.dat", "N: cc\n" + sanitize_line +
+                                                       "O: -g\nF: prog.p/C1\nF: prog.p/C2\nF: prog.p/main\nR: " +
+                                                       runtime + "\nE:\n");
+             },
+             {}, true, "1 2 \n"},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.name);
+        SetUp();
+        write_file("prog.p/one.h", "#define ONE 1\n");
+        write_file("prog.p/C1.c", "#include \"one.h\"\nint one (void) { return ONE; }\n");
+        ASSERT_EQ(ulcb(), 0) << out << err;
+        age_files();
+        r.change();
+        ASSERT_EQ(ulcb(), 0) << out << err;
+        EXPECT_EQ(compiled(), r.compiled) << out;
+        EXPECT_EQ(relinked(), r.relinked) << out;
+        EXPECT_EQ(run_program(), r.output);
+        EXPECT_TRUE(fs::exists("prog.p/cc.suc"));
+    }
+}
+
+// A build killed while a compile is writing its object: the next build makes that object and
+// what was not compiled yet, not the objects that were finished, and never takes the half-written one.
+TEST_F(ulcb_build, a_build_killed_in_a_compile_is_finished_by_the_next) {
+    write_script("hangcc", "#!/bin/sh\n"
+                           "# cc, but the compile of the file that \"hang\" names writes a part of its object\n"
+                           "# and waits to be killed.\n"
+                           "for a; do\n  case \"$prev\" in -o) out=$a ;; esac\n  case \"$a\" in *.c) src=$a ;; esac\n"
+                           "  prev=$a\ndone\n"
+                           "if [ -f hang ] && [ \"$src\" = \"$(cat hang)\" ]; then echo partial > \"$out\"; exec sleep 60; fi\n"
+                           "exec cc \"$@\"\n");
+    write_file("prog.p/compile.dat", "N: ./hangcc\nO: -std=gnu17\nF: C1\nF: C2\nF: main\nE:\n");
+    write_file("hang", "prog.p/C2.c");
+    pid_t pid = fork();
+    if (pid == 0) {
+        setpgid(0, 0);
+        execl("/bin/sh", "sh", "-c", KESTAVIN_DIR "bin/ulcb -j 1 > killed.out 2>&1", static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    setpgid(pid, pid);
+    for (int waited = 0; waited < 400 && file_text("hang.seen").empty(); waited++) {
+        if (fs::exists("prog.p/C2.o.tmp") || fs::exists("prog.p/C2.o")) write_file("hang.seen", "yes");
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    kill(-pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    ASSERT_EQ(file_text("hang.seen"), "yes") << file_text("killed.out");
+    fs::remove("hang");
+    ASSERT_EQ(ulcb("-j 1"), 0) << out << err;
+    EXPECT_EQ(compiled(), (std::vector<std::string>{"C2", "main"})) << out;
+    EXPECT_EQ(run_program(), "1 2 \n");
+}
+
+// A file in the program's place that is not a program (a class text, a script, a directory)
+// stops the build before anything runs, and stays as it was.
+TEST_F(ulcb_build, a_file_in_the_program_place_that_is_not_a_program_is_left_alone) {
+    const std::string message =
+            "ulcb: prog is there and is not a program: it is left as it is, and nothing is built\n"
+            "ulcb: build failed\n";
+    struct row {
+        const char *name, *text;
+        bool executable;
+    } rows[] = {{"class text", "class PROG\nend\n", false},
+                {"script", "#!/bin/sh\necho mine\n", true},
+                {"directory", nullptr, false}};
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.name);
+        SetUp();
+        if (r.text) {
+            write_file("prog", r.text);
+            if (r.executable) fs::permissions("prog", fs::perms::owner_all);
+        } else {
+            fs::create_directory("prog");
+        }
+        EXPECT_EQ(ulcb(), 1);
+        EXPECT_EQ(err, message);
+        EXPECT_EQ(out, "");
+        if (r.text) EXPECT_EQ(file_text("prog"), r.text);
+        else EXPECT_TRUE(fs::is_directory("prog"));
+    }
+}
+
+// Without -j, as many compiles run side by side as the cores the build may run on: one core,
+// one compile at a time. With -j 3 the same compiles overlap, so the probe sees overlaps.
+TEST_F(ulcb_build, the_jobs_are_the_cores_the_build_may_use) {
+    write_script("countcc", "#!/bin/sh\n"
+                            "# cc, leaving \"overlapped\" when another compile runs beside it.\n"
+                            "touch running.$$\nsleep 0.3\n"
+                            "[ \"$(ls running.* | wc -l)\" -gt 1 ] && touch overlapped\n"
+                            "rm -f running.$$\nexec cc \"$@\"\n");
+    write_file("prog.p/compile.dat", "N: ./countcc\nO: -std=gnu17\nF: C1\nF: C2\nF: main\nE:\n");
+    cpu_set_t allowed, one;
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; cpu++)
+        if (CPU_ISSET(cpu, &allowed)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    int status = ulcb();
+    sched_setaffinity(0, sizeof allowed, &allowed);
+    ASSERT_EQ(status, 0) << out << err;
+    EXPECT_FALSE(fs::exists("overlapped"));
+    for (const char *name : {"C1", "C2", "main"}) fs::remove(std::string("prog.p/") + name + ".o");
+    ASSERT_EQ(ulcb("-j 3"), 0) << out << err;
+    EXPECT_TRUE(fs::exists("overlapped"));
 }
 
 struct bad_input {

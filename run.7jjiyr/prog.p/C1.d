@@ -1,0 +1,1 @@
+prog.p/C1.o.tmp: prog.p/C1.c

@@ -1,0 +1,1 @@
+prog.p/C2.o.tmp: prog.p/C2.c prog.p/eiffel.h

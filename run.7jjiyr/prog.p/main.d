@@ -1,0 +1,1 @@
+prog.p/main.o.tmp: prog.p/main.c
