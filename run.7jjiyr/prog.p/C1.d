@@ -1,1 +1,0 @@
-prog.p/C1.o.tmp: prog.p/C1.c

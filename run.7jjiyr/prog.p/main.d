@@ -1,1 +1,0 @@
-prog.p/main.o.tmp: prog.p/main.c
