@@ -109,7 +109,7 @@ void cl_desc::set_classtype(ref<s_type> type) {
 
 void cl_desc::set_parent_types(const ref_list<s_type> &types) {
     need_body();
-    if (!types.empty()) parent_types = types;
+    parent_types = types;
 }
 
 // A clause "creation {} p" exports p to no class, as "feature {}" does for a feature.

@@ -111,7 +111,6 @@ public:
     void set_deferred_status(bool b);
     void set_obsolete_msg(int32_t code);
     void set_classtype(ref<s_type> type);
-    // Nothing for an empty list.
     void set_parent_types(const ref_list<s_type> &types);
     void set_creation_procs(const ref_list<s_crlist> &clauses);
     void put_feature(const ::flags &f);
