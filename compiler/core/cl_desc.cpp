@@ -126,13 +126,16 @@ void cl_desc::set_creation_procs(const ref_list<s_crlist> &clauses) {
             table.insert(at, {f, e});
         }
     }
-    bool was_expandable = expandable;
-    expandable = table.size() < 2;
-    bool differs = table.size() != creation_procs.size() || expandable != was_expandable;
+    bool differs = table.size() != creation_procs.size();
     for (size_t i = 0; !differs && i < table.size(); i++)
         differs = table[i].first != creation_procs[i].first ||
                 table[i].second->compare(*creation_procs[i].second) != 0;
-    if (differs) mgrs::comp_mgr().mark_creation_clients(name);
+    // Pass 2 checks the creation procedures against the flat form and decides whether the
+    // class is expandable: a clause that changed needs it even where the short form did not.
+    if (differs) {
+        mgrs::comp_mgr().set_reason(name, 2);
+        mgrs::comp_mgr().mark_creation_clients(name);
+    }
     creation_procs = std::move(table);
 }
 

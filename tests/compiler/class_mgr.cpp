@@ -356,6 +356,7 @@ TEST_F(class_db, creation_clause_exports_by_inheritance_and_an_empty_one_to_nobo
     EXPECT_FALSE(db().is_creation_proc(item, str("make")));
 }
 
+// Decided when the class is flattened, from the creation clauses that pass 1 stored.
 TEST_F(class_db, expandable_with_at_most_one_creation_procedure) {
     int32_t c = derive("point", {"any"});
     const std::pair<std::vector<ref<s_crlist>>, bool> cases[] = {
@@ -366,6 +367,8 @@ TEST_F(class_db, expandable_with_at_most_one_creation_procedure) {
     };
     for (const auto &[clauses, expandable] : cases) {
         db().set_creation_procs(c, clauses);
+        db().start_pass2(c);
+        db().end_pass2(c);
         EXPECT_EQ(db().expandable(c), expandable) << clauses.size();
     }
 }
@@ -470,7 +473,7 @@ TEST_F(class_db, descriptor_events_give_reasons_one_step_away) {
             {"class type", [] {}, [&] { db().set_classtype(c, other_type); }, 2 | 4, 2, 4, 4},
             {"same class type", [] {}, [&] { db().set_classtype(c, make_type<s_nctype>(heir)); }, 0, 0, 0, 0},
             {"creation clause", [&] { db().set_creation_procs(c, {clause({}, {str("make")})}); },
-             [&] { db().set_creation_procs(c, {clause({client}, {str("make")})}); }, 4, 0, 0, 4},
+             [&] { db().set_creation_procs(c, {clause({client}, {str("make")})}); }, 2 | 4, 0, 0, 4},
             {"same creation clause", [&] { db().set_creation_procs(c, {clause({}, {str("make")})}); },
              [&] { db().set_creation_procs(c, {clause({}, {str("make")})}); }, 0, 0, 0, 0},
             {"feature at the end of pass 1",
@@ -481,7 +484,8 @@ TEST_F(class_db, descriptor_events_give_reasons_one_step_away) {
                  db().put_feature(c, f);
              },
              [&] { db().ensure_parent_any(c); }, 2 | 4, 2, 0, 0},
-            {"flat form changed", [&] { db().start_pass2(c); }, [&] { db().end_pass2(c); }, 4 | 8, 2, 0, 0},
+            // The first flattening also finds the class expandable, which its creation clients read.
+            {"flat form changed", [&] { db().start_pass2(c); }, [&] { db().end_pass2(c); }, 4 | 8, 2, 0, 4},
     };
     for (const auto &k : cases) {
         k.before();

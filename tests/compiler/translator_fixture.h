@@ -92,6 +92,8 @@ protected:
         classes.set_expanded_status(c, tree->expanded_type);
         classes.set_deferred_status(c, tree->deferred_class);
         classes.set_creation_procs(c, tree->creation_procs);
+        // Pass 2 would decide it from the flat form: at most one creation procedure.
+        classes.desc(c).expandable = classes.desc(c).creation_procs.size() < 2;
         if (parents.empty() && class_name != "general" && class_name != "any") parents = {"any"};
         ref_list<s_type> parent_types;
         for (const auto &p : parents) {
