@@ -44,6 +44,9 @@ bool is_alive(int32_t seed) {
     return d && d->has_feature(name_of(seed));
 }
 
+bool is_routine(int32_t seed) { return flags_of(seed) & fdesc::routine_bit; }
+bool is_attribute(int32_t seed) { return flags_of(seed) & fdesc::attribute_bit; }
+
 bool is_constant(int32_t seed) {
     cl_desc *d = in_system(class_of(seed));
     return d && d->is_constant_feature(name_of(seed));
@@ -281,13 +284,16 @@ std::optional<std::vector<int32_t>> vers_mgr::redefinitions_of(int32_t cls, int3
     return std::vector<int32_t>(found.begin(), found.end());
 }
 
-// Every seed that had a derived entry is visited again; a seed whose feature left the system
-// is dropped, and its dependents are touched so that their calls are checked again. A class's
-// selector file is written again where one of its sets appeared, went or changed, or where a
-// set that stayed as it was names a class flattened in this run, whose features, parameters or
-// type the file may print differently. With the optimisation, which selectors are written
-// follows the call graph, and every file is written again. A set collected again with the same
-// versions gives way to the one loaded, so that the run does not hold both copies of every set.
+// Every seed that had a derived entry is visited again; a seed whose feature left the system, or
+// turned from a routine into an attribute or back, is dropped, and its dependents are touched so
+// that their calls are checked again and make the entry of its kind anew (a set kept in the table
+// of the other kind would give a second selector of the seed, or a function selector for an
+// attribute's seed). A class's selector file is written again where one of its sets appeared, went
+// or changed, or where a set that stayed as it was names a class flattened in this run, whose
+// features, parameters or type the file may print differently. With the optimisation, which
+// selectors are written follows the call graph, and every file is written again. A set collected
+// again with the same versions gives way to the one loaded, so that the run does not hold both
+// copies of every set.
 void vers_mgr::reselect() {
     touched = true;
     auto old_unique = std::move(is_unique);
@@ -305,7 +311,7 @@ void vers_mgr::reselect() {
     try {
         for (int32_t seed : old_unique) {
             int32_t old_version = lookup_version(old_app, seed);
-            if (!is_alive(seed)) {
+            if (!is_alive(seed) || is_attribute(seed)) {
                 deps.touch_seed(old_version);
                 continue;
             }
@@ -320,7 +326,7 @@ void vers_mgr::reselect() {
         for (auto entry : by_seed(old_rout)) {
             const auto &[seed, old_set] = *entry;
             int32_t old_version = lookup_version(old_app, seed);
-            if (!is_alive(seed)) {
+            if (!is_alive(seed) || is_attribute(seed)) {
                 deps.touch_seed(old_version);
                 selectors_changed(class_of(seed));
                 continue;
@@ -352,7 +358,7 @@ void vers_mgr::reselect() {
             const auto &[seed, old_set] = *entry;
             int32_t old_version = lookup_version(old_app, seed);
             int32_t cls = class_of(seed);
-            if (!is_alive(seed)) {
+            if (!is_alive(seed) || is_routine(seed)) {
                 deps.touch_seed(old_version);
                 selectors_changed(cls);
                 renew_sel_from_class(cls);
