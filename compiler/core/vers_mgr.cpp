@@ -125,6 +125,11 @@ void vers_mgr::forget_seed(int32_t seed) {
     for (auto *r : {&is_redef_by, &is_select_by, &has_version}) (*r)->remove_all_to(seed);
 }
 
+void vers_mgr::flattening_failed() {
+    for (int32_t heir : linked_in_flattening) forget_seed(heir);
+    linked_in_flattening.clear();
+}
+
 void vers_mgr::forget_class(int32_t cls) {
     touched = true;
     for (auto *r : {&is_redef_by, &is_select_by, &has_version}) (*r)->remove_class(cls);

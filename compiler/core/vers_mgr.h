@@ -51,19 +51,25 @@ public:
     void store(const std::string &path);
 
     // ====== Links, recorded by pass 2 ======
-    void add_redefinition(int32_t heir, int32_t parent) { is_redef_by->put(parent, heir); }
-    void add_version(int32_t heir, int32_t parent) { has_version->put(parent, heir); }
-    void add_select(int32_t heir, int32_t parent) { is_select_by->put(parent, heir); }
+    void add_redefinition(int32_t heir, int32_t parent) { link(*is_redef_by, heir, parent); }
+    void add_version(int32_t heir, int32_t parent) { link(*has_version, heir, parent); }
+    void add_select(int32_t heir, int32_t parent) { link(*is_select_by, heir, parent); }
     // The links from the seed's parents (the class is flattened again, the feature is gone).
     void forget_seed(int32_t seed);
     // A class that left the system: its links and every table entry of its seeds.
     void forget_class(int32_t cls);
-    // Pass 2 flattened the class.
+    // Pass 2 flattens the class.
     void set_reselect_pending(int32_t cls) {
         touched = true;
         reselect_pending = true;
         flattened.insert(cls);
+        linked_in_flattening.clear();
     }
+    // The class's flattening failed: the links it recorded go. The merge links the features
+    // before they are stored in the class, and a later flattening forgets the links of the
+    // stored features only, so a link to a feature that the failed form alone had would stay
+    // and give the seed a second version.
+    void flattening_failed();
 
     // ====== Versions ======
     int32_t app_version_of(int32_t seed) const { return lookup_version(app_version, seed); }
@@ -121,6 +127,13 @@ private:
     // else its selector file reads may have changed.
     void selectors_may_change(int32_t seed, const versions *set);
 
+    void link(one2many &relation, int32_t heir, int32_t parent) {
+        relation.put(parent, heir);
+        linked_in_flattening.push_back(heir);
+    }
+
+    // The heir seeds linked since pass 2 began on the class it flattens; not stored.
+    std::vector<int32_t> linked_in_flattening;
     bool touched = false;  // an operation on the derived tables ran in this run
     // The classes pass 2 flattened in this run. When reselect was pending as the run began,
     // those of the earlier run are not known, and every selector file is written again.

@@ -81,8 +81,17 @@ void npass2::check_root_creation() {
 }
 
 void npass2::pass2_on_class(int cls) {
-    ::class_mgr &classes = mgrs::class_mgr();
     mgrs::vers_mgr().set_reselect_pending(cls);
+    try {
+        flatten(cls);
+    } catch (...) {
+        mgrs::vers_mgr().flattening_failed();
+        throw;
+    }
+}
+
+void npass2::flatten(int cls) {
+    ::class_mgr &classes = mgrs::class_mgr();
     classes.start_pass2(cls);
     print_progress(cls);
     ref<short_if> short_form = short_db().retrieve(cls);

@@ -10,6 +10,8 @@ public:
     void pass2_on_class(int cls);
 
 private:
+    // The class's flat form from its parents' and its short form, stored with its features.
+    void flatten(int cls);
     void check_root_creation();
     void print_progress(int cls);
     void print_summary(int count, int total);
