@@ -5,6 +5,7 @@
 
 #include "adaptation.h"
 #include "class_mgr.h"
+#include "dep_mgr.h"
 #include "err_hdl.h"
 #include "explist.h"
 #include "fl_fdesc.h"
@@ -279,6 +280,10 @@ void symtab::add_anchor(int32_t i) {
 void adaptation::set_current_anchor(int32_t i) { globals::symtab().set_current_anchor(i); }
 void adaptation::set_result_anchor() { globals::symtab().set_result_anchor(); }
 void adaptation::add_anchor(int32_t i) { globals::symtab().add_anchor(i); }
+// Before pass 3 (the checks of pass 2) no class is being translated.
+void adaptation::parents_read(int32_t c) {
+    if (int32_t reader = globals::symtab().classname) globals::dep_mgr().add_parent_dep(reader, c);
+}
 
 // ====== Selector caching ======
 

@@ -107,8 +107,14 @@ void cl_desc::set_classtype(ref<s_type> type) {
     classtype = std::move(type);
 }
 
+// The conformance checks of the classes translated before read the parent types: a change
+// brings them back.
 void cl_desc::set_parent_types(const ref_list<s_type> &types) {
     need_body();
+    bool differs = types.size() != parent_types.size();
+    for (size_t i = 0; !differs && i < types.size(); i++)
+        differs = !types[i] || !parent_types[i] || !types[i]->same(parent_types[i].get());
+    if (differs) mgrs::dep_mgr().parents_changed(name);
     parent_types = types;
 }
 

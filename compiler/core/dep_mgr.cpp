@@ -9,7 +9,7 @@
 
 static persistent_class<dep_mgr> registered("dep_mgr",
                                             "const_dep crnt_class inv_attr_dep inv_rout_dep loaded "
-                                            "sel_attr_dep sel_from_class sel_rout_dep");
+                                            "parent_dep sel_attr_dep sel_from_class sel_rout_dep");
 
 static void take(std::shared_ptr<one2many> &slot, std::shared_ptr<one2many> stored, int32_t modulus) {
     slot = std::move(stored);
@@ -26,13 +26,15 @@ void dep_mgr::make(const std::string &path) {
     take(const_dep, old->const_dep, 3);
     take(inv_attr_dep, old->inv_attr_dep, 7);
     take(inv_rout_dep, old->inv_rout_dep, 31);
+    take(parent_dep, old->parent_dep, 7);
     take(sel_attr_dep, old->sel_attr_dep, 7);
     take(sel_from_class, old->sel_from_class, 3);
     take(sel_rout_dep, old->sel_rout_dep, 11);
 }
 
 void dep_mgr::save(const std::string &path) {
-    for (auto *r : {&const_dep, &inv_attr_dep, &inv_rout_dep, &sel_attr_dep, &sel_from_class, &sel_rout_dep})
+    for (auto *r : {&const_dep, &inv_attr_dep, &inv_rout_dep, &parent_dep, &sel_attr_dep, &sel_from_class,
+                    &sel_rout_dep})
         (*r)->flush();
     store(path);
 }
@@ -43,6 +45,7 @@ void dep_mgr::forget_class(int32_t cls) {
     forget_const_deps(cls);
     forget_attr_deps(cls);
     forget_rout_deps(cls);
+    parent_dep->remove_all_from(cls);
 }
 
 void dep_mgr::forget_attr_deps(int32_t cls) {
@@ -128,6 +131,7 @@ void dep_mgr::write(record_writer &w) const {
     w.ref(inv_attr_dep);
     w.ref(inv_rout_dep);
     w.boolean(loaded);
+    w.ref(parent_dep);
     w.ref(sel_attr_dep);
     w.ref(sel_from_class);
     w.ref(sel_rout_dep);
@@ -139,6 +143,7 @@ void dep_mgr::read(record_reader &r) {
     r.ref(inv_attr_dep);
     r.ref(inv_rout_dep);
     loaded = r.boolean();
+    r.ref(parent_dep);
     r.ref(sel_attr_dep);
     r.ref(sel_from_class);
     r.ref(sel_rout_dep);

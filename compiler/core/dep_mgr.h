@@ -15,6 +15,7 @@ public:
     int32_t crnt_class = 0;  // the class being translated; no meaning across runs
     std::shared_ptr<one2many> inv_attr_dep;  // (class, class whose attributes were reached directly)
     std::shared_ptr<one2many> inv_rout_dep;  // (class, seed of a routine called statically)
+    std::shared_ptr<one2many> parent_dep;  // (class, class whose parent types a conformance check read)
     std::shared_ptr<one2many> sel_attr_dep;  // (class, class whose attributes were reached by selectors)
     std::shared_ptr<one2many> sel_from_class;  // (class of a selector's seed, class of one of its versions)
     std::shared_ptr<one2many> sel_rout_dep;  // (class, seed of a routine called through a selector)
@@ -35,6 +36,7 @@ public:
     void add_rout_dep(int32_t cls, int32_t name, bool selected);
     void add_attr_dep(int32_t cls, bool selected);
     void add_const_dep(int32_t cls, int32_t name);
+    void add_parent_dep(int32_t cls, int32_t parents_of) { parent_dep->put(cls, parents_of); }
     // The classes whose layouts the selector file of selector_class reads, in any order.
     void set_sel_from_class(int32_t selector_class, std::vector<int32_t> version_classes);
     void forget_sel_from_class(int32_t selector_class) { sel_from_class->remove_all_from(selector_class); }
@@ -55,6 +57,7 @@ public:
     // The class's attributes became reachable directly (invariant layout) or stopped being so.
     void attr_status_changed(int32_t cls, bool old_invariant, bool new_invariant);
     void layout_changed(int32_t cls);
+    void parents_changed(int32_t cls) { touch_dependents(cls, *parent_dep, 3); }
     // The C parameter lists of the class's routines changed: the selector files that declare
     // its versions are written again (reason 5).
     void parameters_changed(int32_t cls) { touch_dependents(cls, *sel_from_class, 5); }
@@ -65,8 +68,8 @@ public:
     // A relation or the class being translated changed in this run.
     bool changed() const override {
         return crnt_class_changed || const_dep->changed() || inv_attr_dep->changed() ||
-                inv_rout_dep->changed() || sel_attr_dep->changed() || sel_from_class->changed() ||
-                sel_rout_dep->changed();
+                inv_rout_dep->changed() || parent_dep->changed() || sel_attr_dep->changed() ||
+                sel_from_class->changed() || sel_rout_dep->changed();
     }
     void write(record_writer &w) const override;
     void read(record_reader &r) override;

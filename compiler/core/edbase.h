@@ -12,7 +12,7 @@ class edbase {
 public:
     // The group directory (program + ".pdb") holds what does not depend on optimisation; the
     // cluster directory (program + ".p" or ".op") the rest. Both markers hold the version at item 1.
-    static constexpr int32_t version = 13005;
+    static constexpr int32_t version = 13006;
 
     // What a marker records: the generation of the group directory, and the size of each of the
     // directory's database files as the last save left it (absent for a file it did not hold),

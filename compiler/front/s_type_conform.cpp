@@ -36,6 +36,7 @@ bool s_type::valid_declaration_of(const s_type *other) const { return conforms(o
 // Some non-expanded parent type of the class conforms to other (or, for a declaration, is a
 // valid declaration of it), with the actuals substituted into it when there are any.
 bool s_type::some_parent(const s_type *other, const ref_list<s_type> &actuals, bool declaration) const {
+    adaptation::parents_read(identifier);
     for (const auto &parent : mgrs::class_mgr().parent_types(identifier)) {
         ref<s_type> p = parent;
         if (!actuals.empty() && p) p = p->substitute_generics(actuals);
