@@ -41,12 +41,6 @@ static bool is_file(const std::string &path) {
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// An object named without a suffix (the generated ones) is its ".o" file.
-static std::string object_file(const std::string &name) {
-    size_t last = name.find_last_of('/');
-    return name.find('.', last == std::string::npos ? 0 : last + 1) == std::string::npos ? name + ".o" : name;
-}
-
 // A bare library name ("m") is linked as "-lm"; a path or an option stays as written.
 static std::string library_argument(const std::string &name) {
     return name.find_first_of("/.") == std::string::npos && name[0] != '-' ? "-l" + name : name;
@@ -62,11 +56,12 @@ static command make_command(const build_list &block) {
     return c;
 }
 
-static command link_command(const build_list &list, const std::string &output) {
+static command link_command(const build_list &list, const std::vector<std::string> &objects,
+                            const std::string &output) {
     command c{list.program};
     c.insert(c.end(), list.options.begin(), list.options.end());
     c.insert(c.end(), {"-o", output});
-    for (const std::string &file : list.files) c.push_back(object_file(file));
+    c.insert(c.end(), objects.begin(), objects.end());
     for (const std::string &lib : list.libraries) c.push_back(library_argument(lib));
     if (!list.runtime.empty()) c.push_back(runtime_file(list.runtime));
     // The run-time library needs the C library's mathematics.
@@ -76,9 +71,8 @@ static command link_command(const build_list &list, const std::string &output) {
 
 // The inputs of the link whose dates count: the objects, the libraries named by path and the
 // run-time library ("-lm" and the like are the system's).
-static std::vector<std::string> link_inputs(const build_list &list) {
-    std::vector<std::string> inputs;
-    for (const std::string &file : list.files) inputs.push_back(object_file(file));
+static std::vector<std::string> link_inputs(const build_list &list, const std::vector<std::string> &objects) {
+    std::vector<std::string> inputs = objects;
     for (const std::string &lib : list.libraries)
         if (library_argument(lib)[0] != '-') inputs.push_back(lib);
     if (!list.runtime.empty()) inputs.push_back(runtime_file(list.runtime));
@@ -102,7 +96,8 @@ static bool link_needed(const std::string &program, const std::string &command, 
 
 // The program is linked in a directory of its own made beside it and then renamed over the
 // old one, so a link that fails leaves the working program as it was.
-static void link_program(const build_request &request, const build_list &list) {
+static void link_program(const build_request &request, const build_list &list,
+                         const std::vector<std::string> &objects) {
     std::string directory = ".ulcb-link-XXXXXX";
     if (!mkdtemp(directory.data()))
         throw build_error(std::string("cannot make a link directory: ") + std::strerror(errno));
@@ -112,7 +107,7 @@ static void link_program(const build_request &request, const build_list &list) {
         rmdir(directory.c_str());
     };
     try {
-        run_commands({link_command(list, output)}, 1);
+        run_commands({link_command(list, objects, output)}, 1);
         if (rename(output.c_str(), request.program.c_str()) != 0)
             throw build_error("cannot rename " + output + " to " + request.program + ": " +
                               std::strerror(errno));
@@ -161,19 +156,14 @@ void build(const build_request &request, unsigned jobs) {
 
     std::string stamp_path = in_cluster(request, "cc.cmd");
     build_stamp stamp = read_stamp(stamp_path);
-    compile_plan plan(request, compile, link);
-    if (plan.command_changed(stamp.compile)) {
-        // The objects made with another command go before the new one is stamped: a build
-        // stopped in between finds them missing and makes them.
-        plan.remove_objects();
-        stamp.compile = plan.command();
-        write_stamp(stamp_path, stamp);
-    }
+    compile_plan plan(request, compile, link, stamp, stamp_path);
+    if (plan.command_changed()) plan.renew_command();
     plan.run(jobs);
     for (const build_list &block : makes) run_commands({make_command(block)}, 1);
-    std::string linked = command_text(link_command(link, request.program));
-    if (link_needed(request.program, linked, stamp.link, link_inputs(link))) {
-        link_program(request, link);
+    std::vector<std::string> objects = plan.link_objects(link);
+    std::string linked = command_text(link_command(link, objects, request.program));
+    if (link_needed(request.program, linked, stamp.link, link_inputs(link, objects))) {
+        link_program(request, link, objects);
         stamp.link = linked;
         write_stamp(stamp_path, stamp);
     }

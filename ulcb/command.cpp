@@ -100,52 +100,66 @@ static void print(const std::string &text, FILE *stream = stdout) {
 // A running command and its place in the list.
 using running_map = std::map<pid_t, std::pair<size_t, running_command>>;
 
-// Waits for one of the running commands, prints its output, names it in finished and removes
-// it, its place in index; the result is the failure text, empty when it succeeded.
-static std::string finish_one(running_map &running, std::string &finished, size_t &index) {
+// Waits for one of the running commands and takes it out of running; the result is its place
+// in the list, the command and its wait status.
+struct ended {
+    size_t index;
+    running_command command;
+    int status;
+};
+
+static ended finish_one(running_map &running) {
     int status = 0;
     pid_t pid;
     while ((pid = waitpid(-1, &status, 0)) < 0 && errno == EINTR) {}
     auto it = running.find(pid);
     if (pid < 0 || it == running.end()) throw build_error("lost track of a command");
-    const running_command &c = it->second.second;
-    print(c.output());
-    print(c.errors(), stderr);
-    finished = command_text(c.what());
-    index = it->second.first;
+    ended e{it->second.first, std::move(it->second.second), status};
     running.erase(it);
-    return failure_text(status);
+    return e;
 }
 
-void run_commands(const std::vector<command> &commands, unsigned jobs,
-                  const std::function<void(size_t)> &succeeded) {
+void run_jobs(std::vector<job> jobs, unsigned at_once) {
     running_map running;
     std::string failure, failed_command;
     size_t next = 0;
     try {
-        while (next < commands.size() || !running.empty()) {
-            if (failure.empty() && next < commands.size() && running.size() < jobs) {
-                print(command_text(commands[next]) + "\n");
-                running_command started(commands[next]);
+        while (next < jobs.size() || !running.empty()) {
+            if (failure.empty() && next < jobs.size() && running.size() < at_once) {
+                print(command_text(jobs[next].what) + "\n");
+                running_command started(jobs[next].what);
                 pid_t pid = started.pid();
                 running.emplace(pid, std::make_pair(next++, std::move(started)));
                 continue;
             }
-            std::string finished;
-            size_t index = 0;
-            std::string f = finish_one(running, finished, index);
-            if (f.empty() && succeeded) succeeded(index);
+            ended e = finish_one(running);
+            std::string f = failure_text(e.status);
+            // Moved out first: the jobs put in its place may grow the list.
+            job done = std::move(jobs[e.index]);
+            if (!f.empty() && done.instead && failure.empty()) {
+                print(command_text(done.what) + ": " + f + "; its files are compiled alone\n");
+                std::vector<job> more = done.instead();
+                jobs.insert(jobs.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+                continue;
+            }
+            print(e.command.output());
+            print(e.command.errors(), stderr);
+            if (f.empty() && done.succeeded) done.succeeded();
             if (failure.empty() && !f.empty()) {
                 failure = f;
-                failed_command = finished;
-                next = commands.size();
+                failed_command = command_text(done.what);
+                next = jobs.size();
             }
         }
     } catch (const build_error &) {
-        std::string ignored;
-        size_t index;
-        while (!running.empty()) finish_one(running, ignored, index);
+        while (!running.empty()) finish_one(running);
         throw;
     }
     if (!failure.empty()) throw build_error(failed_command + ": " + failure);
+}
+
+void run_commands(const std::vector<command> &commands, unsigned at_once) {
+    std::vector<job> jobs;
+    for (const command &c : commands) jobs.push_back({c, nullptr, nullptr});
+    run_jobs(std::move(jobs), at_once);
 }

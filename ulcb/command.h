@@ -38,10 +38,19 @@ private:
 // "exit status n" or "killed by signal n"; empty for a program that ended with 0.
 std::string failure_text(int wait_status);
 
-// Runs the commands, at most jobs at a time, each printed when it starts and followed by its
-// output when it ends, its standard error on standard error; succeeded is called with the
-// place in the list of each command that ended with 0. At the first failure no other command
-// starts; the ones running are waited for, and build_error names the failed command and its
-// status.
-void run_commands(const std::vector<command> &commands, unsigned jobs,
-                  const std::function<void(size_t)> &succeeded = nullptr);
+// A command to run, what follows when it succeeded, and, when instead is set, the jobs that
+// take its place if it fails: its failure then stops nothing and its output is dropped.
+struct job {
+    command what;
+    std::function<void()> succeeded;
+    std::function<std::vector<job>()> instead;
+};
+
+// Runs the jobs, at most at_once at a time, each printed when it starts and followed by its
+// output when it ends, its standard error on standard error. At the first failure no other
+// command starts; the ones running are waited for, and build_error names the failed command and
+// its status.
+void run_jobs(std::vector<job> jobs, unsigned at_once);
+
+// The commands as jobs with nothing after them.
+void run_commands(const std::vector<command> &commands, unsigned at_once);

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -87,12 +88,13 @@ protected:
         return std::regex_replace(out, std::regex(R"(\.ulcb-link-\w{6}/)"), "");
     }
 
-    // The base names of the C files compiled, from the commands printed.
+    // The base names of the C files compiled, from the commands printed, sorted.
     std::vector<std::string> compiled() const {
         std::vector<std::string> names;
         static const std::regex source(R"( -c prog\.o?p/(\w+)\.c )");
         for (auto it = std::sregex_iterator(out.begin(), out.end(), source); it != std::sregex_iterator(); ++it)
             names.push_back((*it)[1]);
+        std::sort(names.begin(), names.end());
         return names;
     }
 
@@ -191,7 +193,8 @@ TEST_F(ulcb_build, an_empty_compile_list_links_the_objects_there) {
 
 TEST_F(ulcb_build, a_failed_compile_stops_the_build_without_the_marker) {
     write_file("prog.p/cc.suc", "");
-    write_file("prog.p/C2.c", "int two (void) { return }\n");
+    // The largest file, compiled first.
+    write_file("prog.p/C2.c", "int two (void) { return }\n/*" + std::string(400, '*') + "*/\n");
     EXPECT_EQ(ulcb("-j 1"), 1);
     // The compiler's own message goes to standard error, the commands to standard output.
     EXPECT_NE(err.find("prog.p/C2.c:1"), std::string::npos) << err;
@@ -200,7 +203,7 @@ TEST_F(ulcb_build, a_failed_compile_stops_the_build_without_the_marker) {
               std::string::npos)
             << err;
     // With one job at a time nothing starts after the failure.
-    EXPECT_EQ(out.find("main.c"), std::string::npos) << out;
+    EXPECT_EQ(compiled(), std::vector<std::string>{"C2"}) << out;
     EXPECT_FALSE(fs::exists("prog"));
     EXPECT_FALSE(fs::exists("prog.p/cc.suc"));
 }
@@ -314,8 +317,9 @@ TEST_F(ulcb_build, what_a_change_puts_out_of_date_is_made_again) {
     }
 }
 
-// A build killed while a compile is writing its object: the next build makes that object and
-// what was not compiled yet, not the objects that were finished, and never takes the half-written one.
+// A build killed while a compile is writing its object: the next build makes that object, not
+// the objects that were finished, and never takes the half-written one. The files are compiled
+// largest first: C1, the smallest, is the last.
 TEST_F(ulcb_build, a_build_killed_in_a_compile_is_finished_by_the_next) {
     write_script("hangcc", "#!/bin/sh\n"
                            "# cc, but the compile of the file that \"hang\" names writes a part of its object\n"
@@ -325,7 +329,7 @@ TEST_F(ulcb_build, a_build_killed_in_a_compile_is_finished_by_the_next) {
                            "if [ -f hang ] && [ \"$src\" = \"$(cat hang)\" ]; then echo partial > \"$out\"; exec sleep 60; fi\n"
                            "exec cc \"$@\"\n");
     write_file("prog.p/compile.dat", "N: ./hangcc\nO: -std=gnu17\nF: C1\nF: C2\nF: main\nE:\n");
-    write_file("hang", "prog.p/C2.c");
+    write_file("hang", "prog.p/C1.c");
     pid_t pid = fork();
     if (pid == 0) {
         setpgid(0, 0);
@@ -334,7 +338,7 @@ TEST_F(ulcb_build, a_build_killed_in_a_compile_is_finished_by_the_next) {
     }
     setpgid(pid, pid);
     for (int waited = 0; waited < 400 && file_text("hang.seen").empty(); waited++) {
-        if (fs::exists("prog.p/C2.o.tmp") || fs::exists("prog.p/C2.o")) write_file("hang.seen", "yes");
+        if (fs::exists("prog.p/C1.o.tmp") || fs::exists("prog.p/C1.o")) write_file("hang.seen", "yes");
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -343,7 +347,7 @@ TEST_F(ulcb_build, a_build_killed_in_a_compile_is_finished_by_the_next) {
     ASSERT_EQ(file_text("hang.seen"), "yes") << file_text("killed.out");
     fs::remove("hang");
     ASSERT_EQ(ulcb("-j 1"), 0) << out << err;
-    EXPECT_EQ(compiled(), (std::vector<std::string>{"C2", "main"})) << out;
+    EXPECT_EQ(compiled(), std::vector<std::string>{"C1"}) << out;
     EXPECT_EQ(run_program(), "1 2 \n");
 }
 
@@ -401,6 +405,125 @@ TEST_F(ulcb_build, the_jobs_are_the_cores_the_build_may_use) {
     for (const char *name : {"C1", "C2", "main"}) fs::remove(std::string("prog.p/") + name + ".o");
     ASSERT_EQ(ulcb("-j 3"), 0) << out << err;
     EXPECT_TRUE(fs::exists("overlapped"));
+}
+
+// A system of many files: C<k>.c defines f<k> returning k (times ten after an edit), and main
+// prints their sum.
+class ulcb_batches : public ulcb_build {
+protected:
+    static constexpr int files = 40;
+
+    void SetUp() override {
+        ulcb_build::SetUp();
+        std::string compile = "N: cc\nO: -std=gnu17\n", link = "N: cc\n" + sanitize_line, main = "#include <stdio.h>\n";
+        std::string sum;
+        for (int k = 1; k <= files; k++) {
+            write_member(k, k);
+            compile += "F: C" + std::to_string(k) + "\n";
+            link += "F: prog.p/C" + std::to_string(k) + "\n";
+            main += "int f" + std::to_string(k) + " (void);\n";
+            sum += " + f" + std::to_string(k) + " ()";
+        }
+        write_file("prog.p/main.c", main + "int main (void) { printf (\"%d\\n\", 0" + sum + "); return 0; }\n");
+        write_file("prog.p/compile.dat", compile + "F: main\nE:\n");
+        write_file("prog.p/link.dat", link + "F: prog.p/main\nR: " + runtime + "\nE:\n");
+    }
+
+    static void write_member(int k, int value) {
+        write_file("prog.p/C" + std::to_string(k) + ".c",
+                   "static int value" + std::to_string(k) + " = " + std::to_string(value) + ";\nint f" +
+                           std::to_string(k) + " (void) { return value" + std::to_string(k) + "; }\n");
+    }
+
+    // The batches among the compiled files.
+    std::vector<std::string> batches() const {
+        std::vector<std::string> names;
+        for (const std::string &name : compiled())
+            if (name[0] == 'B') names.push_back(name);
+        return names;
+    }
+};
+
+// A long list is compiled in batches, each a file that includes some of the listed ones; the
+// first edit of one of them compiles it alone and the rest of its batch in new batches, the next
+// edit of it compiles it alone; every build links each text once and the latest one.
+TEST_F(ulcb_batches, a_long_list_in_batches_and_an_edit_alone) {
+    ASSERT_EQ(ulcb("-j 3"), 0) << out << err;
+    EXPECT_GE(batches().size(), 3u) << out;
+    EXPECT_LT(compiled().size(), static_cast<size_t>(files) / 2) << out;
+    EXPECT_EQ(run_program(), "820\n");
+    EXPECT_EQ(err, "");
+    for (int value : {70, 700}) {
+        SCOPED_TRACE(value);
+        age_files();
+        write_member(7, value);
+        write_file("prog.p/compile.dat", "N: cc\nO: -std=gnu17\nF: C7\nE:\n");
+        ASSERT_EQ(ulcb("-j 3"), 0) << out << err;
+        std::vector<std::string> alone;
+        for (const std::string &name : compiled())
+            if (name[0] != 'B') alone.push_back(name);
+        EXPECT_EQ(alone, std::vector<std::string>{"C7"}) << out;
+        // The rest of C7's batch, in batches for the jobs at hand, the first time only.
+        EXPECT_EQ(batches().empty(), value != 70) << out;
+        EXPECT_EQ(run_program(), std::to_string(820 - 7 + value) + "\n");
+    }
+    ASSERT_EQ(ulcb(), 0) << out << err;
+    EXPECT_EQ(out, "");
+}
+
+// A batch's object removed, or a header that a member includes changed: the members are made
+// again, and the program shows them.
+TEST_F(ulcb_batches, a_batch_out_of_date_is_made_again) {
+    write_file("prog.p/value.h", "#define VALUE 5\n");
+    write_file("prog.p/C3.c", "#include \"value.h\"\nint f3 (void) { return VALUE; }\n");
+    ASSERT_EQ(ulcb("-j 3"), 0) << out << err;
+    EXPECT_EQ(run_program(), "822\n");
+    age_files();
+    write_file("prog.p/value.h", "#define VALUE 50\n");
+    write_file("prog.p/compile.dat", "N: cc\nO: -std=gnu17\nE:\n");
+    ASSERT_EQ(ulcb("-j 3"), 0) << out << err;
+    EXPECT_FALSE(compiled().empty()) << out;
+    EXPECT_EQ(run_program(), "867\n");
+    for (const auto &entry : fs::directory_iterator("prog.p"))
+        if (entry.path().filename().string()[0] == 'B' && entry.path().extension() == ".o") fs::remove(entry.path());
+    ASSERT_EQ(ulcb("-j 3"), 0) << out << err;
+    EXPECT_FALSE(batches().empty()) << out;
+    EXPECT_EQ(run_program(), "867\n");
+    ASSERT_EQ(ulcb(), 0) << out << err;
+    EXPECT_EQ(out, "");
+}
+
+// Two members that declare one name differently cannot be compiled in one batch: its files are
+// compiled alone, and the build succeeds as it would without batches.
+TEST_F(ulcb_batches, a_batch_that_does_not_compile_gives_way_to_its_files_alone) {
+    for (int k = 1; k <= files; k++)
+        write_file("prog.p/C" + std::to_string(k) + ".c",
+                   std::string(k % 2 ? "extern int shared (void);\n" : "extern char shared (int);\n") +
+                           "int f" + std::to_string(k) + " (void) { return " + std::to_string(k) + "; }\n");
+    ASSERT_EQ(ulcb("-j 3"), 0) << out << err;
+    EXPECT_NE(out.find("; its files are compiled alone\n"), std::string::npos) << out;
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(run_program(), "820\n");
+    ASSERT_EQ(ulcb(), 0) << out << err;
+    EXPECT_EQ(out, "");
+}
+
+// A file much larger than a class's usual one is compiled alone, and in an optimised build with
+// options that bound the optimiser's time; the others are not.
+TEST_F(ulcb_batches, a_large_file_alone_with_bounded_optimisation) {
+    write_file("prog.p/C1.c", "int f1 (void) { return 1; }\n/*" + std::string(100 * 1024, '*') + "*/\n");
+    fs::rename("prog.p", "prog.op");
+    write_file("ulcb.inp", "O\nprog\n");
+    std::string link = file_text("prog.op/link.dat");
+    write_file("prog.op/link.dat", std::regex_replace(link, std::regex("prog\\.p/"), "prog.op/"));
+    ASSERT_EQ(ulcb("-j 3"), 0) << out << err;
+    EXPECT_NE(out.find("-O2 -fno-tree-pta -fno-tree-slp-vectorize -fno-tree-dse "
+                       "--param=sccvn-max-alias-queries-per-access=100 -c prog.op/C1.c "),
+              std::string::npos)
+            << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), static_cast<long>(compiled().size()) + 1) << out;
+    EXPECT_EQ(out.find("-fno-tree-pta -c prog.op/B"), std::string::npos) << out;
+    EXPECT_EQ(run_program(), "820\n");
 }
 
 struct bad_input {
