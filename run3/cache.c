@@ -19,7 +19,8 @@ typedef struct page {
 /* The pages of one system handle in use order, so that writing back or dropping a file
    costs its own pages, not a walk of the whole cache. Indexed by the handle. */
 typedef struct {
-    page *head, *tail;
+    page   *head, *tail;
+    INTEGER dirty; /* how many of them are dirty */
 } file_pages;
 
 /* The default page count keeps 256 KB of file data in memory; ".rcb" may change it before first use. */
@@ -120,10 +121,15 @@ static void unlink_page (page *p) {
     unlink_bucket (p);
 }
 
+static void clean (page *p) {
+    if (p->dirty) files[p->fd].dirty--;
+    p->dirty = 0;
+}
+
 static void RTCM_write_page (page *p) {
     if (OS_pwrite (p->fd, p->data, p->valid, (int64_t) p->number * RTCM_PAGE) != p->valid)
         OS_raise_errno ("Cache write", RTFM_path_of_fd (p->fd), OS_errno ());
-    p->dirty = 0;
+    clean (p);
 }
 
 static void RTCM_read_page (page *p) {
@@ -131,7 +137,6 @@ static void RTCM_read_page (page *p) {
     RTCM_page_reads++;
     if (n < 0) OS_raise_errno ("Cache read", RTFM_path_of_fd (p->fd), OS_errno ());
     p->valid = (INTEGER) n;
-    p->dirty = 0;
 }
 
 static page *take_record (void) {
@@ -209,20 +214,36 @@ int64_t RTCM_read_pages (INTEGER fd, INTEGER number, INTEGER count, char *buffer
 void put_page (INTEGER fd, INTEGER number, INTEGER length) {
     page *p = buckets ? find (fd, number) : NULL;
     if (!p) RT_raise_c ("Runtime Cache manager", "Internal error @put_page", 0, VOIDREF);
+    if (!p->dirty) files[fd].dirty++;
     p->dirty = 1;
     if (p->valid < length) p->valid = length;
 }
 
-/* Writes back the handle's dirty pages and drops all its pages, also when a write fails:
-   the first failure's error number is the result, 0 when all went well. */
-int RTCM_drop_file (INTEGER fd) {
+/* Writes back the handle's dirty pages in use order and keeps them; stops at a failed write,
+   whose error number is the result (0 when all went well), and leaves the pages not yet
+   written dirty. */
+int RTCM_write_back (INTEGER fd) {
+    if (fd >= file_count) return 0;
+    for (page *p = files[fd].head; p && files[fd].dirty > 0; p = p->file_newer) {
+        if (!p->dirty) continue;
+        if (OS_pwrite (p->fd, p->data, p->valid, (int64_t) p->number * RTCM_PAGE) != p->valid)
+            return OS_errno ();
+        clean (p);
+    }
+    return 0;
+}
+
+/* Drops all the handle's pages; with write, writes back the dirty ones first, also when a
+   write fails: the first failure's error number is the result, 0 when all went well. */
+static int drop (INTEGER fd, BOOLEAN write) {
     int   error = 0;
     page *p = fd < file_count ? files[fd].head : NULL;
     while (p) {
         page *newer = p->file_newer;
-        if (p->dirty &&
+        if (p->dirty && write &&
             OS_pwrite (p->fd, p->data, p->valid, (int64_t) p->number * RTCM_PAGE) != p->valid && !error)
             error = OS_errno ();
+        clean (p);
         unlink_page (p);
         OS_free (p);
         RTCM_pages_allocated--;
@@ -230,6 +251,10 @@ int RTCM_drop_file (INTEGER fd) {
     }
     return error;
 }
+
+int RTCM_drop_file (INTEGER fd) { return drop (fd, 1); }
+
+void RTCM_discard_file (INTEGER fd) { drop (fd, 0); }
 
 void RTCM_flush_file (INTEGER fd) {
     int error = RTCM_drop_file (fd);

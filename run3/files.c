@@ -147,14 +147,16 @@ INTEGER RTFM_open (const char *path, const char *mode, BOOLEAN truncate) {
 void RTFM_close (INTEGER handle) {
     slot *s = checked (handle, "RTFM_close", 1);
     if (s->open_count == 1) {
+        /* a control record that cannot follow the pages it names is not written, nor are
+           those pages: the file keeps what its last settled state named */
+        int error = 0;
         if (s->control && s->control->dirty) {
-            unsigned char record[172];
             s->control->dirty = 0;
-            RST3_encode_control (s->control, record);
-            RTFM_seek (handle, 51);
-            RTFM_write (handle, record, 172);
+            error = RST3_settle (handle);
+            if (error && s->fd >= 0 && s->cached) RTCM_discard_file (s->fd);
         }
         if (s->fd >= 0) close_handle (s);
+        if (error) OS_raise_errno ("Cache write", s->path, error);
     }
     if (--s->open_count == 0) {
         s->use_count = 0;
@@ -291,6 +293,18 @@ const char *RTFM_path_of_fd (INTEGER fd) {
 }
 
 BOOLEAN RTFM_is_open (const char *path) { return slot_of (path) != NULL; }
+
+int RTFM_write_back (INTEGER handle) {
+    slot *s = checked (handle, "RTFM_write", 1);
+    return s->fd >= 0 && s->cached ? RTCM_write_back (s->fd) : 0;
+}
+
+void RTFM_discard (INTEGER handle) {
+    slot *s = checked (handle, "RTFM_write", 1);
+    if (s->fd < 0) return;
+    if (s->cached) RTCM_discard_file (s->fd);
+    if (OS_stat (s->system_path, &s->size, NULL, NULL) != 0) OS_raise_io_error ("RTFM_size", s->path);
+}
 
 /* Writes back the cached pages of the path's file, so that a direct reader sees its bytes. */
 void RTFM_flush_path (const char *path) {

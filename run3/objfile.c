@@ -52,6 +52,96 @@ static void check_block (INTEGER handle, RST3_control *c, INTEGER offset, const 
         RST3_raise_damaged (handle, what);
 }
 
+/* ====== Order of writes ======
+   Whatever a kill interrupts, the file must hold what it held before a put or what it holds
+   after it. Space is never reused, so bytes written at or beyond the end of used space that
+   the control record on disk names are named by nothing on disk: a record, a new node or a
+   new class-table page goes there freely. Only a write below that end (a key-index node or a
+   class-table page that is already there) changes what the file holds; so before it, every
+   write made so far is handed to the system, and then the control record as it now stands,
+   alone. The system's cache of the file outlives a killed program, so the order in which the
+   program hands its writes over is what decides; nothing is forced to the disk, which only a
+   crash of the system itself would need. A failed write leaves what the file held at its last
+   settled state: the changes since are dropped from memory too (abandon). */
+
+static void decode_control (RST3_control *c, const unsigned char *in);
+
+int RST3_settle (INTEGER handle) {
+    RST3_control *c = RTFM_object_header (handle);
+    unsigned char record[172];
+    int           error = RTFM_write_back (handle);
+    if (error) return error;
+    RST3_encode_control (c, record);
+    if (memcmp (record, c->durable, sizeof record) != 0) {
+        RTFM_seek (handle, CONTROL_AT);
+        RTFM_write (handle, record, sizeof record);
+        error = RTFM_write_back (handle);
+        if (error) return error;
+        memcpy (c->durable, record, sizeof record);
+        c->durable_end = c->end;
+    }
+    return 0;
+}
+
+static void settle (INTEGER handle) {
+    int error = RST3_settle (handle);
+    if (error) OS_raise_errno ("Cache write", RTFM_path (handle), error);
+}
+
+static void forget_classes (RST3_control *c) {
+    for (INTEGER i = 0; i < c->cache_capacity; i++) OS_free (c->names[i]);
+    OS_free (c->names);
+    OS_free (c->layouts);
+    OS_free (c->descriptors);
+    OS_free (c->ids_by_class);
+    c->names = c->layouts = NULL;
+    c->descriptors = NULL;
+    c->ids_by_class = NULL;
+    c->cache_capacity = c->ids_capacity = 0;
+}
+
+/* Back to the file as its control record on disk names it: the cached changes dropped, the
+   control record read from what was last written, the kept nodes and classes forgotten. */
+static void abandon (INTEGER handle, RST3_control *c) {
+    RST3_control disk;
+    RTFM_discard (handle);
+    decode_control (&disk, c->durable);
+    c->root = disk.root;
+    c->largest_key = disk.largest_key;
+    memcpy (c->name_heads, disk.name_heads, sizeof c->name_heads);
+    memcpy (c->id_heads, disk.id_heads, sizeof c->id_heads);
+    c->id_counter = disk.id_counter;
+    c->end = c->durable_end;
+    c->dirty = 0;
+    c->live = -1;
+    forget_classes (c);
+    OS_free (c->kept);
+    c->kept = NULL;
+}
+
+/* Runs a change of the file's structure and settles it; when it fails the file is abandoned
+   to its last settled state and the exception passed on. */
+static void settled (INTEGER handle, void (*change) (INTEGER, const void *), const void *what) {
+    RST3_control *c = control_of (handle);
+    RT_jmp_buf   *env = RTC4_push ();
+    if (setjmp (env)) {
+        RTC4_pop ();
+        abandon (handle, c);
+        RTC4_fail ();
+        RT_end (-1);
+        exit (255);
+    }
+    change (handle, what);
+    settle (handle);
+    RTC4_pop ();
+}
+
+/* A block below the end named on disk is written only after all that came before it. */
+static void write_block (INTEGER handle, RST3_control *c, INTEGER offset, const unsigned char *b) {
+    if (offset < c->durable_end) settle (handle);
+    write_at (handle, offset, b, BLOCK);
+}
+
 /* ====== Control record ====== */
 
 void RST3_encode_control (const RST3_control *c, unsigned char out[172]) {
@@ -81,11 +171,7 @@ static void decode_control (RST3_control *c, const unsigned char *in) {
 
 void RST3_free_control (RST3_control *c) {
     if (!c) return;
-    for (INTEGER i = 0; i < c->cache_capacity; i++) OS_free (c->names[i]);
-    OS_free (c->names);
-    OS_free (c->layouts);
-    OS_free (c->descriptors);
-    OS_free (c->ids_by_class);
+    forget_classes (c);
     OS_free (c->kept);
     OS_free (c);
 }
@@ -116,6 +202,8 @@ void RTFM_connect_object_file (INTEGER handle) {
     }
     /* a new file is its header alone; what an older one holds is counted when first asked */
     fresh.live = size == 0 ? NEW_END : -1;
+    RST3_encode_control (&fresh, fresh.durable);
+    fresh.durable_end = fresh.end;
     RST3_control *c = OS_alloc (sizeof *c);
     *c = fresh;
     RST3_free_control (RTFM_object_header (handle));
@@ -210,8 +298,6 @@ static const node *node_at (INTEGER handle, RST3_control *c, INTEGER offset, nod
 static void write_node (INTEGER handle, const node *n) {
     unsigned char b[BLOCK];
     RST3_control *c = control_of (handle);
-    node         *kept = kept_place (c, n->offset);
-    if (kept && kept->offset == n->offset) *kept = *n;
     memset (b, 0, sizeof b);
     for (int i = 0; i < NODE_ENTRIES; i++) {
         RT_le32_put (b + 8 * i, n->key[i]);
@@ -220,7 +306,9 @@ static void write_node (INTEGER handle, const node *n) {
     for (int i = 0; i <= NODE_ENTRIES; i++) RT_le32_put (b + 328 + 4 * i, n->child[i]);
     RT_le32_put (b + 496, n->count);
     b[500] = n->leaf;
-    write_at (handle, n->offset, b, BLOCK);
+    write_block (handle, c, n->offset, b);
+    node *kept = kept_place (c, n->offset);
+    if (kept && kept->offset == n->offset) *kept = *n;
 }
 
 static void new_node (INTEGER handle, node *n, BOOLEAN leaf) {
@@ -288,9 +376,11 @@ static int update_entry (INTEGER handle, RST3_control *c, INTEGER key, INTEGER v
     return 1;
 }
 
-void RST3_remove_key (INTEGER handle, INTEGER key) {
-    update_entry (handle, control_of (handle), key, 0);
+static void remove_entry (INTEGER handle, const void *key) {
+    update_entry (handle, control_of (handle), *(const INTEGER *) key, 0);
 }
+
+void RST3_remove_key (INTEGER handle, INTEGER key) { settled (handle, remove_entry, &key); }
 
 /* Splits the full child at position i of the parent: entries 21..40 go to a new node,
    entry 20 moves up into the parent with the new node to its right. */
@@ -315,9 +405,11 @@ static void RST3_split_node (INTEGER handle, node *parent, int i, node *child) {
     child->count = 20;
     for (int k = 20; k < NODE_ENTRIES; k++) child->key[k] = child->value[k] = 0;
     for (int k = 21; k <= NODE_ENTRIES; k++) child->child[k] = 0;
+    /* the new node before the parent names it, the parent before the child loses its upper
+       half: a lookup at any moment between finds every key, some of them twice */
+    write_node (handle, &right);
     write_node (handle, parent);
     write_node (handle, child);
-    write_node (handle, &right);
 }
 
 /* Inserts below a node that is not full, splitting each full child before entering it. */
@@ -356,15 +448,12 @@ static void RST3_insert_key (INTEGER handle, RST3_control *c, node *n, INTEGER k
     RST3_raise_damaged (handle, "file.put: key index");
 }
 
-INTEGER RST3_place_record (INTEGER handle, INTEGER key, INTEGER size) {
-    RST3_control *c = control_of (handle);
-    INTEGER       offset = RST3_allocate (handle, size < 0 ? -size : size, 0);
-    INTEGER       value = size < 0 ? -offset : offset;
-    count_live (c, size < 0 ? -(int64_t) size : size);
+/* Gives the key the value: its entry when it has one, else a new entry. */
+static void enter_key (INTEGER handle, RST3_control *c, INTEGER key, INTEGER value) {
     if (key > c->largest_key)
         c->largest_key = key;
     else if (update_entry (handle, c, key, value))
-        return offset;
+        return;
     node root;
     if (c->root == 0) {
         new_node (handle, &root, 1);
@@ -380,6 +469,33 @@ INTEGER RST3_place_record (INTEGER handle, INTEGER key, INTEGER size) {
         }
     }
     RST3_insert_key (handle, c, &root, key, value);
+}
+
+typedef struct {
+    INTEGER key, value;
+} key_entry;
+
+static void enter_entry (INTEGER handle, const void *entry) {
+    const key_entry *e = entry;
+    enter_key (handle, control_of (handle), e->key, e->value);
+}
+
+/* Space for a record of the stored size (negated for a compressed one), taken at the end. */
+static INTEGER take_record_space (INTEGER handle, INTEGER size) {
+    INTEGER offset = RST3_allocate (handle, size < 0 ? -size : size, 0);
+    count_live (control_of (handle), size < 0 ? -(int64_t) size : size);
+    return offset;
+}
+
+/* Makes the record written at the offset the key's: the last write of a put. */
+static void commit_record (INTEGER handle, INTEGER key, INTEGER offset, INTEGER size) {
+    key_entry e = {key, size < 0 ? -offset : offset};
+    settled (handle, enter_entry, &e);
+}
+
+INTEGER RST3_place_record (INTEGER handle, INTEGER key, INTEGER size) {
+    INTEGER offset = take_record_space (handle, size);
+    commit_record (handle, key, offset, size);
     return offset;
 }
 
@@ -500,15 +616,9 @@ static INTEGER stored_size (INTEGER handle, INTEGER value) {
     return value < 0 ? (INTEGER) (0u - (uint32_t) size) : size;
 }
 
-/* Where the record goes: its old place when the stored size and form are unchanged,
-   else new space at the end (the old entry then gets the new place). */
-static INTEGER place (INTEGER handle, INTEGER key, INTEGER size) {
-    INTEGER value = RST3_lookup_key (handle, key);
-    control_of (handle)->dirty = 1;
-    if (value != 0 && stored_size (handle, value) == size) return value < 0 ? -value : value;
-    if (value != 0) RST3_remove_key (handle, key);
-    return RST3_place_record (handle, key, size);
-}
+/* A record always goes to new space at the end, and becomes the key's only once it is
+   written whole: rewritten in its old place, a record that a kill or a full disk cut short
+   would be part old, part new. */
 
 void RST3_begin_record (RST3_writer *w, INTEGER handle, INTEGER key, INTEGER objects,
                         INTEGER length) {
@@ -526,7 +636,7 @@ void RST3_begin_record (RST3_writer *w, INTEGER handle, INTEGER key, INTEGER obj
         w->offset = 0;
     } else {
         w->buffer = staging;
-        w->offset = place (handle, key, length);
+        w->offset = take_record_space (handle, length);
     }
     w->used = 0;
     unsigned char head[RST3_HEAD];
@@ -566,8 +676,10 @@ void RST3_end_record (RST3_writer *w) {
     static INTEGER        capacity;
     if (w->written != w->length)
         RT_raise_c ("file.put", "Internal error @RST3_end_record", 10019, VOIDREF);
+    control_of (w->handle)->dirty = 1;
     if (w->buffer == staging) {
         flush_staging (w);
+        commit_record (w->handle, w->key, w->offset, w->length);
         return;
     }
     grow_buffer (&packed, &capacity, w->length);
@@ -579,8 +691,9 @@ void RST3_end_record (RST3_writer *w) {
         record = packed;
         size = -n;
     }
-    INTEGER offset = place (w->handle, w->key, size);
+    INTEGER offset = take_record_space (w->handle, size);
     write_at (w->handle, offset, record, size < 0 ? -size : size);
+    commit_record (w->handle, w->key, offset, size);
 }
 
 void RST3_put_record (INTEGER handle, INTEGER key, const unsigned char *record, INTEGER length) {
@@ -693,7 +806,7 @@ static void new_page (INTEGER handle, table_page *p) {
 }
 
 static void write_page (INTEGER handle, const table_page *p) {
-    write_at (handle, p->offset, p->b, BLOCK);
+    write_block (handle, control_of (handle), p->offset, p->b);
 }
 
 /* The name at a name-page entry, checked to end (with its layout text) inside the page. */
@@ -789,19 +902,28 @@ static INTEGER last_page (INTEGER handle, RST3_control *c, INTEGER head, table_p
     return 0;
 }
 
+/* Links a new page, already written, behind the last page of a chain or as the chain's head:
+   a chain never names a page that is not there. */
+static void link_page (INTEGER handle, INTEGER *head, table_page *last, INTEGER fresh) {
+    if (*head == 0) {
+        *head = fresh;
+    } else {
+        RT_le32_put (last->b + 4, fresh);
+        write_page (handle, last);
+    }
+}
+
 /* Enters the id into the last page of its bucket chain, or a new page behind it. */
 static void enter_id (INTEGER handle, RST3_control *c, INTEGER id, INTEGER name_page) {
     table_page p, fresh;
     INTEGER   *head = &c->id_heads[id % BUCKETS];
     if (!last_page (handle, c, *head, &p) || page_free (&p) < 8) {
         new_page (handle, &fresh);
-        if (*head == 0) {
-            *head = fresh.offset;
-        } else {
-            RT_le32_put (p.b + 4, fresh.offset);
-            write_page (handle, &p);
-        }
-        p = fresh;
+        insert_entry (&fresh, 0, id, name_page);
+        RT_le32_put (fresh.b + 8, page_free (&fresh) - 8);
+        write_page (handle, &fresh);
+        link_page (handle, head, &p, fresh.offset);
+        return;
     }
     insert_entry (&p, -search_id (&p, id) - 1, id, name_page);
     RT_le32_put (p.b + 8, page_free (&p) - 8);
@@ -828,39 +950,53 @@ INTEGER RST3_find_class_id (INTEGER handle, const char *name) {
     return 0;
 }
 
-/* A class the table lacks goes to the last page of its name chain, or a new page behind it. */
+typedef struct {
+    const char *name, *layout;
+    INTEGER     id;
+} class_entry;
+
+/* A class the table lacks goes to the last page of its name chain, or a new page behind it.
+   The counter that gives its id is in the file before either page names the id, and the id's
+   page before the name's: an interrupted entry leaves at most an id that nothing names. */
+static void enter_class (INTEGER handle, const void *entry) {
+    class_entry  *e = (class_entry *) entry;
+    RST3_control *c = control_of (handle);
+    INTEGER      *head = &c->name_heads[name_bucket (e->name)];
+    table_page    p, fresh;
+    INTEGER       last = last_page (handle, c, *head, &p);
+    INTEGER text = (INTEGER) (strlen (e->name) + 1 + strlen (e->layout) + 1);
+    if (text + 9 > PAGE_FREE) RT_raise_c ("file.put", e->name, 10019, VOIDREF);
+    BOOLEAN is_new = last == 0 || page_free (&p) < text + 9;
+    table_page *target = &p;
+    if (is_new) {
+        new_page (handle, &fresh);
+        target = &fresh;
+    }
+    INTEGER at = page_names (target) - text;
+    memcpy (target->b + at, e->name, strlen (e->name) + 1);
+    memcpy (target->b + at + strlen (e->name) + 1, e->layout, strlen (e->layout) + 1);
+    RT_le32_put (target->b + 12, at);
+    RT_le32_put (target->b + 8, page_free (target) - (text + 8));
+    e->id = ++c->id_counter;
+    c->dirty = 1;
+    insert_entry (target, -search_name (handle, target, e->name) - 1, at, e->id);
+    if (is_new) {
+        write_page (handle, &fresh);
+        enter_id (handle, c, e->id, fresh.offset);
+        link_page (handle, head, &p, fresh.offset);
+    } else {
+        enter_id (handle, c, e->id, p.offset);
+        write_page (handle, &p);
+    }
+}
+
 INTEGER RST3_class_id (INTEGER handle, const char *name, const char *layout) {
     INTEGER found = RST3_find_class_id (handle, name);
     if (found != 0) return found;
-    RST3_control *c = control_of (handle);
-    INTEGER      *head = &c->name_heads[name_bucket (name)];
-    table_page    p;
-    INTEGER       last = last_page (handle, c, *head, &p);
-    INTEGER text = (INTEGER) (strlen (name) + 1 + strlen (layout) + 1);
-    if (text + 9 > PAGE_FREE) RT_raise_c ("file.put", name, 10019, VOIDREF);
-    if (last == 0 || page_free (&p) < text + 9) {
-        table_page fresh;
-        new_page (handle, &fresh);
-        if (last == 0) {
-            *head = fresh.offset;
-        } else {
-            RT_le32_put (p.b + 4, fresh.offset);
-            write_page (handle, &p);
-        }
-        p = fresh;
-    }
-    INTEGER at = page_names (&p) - text;
-    memcpy (p.b + at, name, strlen (name) + 1);
-    memcpy (p.b + at + strlen (name) + 1, layout, strlen (layout) + 1);
-    RT_le32_put (p.b + 12, at);
-    RT_le32_put (p.b + 8, page_free (&p) - (text + 8));
-    INTEGER id = ++c->id_counter;
-    c->dirty = 1;
-    insert_entry (&p, -search_name (handle, &p, name) - 1, at, id);
-    write_page (handle, &p);
-    enter_id (handle, c, id, p.offset);
-    cache_class (c, id, name, layout);
-    return id;
+    class_entry e = {name, layout, 0};
+    settled (handle, enter_class, &e);
+    cache_class (control_of (handle), e.id, name, layout);
+    return e.id;
 }
 
 /* Finds the class of an id: its id page names the name page, which (or a later page of
@@ -1013,13 +1149,14 @@ void RST3_copy_compact (INTEGER from, INTEGER to) {
         if (size == INT32_MIN || (size < 0 ? -size : size) < RST3_HEAD)
             RST3_raise_damaged (from, "file.item: record");
         INTEGER n = size < 0 ? -size : size;
-        int64_t target = RST3_place_record (to, e.key[i], size);
+        INTEGER target = take_record_space (to, size);
         for (INTEGER done = 0; done < n;) {
             INTEGER k = n - done < STAGING ? n - done : STAGING;
             read_at (from, source + done, staging, k, "file.item: record");
-            write_at (to, target + done, staging, k);
+            write_at (to, (int64_t) target + done, staging, k);
             done += k;
         }
+        commit_record (to, e.key[i], target, size);
     }
     t->largest_key = c->largest_key;
     t->dirty = 1;

@@ -266,6 +266,15 @@ extern void    RTCM_flush_file (INTEGER fd);
 /* The path of the open file with the system handle, for the reports of the page cache. */
 extern const char *RTFM_path_of_fd (INTEGER fd);
 extern int     RTCM_drop_file (INTEGER fd);
+/* Writes back the handle's dirty pages and keeps them cached: the error number of a failed
+   write, 0 when all went well. */
+extern int     RTCM_write_back (INTEGER fd);
+/* Drops the handle's pages without writing back any. */
+extern void    RTCM_discard_file (INTEGER fd);
+/* The same for a file handle: its cached changes written back, or dropped unwritten (the size
+   is then read from the disk again). */
+extern int     RTFM_write_back (INTEGER handle);
+extern void    RTFM_discard (INTEGER handle);
 
 /* ====== Object file ======
    The control record in memory; on disk it is 172 little-endian bytes at offset 51, where
@@ -275,6 +284,10 @@ typedef struct RST3_control {
     INTEGER name_heads[17], id_heads[17];
     INTEGER id_counter, end;
     BOOLEAN dirty;
+    /* the control record as it was last written to the file, and its end of used space:
+       what lies at or beyond that end is named by nothing on disk */
+    unsigned char durable[172];
+    INTEGER       durable_end;
     /* the bytes that RST3_live_bytes counts, kept as space is taken and records are replaced
        or removed; -1 until known */
     int64_t live;
@@ -290,6 +303,9 @@ typedef struct RST3_control {
 } RST3_control;
 
 extern void    RST3_encode_control (const RST3_control *control, unsigned char out[172]);
+/* Writes back the file's cached changes, then the control record alone when it differs from
+   the one on disk; the error number of a failed write, 0 when all went well. */
+extern int     RST3_settle (INTEGER handle);
 extern void    RST3_free_control (RST3_control *control);
 extern void    RST3_raise_damaged (INTEGER handle, const char *what) __attribute__ ((noreturn));
 extern INTEGER RST3_allocate (INTEGER handle, INTEGER size, BOOLEAN aligned);

@@ -89,9 +89,11 @@ static void test_records (void) {
     RST3_put_record (h, 6, plain, 3000);
     CHECK (RST3_lookup_key (h, 5) < 0); /* compressed */
     CHECK (RST3_lookup_key (h, 6) > 0); /* packing would not shorten it */
-    long before = RTFM_file_size (h);
-    RST3_put_record (h, 6, plain, 3000); /* same size and form: same place */
-    CHECK (RTFM_file_size (h) == before);
+    long    before = RTFM_file_size (h);
+    INTEGER old = RST3_lookup_key (h, 6);
+    RST3_put_record (h, 6, plain, 3000); /* never in place: new space, then the entry */
+    CHECK (RTFM_file_size (h) == before + 3000);
+    CHECK (RST3_lookup_key (h, 6) == before && old < before);
     RTFM_close (h);
 
     /* 500 zeros after the head: 0 250 0 250 */

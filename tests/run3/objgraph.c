@@ -220,15 +220,15 @@ static void test_read_back (void) {
     RTFM_close (h);
 }
 
-/* Storing the same graph again reuses its place; a store that fails on the way leaves no
+/* Storing the same graph again puts it in new space; a store that fails on the way leaves no
    numbers in the link words. */
 static void test_store_again (void) {
     INTEGER h = open_object_file ("graph.db");
     OBJREF  g = make_graph ();
     RST3_put (h, g, 1);
-    INTEGER size = RTFM_file_size (h);
+    INTEGER size = RTFM_file_size (h), value = RST3_lookup_key (h, 1);
     RST3_put (h, g, 1);
-    CHECK (RTFM_file_size (h) == size);
+    CHECK (RTFM_file_size (h) > size && RST3_lookup_key (h, 1) != value);
     static char long_name[600];
     memset (long_name, 'n', sizeof long_name - 1);
     ECDESC *d = &ECD_shape;
