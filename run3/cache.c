@@ -219,12 +219,13 @@ void put_page (INTEGER fd, INTEGER number, INTEGER length) {
     if (p->valid < length) p->valid = length;
 }
 
-/* Writes back the handle's dirty pages in use order and keeps them; stops at a failed write,
-   whose error number is the result (0 when all went well), and leaves the pages not yet
-   written dirty. */
+/* Writes back the handle's dirty pages and keeps them, the most recently used first (the
+   pages changed since the last write-back are most often among them); stops at a failed
+   write, whose error number is the result (0 when all went well), and leaves the pages not
+   yet written dirty. */
 int RTCM_write_back (INTEGER fd) {
     if (fd >= file_count) return 0;
-    for (page *p = files[fd].head; p && files[fd].dirty > 0; p = p->file_newer) {
+    for (page *p = files[fd].tail; p && files[fd].dirty > 0; p = p->file_older) {
         if (!p->dirty) continue;
         if (OS_pwrite (p->fd, p->data, p->valid, (int64_t) p->number * RTCM_PAGE) != p->valid)
             return OS_errno ();

@@ -259,6 +259,11 @@ extern struct RST3_control *RTFM_object_header (INTEGER handle);
 extern char                *RTFM_path (INTEGER handle);
 extern BOOLEAN              RTFM_is_open (const char *path);
 extern void                 RTFM_close_all (void);
+/* A temporary file: removed when the program ends unless discarded before; discarding closes
+   the handle (0 for none) without writing back its cached pages and removes the file. Neither
+   raises. */
+extern void                 RTFM_remove_at_end (const char *path);
+extern void                 RTFM_discard_file (INTEGER handle, const char *path);
 
 /* ====== File system: files and clusters by portable path ====== */
 extern void    RTFS_add_file (const char *path, const char *rights);

@@ -168,7 +168,66 @@ void RTFM_close (INTEGER handle) {
     }
 }
 
+/* ====== Temporary files ====== */
+
+/* The absolute paths of the temporary files still to be removed at the end. */
+static char  **temporaries;
+static INTEGER temporary_count;
+
+void RTFM_remove_at_end (const char *path) {
+    if (!slots) grow (8);
+    temporaries = OS_realloc (temporaries, (temporary_count + 1) * (INTEGER) sizeof *temporaries);
+    temporaries[temporary_count++] = copy_of (RTFS_absolute_path (path));
+}
+
+/* The slot is closed and freed whatever its open count; its pages are dropped unwritten. */
+static void discard_slot (slot *s) {
+    if (s->fd >= 0) {
+        if (s->cached) RTCM_discard_file (s->fd);
+        OS_close (s->fd);
+        s->fd = -1;
+    }
+    s->open_count = 0;
+    s->use_count = 0;
+    OS_free (s->path);
+    OS_free (s->system_path);
+    s->path = s->system_path = NULL;
+    RST3_free_control (s->control);
+    s->control = NULL;
+}
+
+static void remove_temporary (const char *absolute) {
+    for (INTEGER i = 0; i < slot_count; i++)
+        if (slots[i].open_count > 0 && strcmp (slots[i].system_path, absolute) == 0)
+            discard_slot (&slots[i]);
+    OS_unlink (absolute);
+    for (INTEGER i = 0; i < temporary_count; i++) {
+        if (strcmp (temporaries[i], absolute) == 0) {
+            OS_free (temporaries[i]);
+            temporaries[i] = temporaries[--temporary_count];
+            break;
+        }
+    }
+}
+
+void RTFM_discard_file (INTEGER handle, const char *path) {
+    if (handle >= 1 && handle <= slot_count && slots[handle - 1].open_count > 0)
+        discard_slot (&slots[handle - 1]);
+    if (path) {
+        char *absolute = copy_of (RTFS_absolute_path (path));
+        remove_temporary (absolute);
+        OS_free (absolute);
+    }
+}
+
+/* The program's end: its temporary files go first, unwritten, then every other file is
+   closed. */
 void RTFM_close_all (void) {
+    while (temporary_count > 0) {
+        char *absolute = temporaries[--temporary_count];
+        remove_temporary (absolute);
+        OS_free (absolute);
+    }
     for (INTEGER i = 0; i < slot_count; i++)
         while (slots[i].open_count > 0) RTFM_close (i + 1);
     OS_free (slots);

@@ -84,9 +84,12 @@ int RST3_settle (INTEGER handle) {
 }
 
 static void settle (INTEGER handle) {
+    if (control_of (handle)->settled_at_close) return;
     int error = RST3_settle (handle);
     if (error) OS_raise_errno ("Cache write", RTFM_path (handle), error);
 }
+
+void RST3_settle_at_close (INTEGER handle) { control_of (handle)->settled_at_close = 1; }
 
 static void forget_classes (RST3_control *c) {
     for (INTEGER i = 0; i < c->cache_capacity; i++) OS_free (c->names[i]);
@@ -138,7 +141,7 @@ static void settled (INTEGER handle, void (*change) (INTEGER, const void *), con
 
 /* A block below the end named on disk is written only after all that came before it. */
 static void write_block (INTEGER handle, RST3_control *c, INTEGER offset, const unsigned char *b) {
-    if (offset < c->durable_end) settle (handle);
+    if (offset < c->durable_end && !c->settled_at_close) settle (handle);
     write_at (handle, offset, b, BLOCK);
 }
 

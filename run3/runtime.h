@@ -288,6 +288,8 @@ typedef struct RST3_control {
        what lies at or beyond that end is named by nothing on disk */
     unsigned char durable[172];
     INTEGER       durable_end;
+    /* the puts are settled only when the file is closed: its caller trusts it by other means */
+    BOOLEAN settled_at_close;
     /* the bytes that RST3_live_bytes counts, kept as space is taken and records are replaced
        or removed; -1 until known */
     int64_t live;
@@ -306,6 +308,9 @@ extern void    RST3_encode_control (const RST3_control *control, unsigned char o
 /* Writes back the file's cached changes, then the control record alone when it differs from
    the one on disk; the error number of a failed write, 0 when all went well. */
 extern int     RST3_settle (INTEGER handle);
+/* From now on the file's changes reach the system in no particular order and are settled when
+   it is closed: for a file whose caller does not trust it after a kill or a failed write. */
+extern void    RST3_settle_at_close (INTEGER handle);
 extern void    RST3_free_control (RST3_control *control);
 extern void    RST3_raise_damaged (INTEGER handle, const char *what) __attribute__ ((noreturn));
 extern INTEGER RST3_allocate (INTEGER handle, INTEGER size, BOOLEAN aligned);

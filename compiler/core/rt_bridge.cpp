@@ -190,7 +190,12 @@ int32_t rt_bridge::object_file_open(const std::string &path, bool create, bool t
     INTEGER handle = 0;
     rescued([&] { handle = RTFM_open(path.c_str(), "rw", truncate ? 1 : 0); });
     try {
-        rescued([&] { RTFM_connect_object_file(handle); });
+        // The database's markers, not the order of its writes, say whether its files can be
+        // trusted after a kill: a put need not reach the system before the next one starts.
+        rescued([&] {
+            RTFM_connect_object_file(handle);
+            RST3_settle_at_close(handle);
+        });
     } catch (const ulc_exception &) {
         // A file refused as an object file is closed, so its handle is never reused half made.
         close_file(handle);

@@ -47,7 +47,7 @@ feature
 
 	connect (handle: INTEGER) is
 			-- Read the text of the file opened as handle (file_system.open)
-			-- into lines, and close it.
+			-- into lines, and close it. A failure leaves no temporary file.
 		local
 			i, n: INTEGER
 		do
@@ -76,6 +76,8 @@ feature
 			crnt_buf := -1
 			is_connected := true
 			free := count
+		rescue
+			discard_temp_files (Void)
 		end
 
 	item (i: INTEGER): STRING is
@@ -111,23 +113,23 @@ feature
 			-- Write a changed text back, every line ended; remove the temporary file.
 			-- The text is written whole into a new file first and then copied over
 			-- the original, which is replaced in one step, so a failure never leaves
-			-- a half-written text.
+			-- a half-written text, nor any temporary file.
 		local
 			new_path: STRING
 		do
 			if is_dirty then
-				new_path := fs.absolute_path (fs.temp_file)
+				new_path := new_temp_path
 				!! orig_file
 				orig_file.connect_to (fs.open (new_path, "rw", true))
 				flush_page
 				c_join_lines (Current, $write_chunk, $load_page, $buffer_of, lines, count, chunk_buffer)
 				orig_file.close
 				fs.copy_file (new_path, orig_path)
-				fs.remove_file (new_path)
+				c_discard_file (0, new_path.to_external)
 			end
-			temp_file.close
-			fs.remove_file (temp_path)
-			is_connected := false
+			discard_temp_files (Void)
+		rescue
+			discard_temp_files (new_path)
 		end
 
 feature {NONE}
@@ -135,9 +137,31 @@ feature {NONE}
 	open_temp is
 			-- Create and connect the temporary file of pages.
 		do
-			temp_path := fs.absolute_path (fs.temp_file)
+			temp_path := new_temp_path
 			!! temp_file
 			temp_file.connect_to (fs.open (temp_path, "rw", true))
+		end
+
+	new_temp_path: STRING is
+			-- The absolute path of a new temporary file, removed at the latest when
+			-- the program ends, an end through an exception included.
+		do
+			Result := fs.absolute_path (fs.temp_file)
+			c_remove_at_end (Result.to_external)
+		end
+
+	discard_temp_files (new_path: STRING) is
+			-- Close the temporary file of pages and the new text (when new_path is
+			-- not Void) without writing either back, and remove both: their contents
+			-- are not needed again. Raises nothing.
+		do
+			if new_path /= Void and orig_file /= Void then
+				c_discard_file (orig_file.hook, new_path.to_external)
+			end
+			if temp_path /= Void and temp_file /= Void then
+				c_discard_file (temp_file.hook, temp_path.to_external)
+			end
+			is_connected := false
 		end
 
 	load_page (p: INTEGER) is
@@ -190,6 +214,16 @@ feature {NONE}
 			-- Output block of the joiner.
 		once
 			!! Result.make (0, 1023)
+		end
+
+	c_remove_at_end (path: POINTER) is
+		external "C"
+		alias "RTFM_remove_at_end"
+		end
+
+	c_discard_file (hook: INTEGER; path: POINTER) is
+		external "C"
+		alias "RTFM_discard_file"
 		end
 
 	c_line_count: INTEGER is

@@ -98,9 +98,13 @@ if(OPTIONS MATCHES "o")
 else()
   expect_every_file_compiled(${NAME}.p)
 endif()
-# A folder's "memory.limit" names the kilobytes of address space the program may take.
+# A folder's "memory.limit" names the kilobytes of address space the program may take. A
+# folder's "run.sh" runs the program its own way (several runs, limits, kills), given the
+# program's path: its standard output and exit status stand for the program's.
 set(run ./${NAME})
-if(EXISTS ${SOURCE}/memory.limit)
+if(EXISTS ${SOURCE}/run.sh)
+  set(run sh run.sh ./${NAME})
+elseif(EXISTS ${SOURCE}/memory.limit)
   file(STRINGS ${SOURCE}/memory.limit limit LIMIT_COUNT 1)
   set(run sh -c "ulimit -v ${limit} && exec ./${NAME}")
 endif()
