@@ -62,8 +62,10 @@ typedef struct RTF {
    start-up's) still ends the chain. */
 #define RTF_sl(n, r, cf)                                                                           \
     ((cf)->link = &_mf, _mf.refs = (OBJREF *) (r), _mf.count = (int16_t) (n), _mf.link = (RTF *) 0)
+/* Debug code names each routine it enters, so that a stack overflow's report can name it. */
+extern const char *RT_routine_entered;
 #define RTF_sc       ((void) 0)
-#define RTF_sn(name) ((void) 0)
+#define RTF_sn(name) ((void) (RT_routine_entered = (name)))
 #define RTF_return   (_cf->link = (RTF *) 0)
 /* A rescue entry saves the collector hold-off and the assertion nesting, both of which an
    exception may leave raised (an assertion routine that fails does not lower them), and the

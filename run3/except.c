@@ -221,6 +221,22 @@ const CHARACTER *RTC4_last_routine (void) { return (const CHARACTER *) last_rout
 const CHARACTER *RTC4_last_tag (void) { return (const CHARACTER *) last_tag; }
 INTEGER          RTC4_last_code (void) { return last_code; }
 
+/* A stack overflow's report, then the end that an exception reaching the outermost rescue
+   entry has: the rescue clauses between would have no stack to run on. Called by the fault
+   handler on a stack of its own. */
+void RTC4_end_on_overflow (const CHARACTER *routine) {
+    copy_cut (last_routine, sizeof last_routine, routine);
+    copy_cut (last_tag, sizeof last_tag, (const CHARACTER *) "stack overflow");
+    last_code = 10008;
+    exception_object = VOIDREF;
+    RT_signal_hold ();
+    RTC4_report (routine, (const CHARACTER *) "stack overflow", 10008, VOIDREF);
+    RT_signal_held = 0;
+    if (depth == 0) end_without_entry ();
+    depth = 1;
+    longjmp (*entry (0), 1);
+}
+
 void RTC4_raise (const CHARACTER *routine, const CHARACTER *tag, INTEGER code, OBJREF object) {
     copy_cut (last_routine, sizeof last_routine, routine);
     copy_cut (last_tag, sizeof last_tag, tag);

@@ -168,6 +168,7 @@ extern void                  RT_signal_deliver (void);
 /* Void's object behind a header of that size, on memory that faults when it is read or
    written; a fault there raises "featurecall on void target". The result is the header. */
 extern void *RT_void_guard (size_t header);
+extern void  RTC4_end_on_overflow (const CHARACTER *routine) __attribute__ ((noreturn));
 
 #define RT_signal_hold() ((void) (RT_signal_held = RT_signal_held + 1))
 #define RT_signal_release()                                                                        \

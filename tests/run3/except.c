@@ -1,6 +1,7 @@
 /* Exceptions: the report that a raise writes, landing in the innermost rescue entry, retry,
    passing an exception on, nesting past the first block of entries, the collector hold-off
-   restored by a rescue, and the report file's life across runs. */
+   restored by a rescue, the report file's life across runs, and a stack overflow. */
+#include <signal.h>
 #include "runtime.h"
 #include "classes.h"
 #include "check.h"
@@ -195,6 +196,53 @@ static void report_without_string_class (void) {
     exit (RT_exit_code);
 }
 
+/* Each call one level deeper, with a frame the compiler cannot fold away. */
+static int descend (volatile int n) {
+    volatile char room[256];
+    if (n < 0) return 0;
+    room[n % 256] = (char) n;
+    return descend (n + 1) + room[0];
+}
+
+/* A stack overflow under a rescue entry deeper than the outermost: the report, and the end of
+   an exception that reaches the outermost entry (its rescue code ends with status 255). */
+static void overflow_in (const char *routine) {
+    RT_start (0, NULL);
+    RT_jmp_buf *outermost = RTC4_push ();
+    if (setjmp (outermost)) {
+        RT_end (-1);
+        exit (255);
+    }
+    RT_jmp_buf *inner = RTC4_push ();
+    if (setjmp (inner)) exit (1); /* a rescue clause that must not run */
+    RT_routine_entered = routine;
+    exit (descend (0));
+}
+
+static void overflow_named (void) { overflow_in ("cell.value"); }
+static void overflow_unnamed (void) { overflow_in ("main"); }
+
+/* A fault outside the stack's reach and the guard keeps the action it had. */
+static void wild_fault (void) {
+    RT_start (0, NULL);
+    int *volatile wild = (int *) (intptr_t) 16;
+    exit (*wild);
+}
+
+static void test_stack_overflow (void) {
+    CHECK (run_child (overflow_named) == 255);
+    CHECK_TEXT (file_text ("eiffel.err"), "Routine     : cell.value\nText        : stack overflow\n"
+                                          "-- No exception object supplied --\n"
+                                          "Explanation : no more memory\n" END_LINE);
+    CHECK (run_child (overflow_unnamed) == 255);
+    CHECK_TEXT (report_field ("Routine     : "), "Runtime signal handler");
+    fflush (stdout);
+    pid_t pid = fork ();
+    if (pid == 0) wild_fault ();
+    int status;
+    CHECK (waitpid (pid, &status, 0) == pid && WIFSIGNALED (status) && WTERMSIG (status) == SIGSEGV);
+}
+
 static void test_report_file (void) {
     FILE *f = fopen ("eiffel.err", "w");
     fputs ("old report\n", f);
@@ -228,6 +276,7 @@ void E_make (RTF *_cf, OBJREF _a0) {
 
 int main (int argc, char **argv) {
     test_report_file ();
+    test_stack_overflow ();
     RT_start (argc, argv);
     RTC4_pop ();
     RTC4_fail (); /* with no rescue entry, both return */
