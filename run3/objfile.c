@@ -84,7 +84,6 @@ int RST3_settle (INTEGER handle) {
 }
 
 static void settle (INTEGER handle) {
-    if (control_of (handle)->settled_at_close) return;
     int error = RST3_settle (handle);
     if (error) OS_raise_errno ("Cache write", RTFM_path (handle), error);
 }
@@ -123,10 +122,15 @@ static void abandon (INTEGER handle, RST3_control *c) {
 }
 
 /* Runs a change of the file's structure and settles it; when it fails the file is abandoned
-   to its last settled state and the exception passed on. */
+   to its last settled state and the exception passed on. A file settled at close is left as
+   the failure leaves it: its caller no longer trusts it. */
 static void settled (INTEGER handle, void (*change) (INTEGER, const void *), const void *what) {
     RST3_control *c = control_of (handle);
-    RT_jmp_buf   *env = RTC4_push ();
+    if (c->settled_at_close) {
+        change (handle, what);
+        return;
+    }
+    RT_jmp_buf *env = RTC4_push ();
     if (setjmp (env)) {
         RTC4_pop ();
         abandon (handle, c);

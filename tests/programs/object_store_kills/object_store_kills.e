@@ -1,8 +1,9 @@
 -- Chains of cells in an object file, replaced by runs that run.sh kills or limits: "store"
 -- makes the file (key 1 a chain of 10 cells of version 0, key 2 a chain of 100,000, key 3 one
 -- of 500 cells of version 7); "replace same v" and "replace grow v" put version v of the long
--- chain under key 2, of the same length or of 100,000 + v cells; "versions" prints each key's
--- version, or "mixed" for a chain whose cells or length do not agree.
+-- chain under key 2, of the same length or of 100,000 + v cells; "remove" removes key 2;
+-- "versions" prints each key's version, "none" for a key without a chain, or "mixed" for a
+-- chain whose cells or length do not agree.
 
 class OBJECT_STORE_KILLS
 
@@ -46,6 +47,10 @@ feature
 				else
 					file.put (chain (v, long + v), 2)
 				end
+				file.close
+			elseif env.argument (1).is_equal ("remove") then
+				connect
+				file.put (Void, 2)
 				file.close
 			else
 				connect
@@ -104,7 +109,9 @@ feature
 			good := good and (n = shortest or (shortest < longest and n = long + v))
 			io.put_integer (key)
 			io.put_string (": ")
-			if good then
+			if n = 0 then
+				io.put_string ("none")
+			elseif good then
 				io.put_integer (v)
 			else
 				io.put_string ("mixed")
