@@ -240,7 +240,10 @@ static void test_stack_overflow (void) {
     pid_t pid = fork ();
     if (pid == 0) wild_fault ();
     int status;
-    CHECK (waitpid (pid, &status, 0) == pid && WIFSIGNALED (status) && WTERMSIG (status) == SIGSEGV);
+    /* the system's action ends it by the signal; a sanitizer's handler, with a status of its own */
+    CHECK (waitpid (pid, &status, 0) == pid &&
+           (WIFSIGNALED (status) ? WTERMSIG (status) == SIGSEGV
+                                 : WEXITSTATUS (status) != 0 && WEXITSTATUS (status) != 255));
 }
 
 static void test_report_file (void) {
