@@ -59,12 +59,14 @@ void cl_desc::make(int32_t cls) {
     const_list = classes().intern_conlist({});
 }
 
+// A class whose features changed since it was last flattened stays so: a run that failed
+// after the change, before the class's pass 2, left its features half made, and only the
+// flattening that the mark brings makes them whole.
 void cl_desc::reset_relations() {
     suppliers.clear();
     cr_suppliers.clear();
     parents.clear();
-    has_flat = true;
-    changed = false;
+    has_flat = !changed;
 }
 
 // ====== Pass 1 ======
@@ -277,6 +279,13 @@ void cl_desc::end_pass2() {
     attr_count = count;
     has_flat = true;
     changed = false;
+}
+
+void cl_desc::abandon_pass2() {
+    if (!new_feat_list) return;
+    expandable = expandable_before_pass2;
+    new_feat_list.reset();
+    if (changed) has_flat = false;
 }
 
 void cl_desc::remove_feature(int32_t feature) {

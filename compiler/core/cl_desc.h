@@ -95,7 +95,8 @@ public:
     void remove_client(int32_t cls) { erase(clients, cls); }
     void remove_cr_client(int32_t cls) { erase(cr_clients, cls); }
     void remove_heir(int32_t cls) { erase(heirs, cls); }
-    // Before the class is parsed again: its suppliers and parents are rebuilt by the parse.
+    // Before the class is parsed again: its suppliers and parents are rebuilt by the parse; the
+    // mark of changed features stays until pass 2 flattens the class.
     void reset_relations();
 
     // ====== Pass 1 ======
@@ -126,6 +127,10 @@ public:
     void put_flat_feature(fl_fdesc &fl);
     // The flat form replaces the stored features; features gone are removed.
     void end_pass2();
+    // The flattening failed, and the class keeps its reason 2: the creation status goes back to
+    // the one the flattening started from. The features it put stay for the next flattening to
+    // compare with; a change among them leaves no usable flat form till then.
+    void abandon_pass2();
     void remove_feature(int32_t feature);
 
     // ====== Graph walks ======

@@ -83,6 +83,7 @@ public:
     void ensure_parent_any(int32_t cls) { desc(cls).ensure_parent_any(); }
     void start_pass2(int32_t cls) { desc(cls).start_pass2(); }
     void end_pass2(int32_t cls) { desc(cls).end_pass2(); }
+    void abandon_pass2(int32_t cls) { desc(cls).abandon_pass2(); }
     void put_flat_feature(int32_t cls, fl_fdesc &fl) { desc(cls).put_flat_feature(fl); }
 
     // ====== Queries delegated to the class's descriptor ======

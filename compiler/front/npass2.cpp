@@ -80,11 +80,15 @@ void npass2::check_root_creation() {
     if (!creation->formal_args.empty()) errors.name_error(156, u.root_creation, 202, 0, std::nullopt);
 }
 
+// A failure between the start and the end of the class's pass 2 (a validity error, mostly)
+// leaves a flattening half made, which the run's rescue saves: the class and the versions give
+// it up first.
 void npass2::pass2_on_class(int cls) {
     mgrs::vers_mgr().set_reselect_pending(cls);
     try {
         flatten(cls);
     } catch (...) {
+        mgrs::class_mgr().abandon_pass2(cls);
         mgrs::vers_mgr().flattening_failed();
         throw;
     }
