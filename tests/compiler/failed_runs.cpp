@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -127,9 +128,12 @@ protected:
         run_result r = run_ulc({"prog"});
         o.status = r.status;
         o.report = r.err;
+        // The build's batch files "B<n>.c" are the build step's, not the compiler's.
+        static const std::regex batch(R"(B\d+\.c)");
         for (const auto &entry : fs::directory_iterator("prog.p")) {
             std::string name = entry.path().filename().string();
-            if (name.ends_with(".c") || name.ends_with(".h")) o.c_texts[name] = file_text(entry.path().string());
+            if ((name.ends_with(".c") || name.ends_with(".h")) && !std::regex_match(name, batch))
+                o.c_texts[name] = file_text(entry.path().string());
         }
         if (o.status != 0) return o;
         auto [build, build_out] = run({std::string(KESTAVIN_DIR) + "bin/ulcb", "-j", "2"});
