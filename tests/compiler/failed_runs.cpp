@@ -176,11 +176,11 @@ struct failure_case {
     const char *reported;  // the validity code that the failed run reports
 };
 
-// Each edit is refused by a check that comes while the class is being parsed or flattened,
-// after the run has changed the class's records: a feature declared twice, found when the
-// short form is made; the same with a redeclaration of the inherited creation procedure with
-// another signature before it, which a client of B calls; and a parent whose deferred features
-// the class does not effect, found when the flat form is merged.
+// Each edit is refused by a check that comes after the run has changed records or files: a
+// feature declared twice, found when the short form is made; the same with a redeclaration of
+// the inherited creation procedure with another signature before it, which a client of B
+// calls; a parent whose deferred features the class does not effect, found when the flat form
+// is merged; and a type error in pass 3, after the C file of an edited class was written again.
 const failure_case failure_cases[] = {
         {"feature_declared_twice", {{"a", "feature\n", "feature\n    w: INTEGER\n    w: BOOLEAN\n"}}, "VFFD-2"},
         {"creation_procedure_redeclared_then_feature_declared_twice",
@@ -188,6 +188,9 @@ const failure_case failure_cases[] = {
           {"b", "feature\n", "feature\n    make (n, m: INTEGER) is do v := n + m end\n    w: INTEGER\n    w: BOOLEAN\n"}},
          "VFFD-2"},
         {"parent_with_deferred_features", {{"a", "class A\n", "class A\ninherit PART_COMPARABLE\n"}}, "VCCH-2"},
+        {"c_files_rewritten_then_a_type_error",
+         {{"a", "Result := n + v", "Result := n + v + 1"}, {"prog", "x.f (4)", "x.f (True)"}},
+         "VUAR-2"},
 };
 
 class failed_run_then_restored : public failed_runs, public ::testing::WithParamInterface<failure_case> {};
