@@ -162,9 +162,7 @@ void h_code::write_st(const std::vector<int32_t> &debug_keys) {
     str_mgr &names = globals::str_mgr();
     std::string n = std::to_string(classname), name = class_text();
 
-    p.put_line("void    ST" + n + " (d)");
-    p.new_line();
-    p.put_line("INTEGER d;");
+    p.put_line("void    ST" + n + " (INTEGER d)");
     p.new_line();
     p.put_line("{");
     p.put_line("    ECA_" + name + "  p;");

@@ -132,7 +132,7 @@ TEST_F(system_files, the_start_up_runs_the_root_procedure_after_every_set_up) {
         std::string s = name;
         classes += "typedef struct { char _E_NO_ATTR; } ECA_" + s + ";\nECDESC ECD_" + s + ", EECD_" + s +
                 ";\n" + "static void ECR" + n(c) + " (OBJREF o) { (void) o; }\n" +  //
-                "void ST" + n(c) + " (d)\n\nINTEGER d;\n\n{\n    ECDESC *cd = &ECD_" + s + ", *ecd = &EECD_" +
+                "void ST" + n(c) + " (INTEGER d)\n\n{\n    ECDESC *cd = &ECD_" + s + ", *ecd = &EECD_" +
                 s + ";\n" + "    cd->f1 = (INTEGER) " + n(c) +
                 ";\n    cd->f2 = d;\n    cd->f3 = sizeof (ECA_" + s + ");\n    cd->f12 = \"" + s +
                 "\";\n    cd->f13 = ECR" + n(c) + ";\n    cd->f14 = RT_null;\n" +

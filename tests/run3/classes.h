@@ -94,13 +94,13 @@ void E_part_make (RTF *_cf, OBJREF _a0) {
     ((ECA_part *) _a0)->Emade = 1;
 }
 
-void ST1 (d) INTEGER d;
+void ST1 (INTEGER d)
 {
     ST_BEGIN (1, root, "root");
     ST_END;
 }
 
-void ST2 (d) INTEGER d;
+void ST2 (INTEGER d)
 {
     ST_BEGIN (2, cell, "cell");
     cd->f13 = (void (*) (OBJREF)) ECR2;
@@ -112,7 +112,7 @@ void ST2 (d) INTEGER d;
     ST_END;
 }
 
-void ST3 (d) INTEGER d;
+void ST3 (INTEGER d)
 {
     ST_BEGIN (3, pair, "pair");
     cd->f13 = (void (*) (OBJREF)) ECR3;
@@ -130,7 +130,7 @@ static void never_called (OBJREF obj) {
     (void) obj;
     abort ();
 }
-void ST4 (d) INTEGER d;
+void ST4 (INTEGER d)
 {
     ST_BEGIN (4, empty, "empty");
     cd->f3 = 0;
@@ -138,13 +138,13 @@ void ST4 (d) INTEGER d;
     ST_END;
 }
 
-void ST5 (d) INTEGER d;
+void ST5 (INTEGER d)
 {
     ST_BEGIN (5, noattr, "noattr");
     ST_END;
 }
 
-void ST6 (d) INTEGER d;
+void ST6 (INTEGER d)
 {
     ST_BEGIN (6, blob, "blob");
     ST_ATTRIBUTES (1, " i");
@@ -152,7 +152,7 @@ void ST6 (d) INTEGER d;
     ST_END;
 }
 
-void ST7 (d) INTEGER d;
+void ST7 (INTEGER d)
 {
     ST_BEGIN (7, outer, "outer");
     cd->f13 = (void (*) (OBJREF)) ECR7;
@@ -164,7 +164,7 @@ void ST7 (d) INTEGER d;
     ST_END;
 }
 
-void ST8 (d) INTEGER d;
+void ST8 (INTEGER d)
 {
     ST_BEGIN (8, part, "part");
     cd->f13 = (void (*) (OBJREF)) ECR8;
@@ -177,7 +177,7 @@ void ST8 (d) INTEGER d;
     ST_END;
 }
 
-void ST9 (d) INTEGER d;
+void ST9 (INTEGER d)
 {
     ST_BEGIN (9, zor_spec, "zor_spec");
     cd->f13 = (void (*) (OBJREF)) ECR9;
@@ -191,7 +191,7 @@ void ST9 (d) INTEGER d;
     ST_END;
 }
 
-void ST10 (d) INTEGER d;
+void ST10 (INTEGER d)
 {
     ST_BEGIN (10, _c_zor_spec, "_c_zor_spec");
     cd->f13 = (void (*) (OBJREF)) ECR10;
@@ -203,7 +203,7 @@ void ST10 (d) INTEGER d;
     ST_END;
 }
 
-void ST11 (d) INTEGER d;
+void ST11 (INTEGER d)
 {
     ST_BEGIN (11, string, "string");
     cd->f13 = (void (*) (OBJREF)) ECR11;
@@ -216,7 +216,7 @@ void ST11 (d) INTEGER d;
     ST_END;
 }
 
-void ST12 (d) INTEGER d;
+void ST12 (INTEGER d)
 {
     ST_BEGIN (12, _io_sorted_table, "_io_sorted_table");
     ST_ATTRIBUTES (1, " i");

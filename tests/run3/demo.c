@@ -16,7 +16,7 @@ ECDESC ECD_node, EECD_node;
 
 void ECR2 (ECA_node *obj) { obj->Enext = VOIDREF; }
 
-void ST2 (d) INTEGER d;
+void ST2 (INTEGER d)
 {
     ST_BEGIN (2, node, "node");
     cd->f13 = (void (*) (OBJREF)) ECR2;
@@ -38,7 +38,7 @@ ECDESC ECD_demo, EECD_demo;
 
 void ECR1 (ECA_demo *obj) { obj->Efirst = VOIDREF; }
 
-void ST1 (d) INTEGER d;
+void ST1 (INTEGER d)
 {
     ST_BEGIN (1, demo, "demo");
     cd->f13 = (void (*) (OBJREF)) ECR1;

@@ -33,13 +33,13 @@ void ECR2 (ECA_node *obj) { obj->Enext = VOIDREF; }
 void ECR3 (ECA_temp *obj) { obj->Elink = VOIDREF; }
 void ECR4 (ECA__c_zor_spec *obj) { obj->Estore = (POINTER) 0; }
 
-void ST1 (d) INTEGER d;
+void ST1 (INTEGER d)
 {
     ST_BEGIN (1, root, "root");
     ST_END;
 }
 
-void ST2 (d) INTEGER d;
+void ST2 (INTEGER d)
 {
     ST_BEGIN (2, node, "node");
     cd->f13 = (void (*) (OBJREF)) ECR2;
@@ -53,7 +53,7 @@ void ST2 (d) INTEGER d;
     ST_END;
 }
 
-void ST3 (d) INTEGER d;
+void ST3 (INTEGER d)
 {
     ST_BEGIN (3, temp, "temp");
     cd->f13 = (void (*) (OBJREF)) ECR3;
@@ -65,7 +65,7 @@ void ST3 (d) INTEGER d;
     ST_END;
 }
 
-void ST4 (d) INTEGER d;
+void ST4 (INTEGER d)
 {
     ST_BEGIN (4, _c_zor_spec, "_c_zor_spec");
     cd->f13 = (void (*) (OBJREF)) ECR4;

@@ -86,9 +86,7 @@ void    ECR10 (ECA_coord *obj)
 
 }
 /*------------------------------------------------------------------*/
-void    ST10 (d)
-
-INTEGER d;
+void    ST10 (INTEGER d)
 
 {
     ECA_coord  p;

@@ -269,9 +269,7 @@ void    ECR11 (ECA_counter *obj)
     obj->Eplace = (POINTER) 0;
 }
 /*------------------------------------------------------------------*/
-void    ST11 (d)
-
-INTEGER d;
+void    ST11 (INTEGER d)
 
 {
     ECA_counter  p;

@@ -17,9 +17,7 @@ void    ECR12 (ECA_shape *obj)
 {
 }
 /*------------------------------------------------------------------*/
-void    ST12 (d)
-
-INTEGER d;
+void    ST12 (INTEGER d)
 
 {
     ECA_shape  p;

@@ -52,9 +52,7 @@ void    ECR13 (ECA_special *obj)
     obj->Eplace = (POINTER) 0;
 }
 /*------------------------------------------------------------------*/
-void    ST13 (d)
-
-INTEGER d;
+void    ST13 (INTEGER d)
 
 {
     ECA_special  p;
