@@ -124,7 +124,8 @@ void versus_c(benchmark::State &state, const std::string &program) {
 
 const int registered = [] {
     for (const char *program :
-         {"arith", "linked", "words", "rounds", "recursion", "churn", "middle", "arrays", "strings"})
+         {"arith", "linked", "words", "rounds", "recursion", "churn", "middle", "arrays", "strings",
+          "compares", "texts", "biglist"})
         benchmark::RegisterBenchmark(program, versus_c, std::string(program))
                 ->UseManualTime()
                 ->Iterations(5)
