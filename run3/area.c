@@ -1,5 +1,7 @@
 /* Storage areas: the element blocks under strings, arrays, bit strings and files, owned by
-   their area or borrowed from a string literal until the first change. */
+   their area or borrowed from a string literal until the first change. Owned storage comes
+   from the object memory (RTMM_storage_new), which frees a small block once its area lets it
+   go or dies. */
 
 #include <string.h>
 #include "runtime.h"
@@ -37,21 +39,22 @@ static zor_view view (OBJREF a) {
     zor_view v;
     INTEGER  n = ECNR (a);
 
-    if (n == RTMM_zor_reference)
+    /* Character areas first: every string has one. */
+    if (n == RTMM_zor_character)
+        VIEW_OF (v, zor_c, a, 'c', 1);
+    else if (n == RTMM_zor_reference)
         VIEW_OF (v, zor_o, a, 'o', (int) sizeof (OBJREF));
     else if (n == RTMM_zor_integer)
         VIEW_OF (v, zor_i, a, 'i', (int) sizeof (INTEGER));
     else if (n == RTMM_zor_real)
         VIEW_OF (v, zor_r, a, 'r', (int) sizeof (REAL));
-    else if (n == RTMM_zor_boolean)
-        VIEW_OF (v, zor_c, a, 'b', 1);
     else
-        VIEW_OF (v, zor_c, a, 'c', 1);
+        VIEW_OF (v, zor_c, a, 'b', 1);
     return v;
 }
 
-/* n elements in bytes, computed wide enough that no count can wrap before OS_alloc tests its
-   size limit. */
+/* n elements in bytes, computed wide enough that no count can wrap before the allocator tests
+   its size limit. */
 static size_t bytes_of (const zor_view *v, INTEGER n) {
     return n > 0 ? (size_t) n * (size_t) v->size : 0;
 }
@@ -82,11 +85,9 @@ static void set_default (const zor_view *v, INTEGER from, INTEGER to) {
 
 /* A new block of n elements, all Void or zero, counted in the byte total. */
 static POINTER new_block (const zor_view *v, INTEGER n) {
-    size_t  bytes = bytes_of (v, n);
-    POINTER p = OS_alloc (bytes);
+    POINTER p = RTMM_storage_new (bytes_of (v, n));
     INTEGER k;
 
-    RT_area_bytes += bytes;
     if (v->kind == 'o')
         for (k = 0; k < n; k++) ((OBJREF *) p)[k] = VOIDREF;
     return p;
@@ -94,10 +95,7 @@ static POINTER new_block (const zor_view *v, INTEGER n) {
 
 /* Releases owned storage; borrowed storage is left to its literal. */
 static void release (const zor_view *v) {
-    if (*v->store != NULL && !*v->lit) {
-        RT_area_bytes -= bytes_of (v, *v->count);
-        OS_free (*v->store);
-    }
+    if (*v->store != NULL && !*v->lit) RTMM_storage_release (*v->store, bytes_of (v, *v->count));
     *v->store = NULL;
     *v->count = 0;
     *v->lit = false;
@@ -117,7 +115,6 @@ static void unshare (const zor_view *v) {
 void RT_area_make (OBJREF a, INTEGER n) {
     zor_view v = view (a);
     INTEGER  c = *v.count;
-    size_t   bytes;
     POINTER  p;
 
     if (n <= 0) {
@@ -131,10 +128,7 @@ void RT_area_make (OBJREF a, INTEGER n) {
         memcpy (p, *v.store, bytes_of (&v, c < n ? c : n));
         *v.store = p;
     } else {
-        bytes = bytes_of (&v, n);
-        *v.store = OS_realloc (*v.store, bytes);
-        RT_area_bytes += bytes;
-        RT_area_bytes -= bytes_of (&v, c);
+        *v.store = RTMM_storage_resize (*v.store, bytes_of (&v, c), bytes_of (&v, n));
         set_default (&v, c, n - 1);
     }
     *v.count = n;

@@ -117,6 +117,10 @@ typedef struct size_class {
 
 static size_class *classes;
 static INTEGER     class_count, class_capacity;
+/* The size class of each block size up to that of the largest storage block, by block size / 8:
+   its number + 1, 0 while there is none. */
+#define SMALL_BLOCK_LIMIT ((RTMM_STORAGE_LIMIT + HEADER_SIZE + 7) & ~7)
+static INTEGER class_by_size[SMALL_BLOCK_LIMIT / 8 + 1];
 
 /* ====== Root set and counters ====== */
 typedef struct range {
@@ -142,6 +146,11 @@ static void   *void_link_word;
    bytes from which area storage made since is counted (lowered by the storage that sweeps
    release, so that storage made and released again still counts as made). */
 static size_t live_bytes, chunk_bytes_made, area_bytes_base;
+/* The bytes of RT_area_bytes that lie in storage blocks, hence in chunks already. */
+static size_t storage_bytes;
+
+/* The bytes of area storage outside the chunks. */
+static size_t outside_bytes (void) { return RT_area_bytes - storage_bytes; }
 static size_t collections;
 
 /* ====== Allocation from the C library ====== */
@@ -256,8 +265,11 @@ static int note_storage_area (ECDESC *cd) {
 static BOOLEAN has_hook (ECDESC *d) { return d->f6 && d->f14 != NULL && d->f14 != RT_null; }
 
 static INTEGER size_class_of (INTEGER block_size) {
+    if (block_size <= SMALL_BLOCK_LIMIT && class_by_size[block_size / 8] != 0)
+        return class_by_size[block_size / 8] - 1;
     for (INTEGER i = 0; i < class_count; i++)
         if (classes[i].block_size == block_size) return i;
+    if (block_size <= SMALL_BLOCK_LIMIT) class_by_size[block_size / 8] = class_count + 1;
     if (class_count == class_capacity) {
         class_capacity += TABLE_STEP;
         classes = OS_realloc (classes, (size_t) class_capacity * sizeof (size_class));
@@ -389,11 +401,22 @@ static inline void visit (OBJREF x) {
     }
 }
 
+/* The bytes of an area's owned storage, 0 when it owns none. */
 static size_t area_storage (const char *obj, const area_layout *a) {
     INTEGER n = *(const INTEGER *) (obj + a->count);
     if (n <= 0 || *(const BOOLEAN *) (obj + a->lit) || *(POINTER const *) (obj + a->store) == NULL)
         return 0;
     return (size_t) n * a->element;
+}
+
+static size_t storage_block_size (size_t bytes) { return (bytes + HEADER_SIZE + 7) & ~(size_t) 7; }
+
+/* Marks a live area's storage block; the bytes its owned storage takes. */
+static size_t mark_storage (const char *obj, const area_layout *a) {
+    size_t bytes = area_storage (obj, a);
+    if (bytes == 0 || bytes > RTMM_STORAGE_LIMIT) return bytes;
+    RTMM_HDR (*(POINTER const *) (obj + a->store))->epoch = RTMM_epoch;
+    return storage_block_size (bytes);
 }
 
 /* What marking needs of the type of the object before is kept at hand: objects of one type
@@ -429,7 +452,7 @@ static void mark_from (OBJREF x) {
         bytes += size;
         if (flags & TYPE_AREA) {
             const area_layout *a = &areas[flags >> AREA_SHIFT];
-            bytes += area_storage (obj, a);
+            bytes += mark_storage (obj, a);
             if (a == &areas[AREA_REFERENCE]) {
                 INTEGER n = *(INTEGER *) (obj + a->count);
                 OBJREF *elements = *(OBJREF **) (obj + a->store);
@@ -492,11 +515,10 @@ static size_t chunk_size (const chunk *k) {
     return sizeof (chunk) + (size_t) k->count * (size_t) k->size;
 }
 
+/* The size class of a chunk's blocks, which exists already. */
 static size_class *class_of_size (INTEGER block_size) {
-    static INTEGER last;
-    if (classes[last].block_size != block_size)
-        for (last = 0; classes[last].block_size != block_size; last++) continue;
-    return &classes[last];
+    INTEGER i = size_class_of (block_size);
+    return &classes[i];
 }
 
 /* A size class's chunk list and its spare list are linked alike: newest first. */
@@ -572,6 +594,14 @@ static chunk *carve (size_t bytes) {
 
 /* ====== Sweeping ====== */
 
+/* A dead area's owned storage goes with it (what zor_dispose does, without writing the area,
+   which the sweep clears anyway). */
+static void release_dead_area (const char *obj, uint8_t flags) {
+    const area_layout *a = &areas[flags >> AREA_SHIFT];
+    size_t             bytes = area_storage (obj, a);
+    if (bytes != 0) RTMM_storage_release (*(POINTER const *) (obj + a->store), bytes);
+}
+
 static void release_chunk (size_class *c, chunk *k) {
     unlink_chunk (&c->chunks, k);
     RTMM_chunk_bytes -= chunk_size (k);
@@ -601,7 +631,7 @@ static void sweep_chunk (size_class *c, chunk *k) {
         if (h->epoch == RTMM_epoch)
             live++;
         else if (flags[h->type] & TYPE_AREA)
-            zor_dispose (h + 1);
+            release_dead_area ((const char *) (h + 1), flags[h->type]);
     }
     if (live == 0) {
         release_chunk (c, k);
@@ -634,7 +664,7 @@ static void sweep_chunk (size_class *c, chunk *k) {
    blocks handed out next in the cache. */
 static void sweep (size_class *c, BOOLEAN all) {
     if (!c->sweep_pending) return;
-    size_t area_bytes = RT_area_bytes;
+    size_t area_bytes = outside_bytes ();
     while (c->sweep != NULL && (all || c->free == NULL)) {
         chunk *k = c->sweep;
         c->sweep = k->older;
@@ -649,7 +679,7 @@ static void sweep (size_class *c, BOOLEAN all) {
         c->live = c->sweep_live;
         c->total = c->sweep_total;
     }
-    size_t released = area_bytes - RT_area_bytes;
+    size_t released = area_bytes - outside_bytes ();
     area_bytes_base = area_bytes_base > released ? area_bytes_base - released : 0;
 }
 
@@ -683,7 +713,7 @@ BOOLEAN RTMM_collect (void) {
         for (INTEGER i = 0; i < class_count; i++) sweep (&classes[i], true);
     }
     chunk_bytes_made = 0;
-    area_bytes_base = RT_area_bytes;
+    area_bytes_base = outside_bytes ();
     collections++;
     RT_signal_release ();
     return true;
@@ -691,14 +721,15 @@ BOOLEAN RTMM_collect (void) {
 
 /* Bytes of chunks and area storage made since the last collection. */
 static size_t bytes_made (void) {
-    size_t area = RT_area_bytes > area_bytes_base ? RT_area_bytes - area_bytes_base : 0;
+    size_t outside = outside_bytes ();
+    size_t area = outside > area_bytes_base ? outside - area_bytes_base : 0;
     return chunk_bytes_made + area;
 }
 
 static BOOLEAN try_collection (INTEGER live, INTEGER total) {
     size_t slack = RTMM_threshold > PACING_SLACK ? RTMM_threshold : PACING_SLACK;
     if (live == 0) live = 1;
-    if (!collection_on || RTMM_chunk_bytes + RT_area_bytes < RTMM_threshold ||
+    if (!collection_on || RTMM_chunk_bytes + outside_bytes () < RTMM_threshold ||
         (double) total / (double) live < RATIO_LIMIT ||
         (double) bytes_made () < PACING_FACTOR * (double) live_bytes + (double) slack)
         return false;
@@ -737,12 +768,13 @@ static void add_chunk (size_class *c) {
     chunk_bytes_made += chunk_size (k);
 }
 
-/* A block for c once its free list and its fresh blocks ran out. Out of line, as is
-   initialise_held, so that the common path of RTMM_create stays short. */
-__attribute__ ((noinline)) static RTMM_header *refill (size_class *c) {
+/* A block for c once its free list and its fresh blocks ran out, after a collection when
+   `collect` allows one. Out of line, as is initialise_held, so that the common path of
+   RTMM_create stays short. */
+__attribute__ ((noinline)) static RTMM_header *refill (size_class *c, BOOLEAN collect) {
     RT_signal_hold ();
     sweep (c, false);
-    if (c->free == NULL && try_collection (c->live, c->total)) sweep (c, false);
+    if (collect && c->free == NULL && try_collection (c->live, c->total)) sweep (c, false);
     RTMM_header *h = c->free;
     if (h != NULL)
         c->free = h->link;
@@ -787,7 +819,7 @@ OBJREF RTMM_create (ECDESC *d) {
         h = (RTMM_header *) c->fresh;
         c->fresh += c->block_size;
     } else
-        h = refill (c);
+        h = refill (c, true);
     unsigned type = (unsigned) (d->f1 * 2 + (d->f6 ? 1 : 0));
     h->link = NULL;
     h->epoch = RTMM_epoch;
@@ -799,4 +831,61 @@ OBJREF RTMM_create (ECDESC *d) {
     else if (flags & TYPE_INIT)
         d->f13 (object);
     return object;
+}
+
+/* ====== Element storage ======
+   A storage block is a block of the size class of its bytes and a header, of type word 0,
+   taken as objects are; it is zero when taken. Taking one never collects: the primitives of
+   the storage areas may hold the area in a C variable alone. */
+
+POINTER RTMM_storage_new (size_t bytes) {
+    if (bytes > RTMM_STORAGE_LIMIT) {
+        POINTER p = OS_alloc (bytes);
+        RT_area_bytes += bytes;
+        return p;
+    }
+    /* Storage of no bytes (a borrowed empty text made private) still gets a byte. The size
+       class is found, or made, before the table of size classes is read. */
+    INTEGER      i = size_class_of ((INTEGER) storage_block_size (bytes > 0 ? bytes : 1));
+    size_class  *c = &classes[i];
+    RTMM_header *h = c->free;
+    if (h != NULL)
+        c->free = h->link;
+    else if (c->fresh < c->fresh_end) {
+        h = (RTMM_header *) c->fresh;
+        c->fresh += c->block_size;
+    } else
+        h = refill (c, false);
+    h->link = NULL;
+    h->epoch = RTMM_epoch;
+    RT_area_bytes += bytes;
+    storage_bytes += bytes;
+    return h + 1;
+}
+
+/* A storage block is left to the sweep: once its area no longer marks it, it is free. */
+void RTMM_storage_release (POINTER store, size_t bytes) {
+    RT_area_bytes -= bytes;
+    if (bytes > RTMM_STORAGE_LIMIT)
+        OS_free (store);
+    else
+        storage_bytes -= bytes;
+}
+
+POINTER RTMM_storage_resize (POINTER store, size_t bytes, size_t new_bytes) {
+    if (bytes > RTMM_STORAGE_LIMIT && new_bytes > RTMM_STORAGE_LIMIT) {
+        POINTER p = OS_realloc (store, new_bytes);
+        RT_area_bytes += new_bytes - bytes;
+        return p;
+    }
+    if (bytes <= RTMM_STORAGE_LIMIT && new_bytes <= RTMM_STORAGE_LIMIT &&
+        storage_block_size (bytes) == storage_block_size (new_bytes)) {
+        RT_area_bytes += new_bytes - bytes;
+        storage_bytes += new_bytes - bytes;
+        return store;
+    }
+    POINTER p = RTMM_storage_new (new_bytes);
+    memcpy (p, store, bytes < new_bytes ? bytes : new_bytes);
+    RTMM_storage_release (store, bytes);
+    return p;
 }

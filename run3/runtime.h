@@ -143,6 +143,15 @@ extern void    RT_join_lines (OBJREF owner, POINTER write, POINTER load, POINTER
 /* ====== Storage areas ====== */
 extern size_t RT_area_bytes; /* bytes of owned element storage of all areas */
 extern void   zor_dispose (OBJREF area);
+/* Owned element storage, counted in RT_area_bytes: up to RTMM_STORAGE_LIMIT bytes it is a
+   block of the object memory, which lives while its area is marked and is freed by the sweep
+   once it is not (its area died or let it go); larger storage comes from the C library. The
+   storage's size in bytes decides which it is, so every call names it. */
+#define RTMM_STORAGE_LIMIT 1024
+extern POINTER RTMM_storage_new (size_t bytes); /* zeroed */
+extern void    RTMM_storage_release (POINTER store, size_t bytes);
+/* The storage resized, its first bytes kept; the bytes beyond the old ones are not cleared. */
+extern POINTER RTMM_storage_resize (POINTER store, size_t bytes, size_t new_bytes);
 
 /* ====== Strings ====== */
 extern CHARACTER *RTC2_c_text (OBJREF s);
