@@ -1,5 +1,9 @@
 // Strings from literals, changed once each, against strdup and one write of the same texts:
 // the copy on first change against a plain copy at once. Prints the ratio as a counter.
+//
+// Character areas of n bytes made and dropped, each living in a ring of a hundred frame slots
+// until the ring comes round to it, against calloc and free of the same sizes in the same
+// pattern: where the object memory's storage blocks stop paying (RTMM_STORAGE_LIMIT).
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstddef>
@@ -119,6 +123,64 @@ void BM_LiteralStringsAgainstStrdup(benchmark::State &state) {
     state.counters["ratio"] = ours / theirs;
 }
 
+constexpr int AREAS = 2000000, RING = 100;
+
+double run3_areas(INTEGER n) {
+    OBJREF ring[RING];
+    for (OBJREF &r : ring) r = VOIDREF;
+    RTF frame = {ring, RING, 0, nullptr, 0};
+    root_frame.link = &frame;
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < AREAS; i++) {
+        OBJREF a = RTMM_create(&ECD__c_zor_spec);
+        ring[i % RING] = a;
+        RT_area_make(a, n);
+        static_cast<char *>(static_cast<ECA__c_zor_spec *>(a)->Estore)[i % n] = 'x';
+    }
+    double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    root_frame.link = nullptr;
+    return t;
+}
+
+double calloc_areas(INTEGER n) {
+    char *ring[RING] = {};
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < AREAS; i++) {
+        std::free(ring[i % RING]);
+        char *a = static_cast<char *>(std::calloc(1, static_cast<size_t>(n)));
+        ring[i % RING] = a;
+        a[i % n] = 'x';
+        benchmark::DoNotOptimize(a);
+    }
+    for (char *a : ring) std::free(a);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void BM_AreasAgainstCalloc(benchmark::State &state) {
+    start_runtime();
+    INTEGER n = static_cast<INTEGER>(state.range(0));
+    double ours = 0, theirs = 0;
+    for (auto _ : state) {
+        double a = run3_areas(n), b = calloc_areas(n);
+        ours += a;
+        theirs += b;
+        state.SetIterationTime(a);
+    }
+    state.counters["calloc_s"] = theirs / static_cast<double>(state.iterations());
+    state.counters["ratio"] = ours / theirs;
+}
+
 }  // namespace
 
+BENCHMARK(BM_AreasAgainstCalloc)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5)
+        ->Arg(16)
+        ->Arg(64)
+        ->Arg(256)
+        ->Arg(512)
+        ->Arg(1024)
+        ->Arg(2048)
+        ->Arg(4096);
 BENCHMARK(BM_LiteralStringsAgainstStrdup)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -170,8 +170,11 @@ void zor_attach_literal (OBJREF a, CHARACTER *text, INTEGER n) {
 }
 
 void RT_area_unshare (OBJREF a) {
-    zor_view v = view (a);
+    zor_view v;
 
+    /* The common case first: a string's characters that are its own already. */
+    if (ECNR (a) == RTMM_zor_character && !((zor_c *) a)->lit) return;
+    v = view (a);
     unshare (&v);
 }
 

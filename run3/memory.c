@@ -33,7 +33,8 @@
    reach this many times the bytes it found live plus PACING_SLACK, so marking costs at most
    1 / PACING_FACTOR of a live byte per byte made, and the heap grows to about
    1 + PACING_FACTOR times its live size plus the slack between two marks (a size class
-   mostly live at its sweep waits for the ratio rule as well). Measured with a list grown to
+   mostly live at its sweep waits for the ratio rule as well, as long as the heap stays
+   within that much of the recent live size). Measured with a list grown to
    80,000 live nodes (3 MB) among 16 million temporaries: factor 1 marks 644 times, peaks at
    7.6 MB and takes 24 ns per allocation; 0.5 marks 1142 times, peaks at 6.1 MB and takes
    34 ns; at 10,000 nodes 21 and 25 ns. */
@@ -146,6 +147,12 @@ static void   *void_link_word;
    bytes from which area storage made since is counted (lowered by the storage that sweeps
    release, so that storage made and released again still counts as made). */
 static size_t live_bytes, chunk_bytes_made, area_bytes_base;
+/* The live bytes of the recent collections: each collection lowers it by a 64th and raises
+   it to the live bytes it found. A heap that fills and empties in cycles (a large structure
+   built again and again) is found nearly empty at some collections: the idle memory it keeps
+   and the heap it may reach before a collection are measured against this, not the low
+   point (a list of 4 million nodes built 13 times mapped 1,120 MB and gave back 960 MB). */
+static size_t recent_live;
 /* The bytes of RT_area_bytes that lie in storage blocks, hence in chunks already. */
 static size_t storage_bytes;
 
@@ -544,8 +551,8 @@ static void keep_idle (segment *g) {
     g->next = idle_segments;
     idle_segments = g;
     idle_bytes += g->size;
-    if (idle_bytes <= 2 * live_bytes + IDLE_SLACK) return;
-    while (idle_segments != NULL && idle_bytes > live_bytes + IDLE_SLACK) {
+    if (idle_bytes <= 2 * recent_live + IDLE_SLACK) return;
+    while (idle_segments != NULL && idle_bytes > recent_live + IDLE_SLACK) {
         segment *gone = idle_segments;
         idle_segments = gone->next;
         idle_bytes -= gone->size;
@@ -620,23 +627,29 @@ static void free_run (char *run, char *end, INTEGER size, void ***tail) {
 
 /* Sweeps one chunk: a first pass counts its live blocks and releases the element storage of
    its dead storage areas, reading the headers only. A chunk without live blocks goes spare as
-   it is; else a second pass zeroes and chains its dead blocks in address order and sets the
-   link words of the live ones to null, and the chain goes in front of the free list. */
+   it is, a chunk of live blocks whose link words are all null stays as it is; else a second
+   pass zeroes and chains its dead blocks in address order and sets the link words of the
+   live ones to null, and the chain goes in front of the free list. */
 static void sweep_chunk (size_class *c, chunk *k) {
     char          *start = (char *) (k + 1), *end = start + (size_t) k->count * (size_t) k->size;
     INTEGER        live = 0, size = k->size;
     const uint8_t *flags = type_flags;
+    void          *links = NULL;
     for (char *block = start; block < end; block += size) {
         RTMM_header *h = (RTMM_header *) block;
-        if (h->epoch == RTMM_epoch)
+        if (h->epoch == RTMM_epoch) {
             live++;
-        else if (flags[h->type] & TYPE_AREA)
+            links = (void *) ((uintptr_t) links | (uintptr_t) h->link);
+        } else if (flags[h->type] & TYPE_AREA)
             release_dead_area ((const char *) (h + 1), flags[h->type]);
     }
     if (live == 0) {
         release_chunk (c, k);
         return;
     }
+    c->sweep_live += live;
+    c->sweep_total += k->count;
+    if (live == k->count && links == NULL) return; /* nothing to free, no link word to clear */
     RTMM_header *first = NULL;
     void       **tail = (void **) &first;
     char        *run = NULL;
@@ -655,8 +668,6 @@ static void sweep_chunk (size_class *c, chunk *k) {
     if (run != NULL) free_run (run, end, size, &tail);
     *tail = c->free;
     c->free = first;
-    c->sweep_live += live;
-    c->sweep_total += k->count;
 }
 
 /* Sweeps the chunks of c from the newest, until one gives free blocks, or through them all;
@@ -708,6 +719,8 @@ BOOLEAN RTMM_collect (void) {
     for (RTF *f = root; f != NULL; f = f->link)
         if (f->refs != NULL) mark_roots (f->refs, f->count);
     for (INTEGER i = 0; i < range_count; i++) mark_roots (ranges[i].first, ranges[i].count);
+    recent_live -= recent_live / 64;
+    if (recent_live < live_bytes) recent_live = live_bytes;
     if (sweep_eagerly) {
         sweep_eagerly = false;
         for (INTEGER i = 0; i < class_count; i++) sweep (&classes[i], true);
@@ -726,12 +739,18 @@ static size_t bytes_made (void) {
     return chunk_bytes_made + area;
 }
 
+/* A size class mostly live at its last sweep waits for the ratio rule, unless the heap
+   passed what the recent live size and the pacing allow: the counts of a sweep long ago do
+   not see a large structure dropped since, and the heap would grow to 2.5 times its size. */
 static BOOLEAN try_collection (INTEGER live, INTEGER total) {
     size_t slack = RTMM_threshold > PACING_SLACK ? RTMM_threshold : PACING_SLACK;
+    size_t heap = RTMM_chunk_bytes + outside_bytes ();
     if (live == 0) live = 1;
-    if (!collection_on || RTMM_chunk_bytes + outside_bytes () < RTMM_threshold ||
-        (double) total / (double) live < RATIO_LIMIT ||
+    if (!collection_on || heap < RTMM_threshold ||
         (double) bytes_made () < PACING_FACTOR * (double) live_bytes + (double) slack)
+        return false;
+    if ((double) total / (double) live < RATIO_LIMIT &&
+        (double) heap < (1 + PACING_FACTOR) * (double) recent_live + (double) slack)
         return false;
     return RTMM_collect ();
 }
@@ -846,7 +865,9 @@ POINTER RTMM_storage_new (size_t bytes) {
     }
     /* Storage of no bytes (a borrowed empty text made private) still gets a byte. The size
        class is found, or made, before the table of size classes is read. */
-    INTEGER      i = size_class_of ((INTEGER) storage_block_size (bytes > 0 ? bytes : 1));
+    INTEGER      block_size = (INTEGER) storage_block_size (bytes > 0 ? bytes : 1);
+    INTEGER      i = class_by_size[block_size / 8] - 1;
+    if (i < 0) i = size_class_of (block_size);
     size_class  *c = &classes[i];
     RTMM_header *h = c->free;
     if (h != NULL)

@@ -146,7 +146,10 @@ extern void   zor_dispose (OBJREF area);
 /* Owned element storage, counted in RT_area_bytes: up to RTMM_STORAGE_LIMIT bytes it is a
    block of the object memory, which lives while its area is marked and is freed by the sweep
    once it is not (its area died or let it go); larger storage comes from the C library. The
-   storage's size in bytes decides which it is, so every call names it. */
+   storage's size in bytes decides which it is, so every call names it. Character areas made
+   and dropped (bench/strings) cost 1.0 to 1.4 times calloc and free up to 1 KiB this way, and
+   1.7 to 3.3 times with calloc blocks freed by the sweep; beyond, blocks would still be
+   quicker, but a size class every 8 bytes keeps a chunk of 16 blocks for each size met. */
 #define RTMM_STORAGE_LIMIT 1024
 extern POINTER RTMM_storage_new (size_t bytes); /* zeroed */
 extern void    RTMM_storage_release (POINTER store, size_t bytes);

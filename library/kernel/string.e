@@ -38,7 +38,8 @@ feature
 		do
 			!! special.make (n + 1)
 			count := n
-			fill (' ')
+			special.fill (' ', n)
+			h_code := -1
 		end
 
 	infix "<" (other: like Current): BOOLEAN is

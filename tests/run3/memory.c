@@ -177,6 +177,29 @@ static void test_memory_given_back (RTF *_cf) {
     RTF_return;
 }
 
+/* A list of 200,000 cells (6.4 MB of blocks) built, dropped and built again: with the ratio
+   rule alone the heap grew by twice the list before a sweep found the dropped one dead; it
+   stays within 1.5 times the recent live size and the slack. */
+static void test_large_set_rebuilt (RTF *_cf) {
+    OBJREF _o[2];
+    RTF    _mf;
+    size_t start = RTMM_chunk_bytes, peak = 0;
+    _o[0] = _o[1] = VOIDREF;
+    RTF_sl (2, _o, _cf);
+    RTMM_threshold = 300000;
+    for (INTEGER round = 0; round < 6; round++) {
+        _o[0] = VOIDREF;
+        for (INTEGER i = 1; i <= 200000; i++) {
+            _o[1] = new_cell (i);
+            ((ECA_cell *) _o[1])->Enext = _o[0];
+            _o[0] = _o[1];
+            if (RTMM_chunk_bytes > peak) peak = RTMM_chunk_bytes;
+        }
+    }
+    CHECK (peak < start + 3 * 200000 * sizeof (ECA_cell));
+    RTF_return;
+}
+
 /* ====== When collections run ====== */
 
 static void test_no_collection (void) {
@@ -213,10 +236,24 @@ static void allocate_past_pacing (void) {
     while (RTMM_chunk_bytes < from + heap) RTMM_create (&ECD_blob);
 }
 
-/* A size class found mostly live at its last sweep is not collected for; one found mostly
-   dead is, once the pacing rule allows. */
-static void test_ratio (void) {
+/* A size class found mostly live at its last sweep is not collected for while the heap stays
+   within 1.5 times the recent live size (a large list found live, then dropped) and the
+   slack; one found mostly dead is, once the pacing rule allows. */
+static void test_ratio (RTF *_cf) {
+    OBJREF _o[2];
+    RTF    _mf;
+    _o[0] = _o[1] = VOIDREF;
+    RTF_sl (2, _o, _cf);
     RTMM_threshold = SIZE_MAX;
+    for (INTEGER i = 1; i <= 400000; i++) {
+        _o[1] = new_cell (i);
+        ((ECA_cell *) _o[1])->Enext = _o[0];
+        _o[0] = _o[1];
+    }
+    RTMM_collect ();
+    _o[0] = _o[1] = VOIDREF;
+    RTMM_collect ();
+    new_cell (0); /* sweeps the cells */
     for (INTEGER i = 0; i < 64; i++) held[i] = VOIDREF;
     RTMM_protect (held, 64);
     for (INTEGER i = 0; i < 32; i++) /* two full chunks */
@@ -239,6 +276,7 @@ static void test_ratio (void) {
     RTMM_threshold = 0;
     for (INTEGER i = 0; i < 16 && RTMM_epoch == epoch; i++) RTMM_create (&ECD_noattr);
     CHECK (RTMM_epoch == (uint16_t) (epoch % 200 + 1));
+    RTF_return;
 }
 
 /* The epoch runs 1..200; the collection that restarts it sweeps every size class at once. */
@@ -513,8 +551,9 @@ void E_make (RTF *_cf, OBJREF _a0) {
     test_chunk_freed ();
     test_reused_blocks_zero (&_mf);
     test_memory_given_back (&_mf);
+    test_large_set_rebuilt (&_mf);
     test_no_collection ();
-    test_ratio ();
+    test_ratio (&_mf);
     test_epoch_restart ();
     test_reference_area (&_mf);
     test_class_by_name ();
