@@ -89,12 +89,21 @@ void RTC2_to_lower (CHARACTER *text) {
     if (text != NULL) OS_to_lower (text);
 }
 
+/* h = (5 h + 3 b) mod 199151 for each byte b. The remainder of a sum is that of the sum of
+   remainders, so it is taken every 16 bytes only (5^16 times anything below 2^19 stays below
+   2^63): the same value, without a division in the chain of every byte. */
 INTEGER RTC2_hash_code (CHARACTER *text) {
-    INTEGER h = 0;
+    uint64_t h = 0;
+    int      k;
 
-    if (text != NULL)
-        for (; *text != '\0'; text++) h = (5 * h + 3 * *text) % 199151;
-    return h;
+    if (text == NULL) return 0;
+    for (;;) {
+        for (k = 0; k < 16; k++, text++) {
+            if (*text == '\0') return (INTEGER) (h % 199151);
+            h = 5 * h + 3 * (uint64_t) *text;
+        }
+        h %= 199151;
+    }
 }
 
 BOOLEAN RTC2_less (CHARACTER *a, CHARACTER *b) {

@@ -58,6 +58,16 @@ static void test_text_operations (void) {
     memset (long_text, 0xff, sizeof long_text - 1);
     long_text[sizeof long_text - 1] = '\0';
     CHECK (RTC2_hash_code (TEXT (long_text)) >= 0 && RTC2_hash_code (TEXT (long_text)) < 199151);
+    /* The byte-by-byte definition, over texts of every length up to 100 of bytes up to 255. */
+    for (int n = 0; n <= 100; n++) {
+        INTEGER h = 0;
+        for (int k = 0; k < n; k++) {
+            long_text[k] = (char) (255 - (k * 37) % 255);
+            h = (5 * h + 3 * (unsigned char) long_text[k]) % 199151;
+        }
+        long_text[n] = '\0';
+        CHECK (RTC2_hash_code (TEXT (long_text)) == h);
+    }
 
     CHECK (!RTC2_less (NULL, NULL) && RTC2_less (NULL, TEXT ("")) && !RTC2_less (TEXT (""), NULL));
     CHECK (RTC2_compare (NULL, NULL) == 0 && RTC2_compare (NULL, TEXT ("a")) == -1);
