@@ -305,11 +305,10 @@ static void test_reference_area (RTF *_cf) {
 
     _o[0] = RTMM_create (&ECD_zor_spec);
     ECA_zor_spec *a = _o[0];
-    OBJREF       *elements = OS_alloc (3 * sizeof (OBJREF));
+    OBJREF       *elements = RTMM_storage_new (3 * sizeof (OBJREF));
     for (INTEGER i = 0; i < 3; i++) elements[i] = VOIDREF;
     a->Estore = elements;
     a->Ecount = 3;
-    RT_area_bytes += 3 * sizeof (OBJREF);
     for (INTEGER i = 0; i < 3; i++) elements[i] = new_cell (500 + i);
     a->Eexchg = new_cell (-5); /* the exchange slot keeps nothing alive */
     OBJREF exchanged = a->Eexchg;
