@@ -12,6 +12,7 @@
 #include "errors.h"
 #include "err_hdl.h"
 #include "globals.h"
+#include "group_lock.h"
 #include "inl_mgr.h"
 #include "lstrings.h"
 #include "messages.h"
@@ -108,6 +109,10 @@ static void save_database() {
 
 static void put(const char *text) { console_put(text); }
 
+static void remove_build_request() {
+    if (rt_bridge::file_exists(build_request)) rt_bridge::delete_file(build_request);
+}
+
 // The markers that the run read go now, unless they went already: a failure to delete them is
 // reported like any other.
 static void drop_markers() {
@@ -119,15 +124,20 @@ static void drop_markers() {
 }
 
 void ulc::make(const std::vector<std::string> &arguments) {
-    bool database_open = false, writing = false, run_build = false;
+    bool database_open = false, writing = false, run_build = false, before_lock = true;
+    // Held until the rescue below has saved what it saves.
+    group_lock lock;
     try {
-        // The build step builds only what a run that ended well requested: an earlier request
-        // goes first, and the request of this run is written last.
-        if (rt_bridge::file_exists(build_request)) rt_bridge::delete_file(build_request);
         rt_bridge::catch_signal(interrupt_code);
         globals::messages().make();
         ulc_env &env = mgrs::env();
         env.make(arguments);
+        before_lock = false;
+        lock.take(env.group_name, env.program_name, interrupt_code);
+        // The build step builds only what a run that ended well requested: an earlier request
+        // goes first, once no other run on the program can write or remove it, and the request
+        // of this run is written last.
+        remove_build_request();
         mgrs::edbase().open(env.cluster_name, env.group_name);
         database_open = true;
         mgrs::err_hdl().set_pass(0);
@@ -188,6 +198,15 @@ void ulc::make(const std::vector<std::string> &arguments) {
                 auto [written, written_temp] = drop_output();
                 report_failure(again, written, written_temp);
                 drop_markers();
+            }
+        }
+        // A run that failed before it tried the lock removes the request now; one whose wait
+        // was interrupted leaves the request of the run it waited for.
+        if (before_lock) {
+            try {
+                remove_build_request();
+            } catch (...) {
+                report_failure(std::current_exception(), "", "");
             }
         }
         set_exit_code(-1);

@@ -8,6 +8,7 @@
 
 #include "build.h"
 #include "build_error.h"
+#include "group_lock.h"
 
 static void usage() {
     std::fputs("usage: ulcb [-j N]\n", stderr);
@@ -40,6 +41,10 @@ int main(int argc, char **argv) {
             usage();
     }
     try {
+        // The request is read again once the lock is held: a compiler run this one waited for
+        // has written a new one, or none.
+        std::string program = read_build_request("ulcb.inp").program;
+        lock_group(program + ".pdb", program);
         build(read_build_request("ulcb.inp"), jobs);
     } catch (const build_error &e) {
         std::fprintf(stderr, "ulcb: %s\n", e.what());

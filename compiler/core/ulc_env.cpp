@@ -181,11 +181,23 @@ void ulc_env::read_arguments(const std::vector<std::string> &arguments) {
             settings_failure("PDL file not found");
         }
     }
-    cluster_name = program_name + (optimize ? ".op" : ".p");
-    cluster_made = !rt_bridge::cluster_exists(cluster_name);
-    if (cluster_made) rt_bridge::add_cluster(cluster_name, "lm.lm.lm");
     group_name = program_name + ".pdb";
-    if (!rt_bridge::cluster_exists(group_name)) rt_bridge::add_cluster(group_name, "lm.lm.lm");
+    make_cluster(group_name);
+    cluster_name = program_name + (optimize ? ".op" : ".p");
+    cluster_made = make_cluster(cluster_name);
+}
+
+// Another run on the program may make the directory at the same moment: it is made unless it
+// exists after all. True when this run made it.
+bool ulc_env::make_cluster(const std::string &path) {
+    if (rt_bridge::cluster_exists(path)) return false;
+    try {
+        rt_bridge::add_cluster(path, "lm.lm.lm");
+    } catch (const ulc_exception &) {
+        if (!rt_bridge::cluster_exists(path)) throw;
+        return false;
+    }
+    return true;
 }
 
 // The template is read before the dialogue, so a template that cannot be

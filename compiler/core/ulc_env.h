@@ -49,6 +49,7 @@ public:
     std::string program_name;
 
 private:
+    static bool make_cluster(const std::string &path);
     void read_tool_line(const std::string &line);
     void set_switch(char letter);
 };
