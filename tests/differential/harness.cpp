@@ -568,11 +568,12 @@ void add_includes(const fs::path &file, std::set<fs::path> &seen, uint64_t &h) {
 
 int cache_compile(const std::vector<std::string> &args) {
     std::vector<std::string> compiler;
-    std::string source, object;
+    std::string source, object, dependencies;
     for (size_t k = 0; k < args.size(); k++) {
         if (args[k] == "-c" && k + 1 < args.size()) source = args[++k];
         else if (args[k] == "-o" && k + 1 < args.size()) object = args[++k];
         else compiler.push_back(args[k]);
+        if (args[k] == "-MF" && k + 1 < args.size()) dependencies = args[k + 1];
     }
     std::vector<std::string> command = compiler;
     command.insert(command.end(), {"-c", source, "-o", object});
@@ -584,11 +585,15 @@ int cache_compile(const std::vector<std::string> &args) {
     add_includes(source, seen, h);
     char name[32];
     std::snprintf(name, sizeof name, "%016llx.o", static_cast<unsigned long long>(h));
-    fs::path cached = fs::path(kestavin) / "cache" / name;
-    std::error_code ec;
-    if (fs::exists(cached)) {
+    // The object and the dependency file that the compile writes beside it, if it is asked for.
+    fs::path cached = fs::path(kestavin) / "cache" / name, cached_dependencies = cached;
+    cached_dependencies.replace_extension(".d");
+    std::error_code ec, ec2;
+    if (fs::exists(cached) && (dependencies.empty() || fs::exists(cached_dependencies))) {
         fs::copy_file(cached, object, fs::copy_options::overwrite_existing, ec);
-        if (!ec) return 0;
+        if (!dependencies.empty())
+            fs::copy_file(cached_dependencies, dependencies, fs::copy_options::overwrite_existing, ec2);
+        if (!ec && !ec2) return 0;
     }
     pid_t pid;
     std::vector<char *> argv;
@@ -598,10 +603,16 @@ int cache_compile(const std::vector<std::string> &args) {
     int status = 0;
     waitpid(pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return 1;
-    fs::path temporary = cached;
-    temporary += "." + std::to_string(getpid());
-    fs::copy_file(object, temporary, fs::copy_options::overwrite_existing, ec);
-    if (!ec) fs::rename(temporary, cached, ec);
+    auto keep = [](const fs::path &from, const fs::path &to) {
+        std::error_code e;
+        fs::path temporary = to;
+        temporary += "." + std::to_string(getpid());
+        fs::copy_file(from, temporary, fs::copy_options::overwrite_existing, e);
+        if (!e) fs::rename(temporary, to, e);
+    };
+    // The dependencies first: an object in the cache has them there.
+    if (!dependencies.empty()) keep(dependencies, cached_dependencies);
+    keep(object, cached);
     return 0;
 }
 
