@@ -115,12 +115,16 @@ void comp_mgr::deferred_status_changed(int32_t cls, bool old_status, bool new_st
     if (new_status) set_reasons(classes.cr_clients(cls), {3});
 }
 
-void comp_mgr::expanded_status_changed(int32_t cls, bool old_status, bool new_status) {
+// Whether a class is expanded decides how every class that handles an entity of its type
+// declares, creates, copies and compares it, and which declarations are valid (VTEC); such a
+// class need not name it (an inherited feature of the type, a call whose result has it), and no
+// relation records these reads. So every class is flattened and translated again: the status of
+// a class changes seldom.
+void comp_mgr::expanded_status_changed(int32_t, bool old_status, bool new_status) {
     if (old_status == new_status) return;
     class_mgr &classes = mgrs::class_mgr();
-    set_reasons({cls}, {2, 3});
-    set_reasons(classes.heirs(cls), {2, 3});
-    set_reasons(classes.clients(cls), {3});
+    for (int32_t c = 1; c <= classes.upper(); c++)
+        if (classes.known(c)) set_reasons({c}, {2, 3});
 }
 
 void comp_mgr::interface_status_changed(int32_t cls, bool old_status, bool new_status) {

@@ -31,15 +31,16 @@ static bool contains(const std::vector<std::string> &names, const std::string &n
 }
 
 // A code below 1 is no class code: it is queued for the class database to refuse.
-void npass1::add_to_worklist(int32_t cls) {
+bool npass1::add_to_worklist(int32_t cls) {
     std::vector<bool> &queued = work->queued;
     if (cls >= 1) {
         auto at = static_cast<size_t>(cls);
         if (at >= queued.size()) queued.resize(at + 1);
-        if (queued[at]) return;
+        if (queued[at]) return false;
         queued[at] = true;
     }
     work->queue.push_back(cls);
+    return true;
 }
 
 void npass1::add_parent(int32_t cls) {
@@ -61,9 +62,11 @@ void npass1::add_basic_classes() {
 void npass1::add_stored_suppliers(int32_t cls) {
     // Copies: queueing a class may make its descriptor, which may move the lists.
     auto suppliers = mgrs::class_mgr().suppliers(cls);
-    for (int32_t s : suppliers) add_to_worklist(s);
+    for (int32_t s : suppliers)
+        if (add_to_worklist(s)) work->stored_by[s] = cls;
     auto parents = mgrs::class_mgr().parents(cls);
-    for (int32_t p : parents) add_to_worklist(p);
+    for (int32_t p : parents)
+        if (add_to_worklist(p)) work->stored_by[p] = cls;
 }
 
 void npass1::execute() {
@@ -94,6 +97,19 @@ void npass1::execute() {
         classes.set_hfile_status(k, contains(u.hfiles, base));
         std::optional<std::string> path = u.path_of(base);
         if (!path) {
+            // Known only from the stored lists of an unchanged class, whose text names it: that
+            // text is compiled again, to report the class where it names it, as a clean build
+            // does.
+            auto by = work->stored_by.find(k);
+            if (by != work->stored_by.end() && !reasons.has_reason(by->second, 1) &&
+                u.path_of(mgrs::str_mgr().text_of(classes.base_class(by->second)))) {
+                // Its reason stays until a run gets through: the next run parses it again.
+                reasons.set_reason(by->second, 1);
+                crnt_class = by->second;
+                compile_class(by->second);
+                reasons.clear_reason(by->second, 1);
+                crnt_class = k;
+            }
             // No class text names the missing class here: the last file read would mislead.
             err_hdl().set_path("");
             err_hdl().semantic_name_error(199, base, 179, 0, std::nullopt);

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,8 +19,8 @@ public:
     void make() {}
     void execute();
 
-    // Queues the class unless it was queued before in this run.
-    void add_to_worklist(int32_t cls);
+    // Queues the class unless it was queued before in this run: true when it queued it.
+    bool add_to_worklist(int32_t cls);
     // A parent or supplier named by the class text being compiled: queued and recorded.
     void add_parent(int32_t cls);
     void add_supplier(int32_t cls);
@@ -41,6 +42,8 @@ private:
     struct worklist {
         std::deque<int32_t> queue;
         std::vector<bool> queued;  // by class code
+        // A class queued from the stored lists of a class not parsed again: that class.
+        std::map<int32_t, int32_t> stored_by;
     };
     std::unique_ptr<worklist> work;
 };

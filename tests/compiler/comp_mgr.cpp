@@ -88,7 +88,8 @@ TEST(comp_mgr, dropped_class_keeps_only_the_removal_of_its_files_until_it_return
 
 // SHAPE has the heirs CIRCLE and SQUARE, the client CANVAS and the creation client FACTORY
 // (a creation client is a client too);
-// each event reaches them one step and no further (DISC inherits from CIRCLE).
+// each event reaches them one step and no further (DISC inherits from CIRCLE), but for a change
+// of the expanded status, which every class may read without naming the class.
 TEST(comp_mgr, descriptor_events_spread_one_step_to_heirs_clients_or_creation_clients) {
     for (const char *f : {"names.db", "event_reasons.db", "event_classes.db"}) unlink(f);
     mgrs::edbase().str_path = "names.db";
@@ -124,7 +125,8 @@ TEST(comp_mgr, descriptor_events_spread_one_step_to_heirs_clients_or_creation_cl
              {}},
             {"became expanded",
              [](comp_mgr &m, int32_t c) { m.expanded_status_changed(c, false, true); },
-             {{"shape", 2 | 4}, {"circle", 2 | 4}, {"square", 2 | 4}, {"canvas", 4}, {"factory", 4}}},
+             {{"shape", 2 | 4}, {"circle", 2 | 4}, {"square", 2 | 4}, {"canvas", 2 | 4}, {"factory", 2 | 4},
+              {"disc", 2 | 4}}},
             {"expanded unchanged",
              [](comp_mgr &m, int32_t c) { m.expanded_status_changed(c, false, false); },
              {}},
