@@ -184,6 +184,7 @@ int main(int argc, char **argv) {
             fs::rename(held, incremental);
             steps++;
             steps_by_edit[kind]++;
+            if (steps % 500 == 0) std::cout << steps << " steps, " << divergences.size() << " divergences" << std::endl;
             last_refused = fresh.ulc_status != 0;
             if (last_refused) refused++;
             else valid = t;
@@ -205,7 +206,7 @@ int main(int argc, char **argv) {
             write_file(dir / "steps.txt", steps_text.str());
             found f{key, replay_line(o, sequence, p.name, form), dir.string()};
             std::cout << "DIVERGENCE " << key << "\n  replay: " << f.replay << "\n  reproducer: " << f.reproducer
-                      << "\n  " << d.detail.substr(0, 400) << "\n";
+                      << "\n  " << d.detail.substr(0, 400) << std::endl;
             divergences.push_back(f);
             by_kind[d.kind + " after " + kind]++;
             // The incremental folder no longer stands for a sound database: the next sequence.
@@ -216,6 +217,8 @@ int main(int argc, char **argv) {
     std::cout << "\n" << steps << " steps (" << refused << " refused by a clean build), " << divergences.size()
               << " divergences, " << static_cast<long>(seconds) << " s\n";
     for (const auto &[kind, n] : by_kind) std::cout << "  " << n << "  " << kind << "\n";
+    std::cout << "steps by edit:\n";
+    for (const auto &[kind, n] : steps_by_edit) std::cout << "  " << n << "  " << kind << "\n";
     int status = 0;
     for (const found &f : divergences)
         if (!known.count(f.key)) {
