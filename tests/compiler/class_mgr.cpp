@@ -465,7 +465,7 @@ TEST_F(class_db, descriptor_events_give_reasons_one_step_away) {
             {"deferred again", [&] { db().set_deferred_status(c, true); },
              [&] { db().set_deferred_status(c, true); }, 0, 0, 0, 0},
             {"expanded", [&] { db().set_expanded_status(c, false); },
-             [&] { db().set_expanded_status(c, true); }, 2 | 4, 2 | 4, 4, 4},
+             [&] { db().set_expanded_status(c, true); }, 2 | 4, 2 | 4, 2 | 4, 2 | 4},
             {"interface", [&] { db().set_interface_status(c, false); },
              [&] { db().set_interface_status(c, true); }, 4, 0, 0, 0},
             {"header file", [&] { db().set_hfile_status(c, true); }, [&] { db().set_hfile_status(c, false); },

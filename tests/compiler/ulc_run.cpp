@@ -664,14 +664,15 @@ TEST_F(pass1_runs, faulty_texts_are_reported_and_the_run_after_the_mend_is_sound
              "The class \"d\" does not belong to this universe (*VTCT*)."},
             {"an inheritance cycle", [] { write_file("src/a.e", "class A\ninherit B\nend\n"); },
              "The inheritance graph contains a cycle :\n"},
+            // Reported where the unchanged text of PROG names it, as a clean build reports it.
             {"a text that vanished", [] { fs::remove("src/c.e"); },
-             "The class \"c\" does not belong to this universe (*VLCP*)."},
+             "Error in line 9 :\nThe class \"c\" does not belong to this universe (*VTCT*)."},
             {"a text replaced by a directory",
              [] {
                  fs::remove("src/c.e");
                  fs::create_directory("src/c.e");
              },
-             "The class \"c\" does not belong to this universe (*VLCP*)."},
+             "Error in line 9 :\nThe class \"c\" does not belong to this universe (*VTCT*)."},
             {"a text replaced by a FIFO",
              [] {
                  fs::remove("src/c.e");
