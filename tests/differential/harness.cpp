@@ -175,7 +175,10 @@ run run_program(const fs::path &folder, const std::string &program, bool optimis
     if (fs::exists(cluster))
         for (const auto &entry : fs::directory_iterator(cluster)) {
             std::string name = entry.path().filename().string();
-            if (name.ends_with(".c") || name.ends_with(".h")) r.c_files[name] = file_text(entry.path());
+            // The build step's batch files ("B<n>.c", which include generated files) are its own.
+            static const std::regex batch(R"(B[0-9]+\.c)");
+            if ((name.ends_with(".c") || name.ends_with(".h")) && !std::regex_match(name, batch))
+                r.c_files[name] = file_text(entry.path());
         }
     if (r.ulc_status != 0 || !fs::exists(folder / "ulcb.inp")) return r;
     r.built = true;

@@ -60,7 +60,7 @@ struct run {
     bool ran = false;  // the program ran
     int program_status = -1;  // -n for signal n
     std::string program_output;
-    std::map<std::string, std::string> c_files;  // the cluster directory's ".c" and ".h" files
+    std::map<std::string, std::string> c_files;  // the ".c" and ".h" files that ulc wrote
 };
 run run_program(const fs::path &folder, const std::string &program, bool optimised, const installation &inst,
                 int seconds);
