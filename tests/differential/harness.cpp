@@ -204,15 +204,15 @@ static std::string first_difference(const std::string &a, const std::string &b) 
     return "incremental: ..." + a.substr(from, 160) + "\nclean:       ..." + b.substr(from, 160);
 }
 
-// A report's entries: each from a line that begins with "Error" or "Warning" (or a pass's
-// heading) to the next, blank lines dropped.
+// A report's entries: each from a line that begins with "Error", "Validity error" or "Warning"
+// (or a pass's heading) to the next, blank lines dropped.
 std::vector<std::string> entries(const std::string &report) {
     std::vector<std::string> out;
     std::istringstream in(report);
     for (std::string line; std::getline(in, line);) {
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        if (out.empty() || line.rfind("Error", 0) == 0 || line.rfind("Warning", 0) == 0 ||
-            line.rfind("---------", 0) == 0)
+        if (out.empty() || line.rfind("Error", 0) == 0 || line.rfind("Validity error", 0) == 0 ||
+            line.rfind("Warning", 0) == 0 || line.rfind("---------", 0) == 0)
             out.push_back("");
         out.back() += line + "\n";
     }
