@@ -34,11 +34,15 @@ ref<i_code> cg_creat::translate(const s_create &st) const {
     ref<s_type> entity_type = target_type(st.target);
 
     ref<s_type> ct = st.type ? st.type : entity_type;
+    if (st.type && !types.valid_declaration(st.type.get()))
+        errors.vtug_vtcg_invalid_declaration(
+                st.line_number, st.target, [](int32_t code) { return globals::str_mgr().text_of(code); });
     if (st.type && types.is_expanded(st.type.get())) errors.vgcc3_creation_type_nonconforming();
     if (type_cast<s_g_type>(ct.get())) errors.vgcc1_formal_generic_creation();
     if (type_cast<s_a_type>(ct.get())) errors.vgcc3_creation_type_nonconforming();
     if (!types.conforms(ct.get(), entity_type.get())) errors.vgcc3_creation_type_nonconforming();
     int32_t c = ct->identifier % 8192;
+    if (c == globals::none_class_code()) errors.vgcc_none_creation_type();
     if (classes.deferred_status(c)) errors.vgcc2_deferred_creation_type();
 
     table.reset_tempvars();

@@ -189,6 +189,7 @@ i_result cg_expr::translate_routine_call(int32_t c, int32_t f, const fl_fdesc &f
     ref<s_type> result = fd.type;
     if (st.result_anchor >= 0 && static_cast<size_t>(st.result_anchor) < actuals.size())
         result = actuals[st.result_anchor].type;
+
     i_type rtype = i_type::make(result.get());
     // The quotient of two INTEGERs is computed in the type the library gives it.
     if (builtin && c == globals::integer_class_code() && f == globals::infix_slash_code() &&
@@ -213,6 +214,14 @@ i_result cg_expr::translate_routine_call(int32_t c, int32_t f, const fl_fdesc &f
     auto call = std::make_shared<i_dcall>(bc, bf, arguments, rtype);
     ref<i_code> code = call->simplify(arguments[0]);
     bool replaced = code != call;
+    // A C operator takes and gives basic values: a basic class whose text declares the operator
+    // otherwise cannot be compiled so.
+    if (replaced && types.is_basic(target.type.get())) {
+        bool basic = result && types.is_basic(result.get());
+        for (const auto &a : actuals) basic = basic && types.is_basic(a.type.get());
+        if (!basic)
+            errors.builtin_operator_signature(globals::str_mgr().text_of(c), globals::str_mgr().text_of(f));
+    }
     if (!replaced) {
         st.set_not_leaf();
         globals::call_mgr().add_call(bc, bf);

@@ -29,7 +29,18 @@ i_result equality::translate(const s_d_expr &e) const {
         errors.vweq_type_mismatch();
     const s_type *l = left.type.get(), *r = right.type.get();
     bool is_equality = e.feature_part == globals::infix_eq_code();
-    if (!types.is_basic(l) && !types.is_basic(r) && (types.is_expanded(l) || types.is_expanded(r))) {
+    // A basic value against a reference (REAL against COMPARABLE): the value is boxed, and the
+    // two objects are compared as for an expanded side.
+    bool boxed = types.is_basic(l) != types.is_basic(r);
+    if (boxed) {
+        if (types.is_basic(l))
+            left = globals::caster().cast(left.type, right.type, left, false);
+        else
+            right = globals::caster().cast(right.type, left.type, right, false);
+        l = left.type.get();
+        r = right.type.get();
+    }
+    if (!types.is_basic(l) && !types.is_basic(r) && (types.is_expanded(l) || types.is_expanded(r) || boxed)) {
         // Either operand may be evaluated first: a fresh object on either side is held.
         for (const i_result *side : {&left, &right})
             if (globals::caster().needs_cast(*side)) globals::symtab().new_temp();

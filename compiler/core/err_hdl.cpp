@@ -281,6 +281,17 @@ void err_hdl::vtug1_generic_count(std::string_view c) {
     class_report("VTUG-1", c, {"is inherited with wrong number of generic\n", "parameters.\n"});
 }
 
+void err_hdl::vtug_generic_count(std::string_view c, int n, int m) {
+    put_validity_line_header("VTUG");
+    put_class(c);
+    put_lines({"is used with wrong number of generic\n", "parameters ("});
+    put_int(n);
+    put_string(" vs. ");
+    put_int(m);
+    put_string(").\n");
+    fail();
+}
+
 void err_hdl::vgcc6_once_creation_proc(std::string_view f) {
     feature_report("VGCC-6", f, {"is not a valid creation procedure,\n", "since it is a once routine.\n"});
 }

@@ -73,6 +73,7 @@ public:
     [[noreturn]] void vtug_vtcg_invalid_actual_generics(std::string_view f);
     [[noreturn]] void vtug1_parent_not_generic(std::string_view c);
     [[noreturn]] void vtug1_generic_count(std::string_view c);
+    [[noreturn]] void vtug_generic_count(std::string_view c, int n, int m);
     [[noreturn]] void vgcc6_once_creation_proc(std::string_view f);
     [[noreturn]] void vgcc6_function_creation_proc(std::string_view f);
     [[noreturn]] void deferred_selected(std::string_view f);
@@ -104,6 +105,8 @@ public:
     [[noreturn]] void vuex_unknown_creation_proc(std::string_view c, std::string_view f);
     [[noreturn]] void vgcc1_formal_generic_creation();
     [[noreturn]] void vgcc2_deferred_creation_type();
+    [[noreturn]] void vgcc_none_creation_type();
+    [[noreturn]] void builtin_operator_signature(std::string_view c, std::string_view f);
     [[noreturn]] void vgcc3_creation_type_nonconforming();
     [[noreturn]] void vgcc4_no_creation_procs(std::string_view c);
     [[noreturn]] void vgcc4_creation_call_missing(std::string_view s);

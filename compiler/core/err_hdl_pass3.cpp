@@ -71,6 +71,17 @@ void err_hdl::vgcc2_deferred_creation_type() {
     line_report("VGCC-2", {"The creation type must be effective.\n"});
 }
 
+void err_hdl::vgcc_none_creation_type() {
+    line_report("VGCC", {"The creation type may not be NONE.\n"});
+}
+
+void err_hdl::builtin_operator_signature(std::string_view c, std::string_view f) {
+    put_constraint_line_header();
+    put_lines({"The feature \"", feature_source_name(f), "\" of class \"", class_source_name(c), "\" is compiled\n",
+               "as a C operator: its arguments and its result\n", "must be of basic types.\n"});
+    fail();
+}
+
 void err_hdl::vgcc3_creation_type_nonconforming() {
     put_validity_line_header("VGCC-3");
     put_lines({"The creation type must conform to the type\n", "of the entity.\n"});

@@ -7,7 +7,7 @@ struct entry {
     const char *text;
 };
 
-// 13-40: program description; 101-212: class text and validity;
+// 13-40: program description; 101-216: class text and validity;
 // 400-405: internal errors and implementation constraints. Texts that begin
 // or end with a quotation mark are pieces printed around a name.
 constexpr entry table[] = {
@@ -166,6 +166,10 @@ constexpr entry table[] = {
         {210, "\",\" or \")\" expected in argument list."},
         {211, "Featurename expected after \"$\"."},
         {212, "EOF expected after \"END\" (end-of-class)."},
+        {213, "A formal generic parameter may not occur in its own\nconstraint (*VCFG*)."},
+        {214, "Integer constant is too large (Max = 2147483647)."},
+        {215, "It is not possible to inherit from class \"NONE\" (*VHPR*)."},
+        {216, "\"Result\" may not appear in a precondition (*VEEN-2*)."},
         {400, "Internal compiler error : Short form is void."},
         {401, "Internal compiler error : Flat form is void."},
         {402, "Implementation constraint : \nNested manifest arrays currently not supported."},

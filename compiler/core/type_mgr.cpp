@@ -20,6 +20,19 @@ bool type_mgr::conforms(const s_type *source, const s_type *target) {
     return ok;
 }
 
+// The class type that names its class with another count of actuals than the class has formals,
+// the type itself or one among its actuals at any depth; null when there is none.
+static const s_type *wrong_generic_count(const s_type *type) {
+    if (!type_cast<s_c_type>(type)) return nullptr;
+    auto written = type_cast<s_gctype>(type);
+    auto own = type_cast<s_gctype>(mgrs::class_mgr().classtype(type->identifier).get());
+    if ((written ? written->actual_generics.size() : 0) != (own ? own->actual_generics.size() : 0)) return type;
+    if (written)
+        for (const auto &a : written->actual_generics)
+            if (const s_type *wrong = wrong_generic_count(a.get())) return wrong;
+    return nullptr;
+}
+
 bool type_mgr::valid_declaration(const s_type *type) {
     mgrs::err_hdl().set_special_rule(false);
     if (!type) {
@@ -29,6 +42,10 @@ bool type_mgr::valid_declaration(const s_type *type) {
     if (type_cast<s_p_type>(type) || type_cast<s_a_type>(type) ||
         type_cast<s_g_type>(type))
         return true;
+    if (const s_type *wrong = wrong_generic_count(type)) {
+        mgrs::err_hdl().set_types(text_of(wrong), text_of(mgrs::class_mgr().classtype(wrong->identifier).get()));
+        return false;
+    }
     ref<s_type> classtype = mgrs::class_mgr().classtype(type->identifier);
     if (type->valid_declaration_of(classtype.get())) return true;
     mgrs::err_hdl().set_types(text_of(type), text_of(classtype.get()));

@@ -179,12 +179,34 @@ void npass1::read_and_parse(s_class &tree, int32_t k, int32_t base, const std::s
 }
 
 // An expansion is made for a class type with basic actual generics, whatever the class; one of
-// a class that has no formal generics (PLAIN [INTEGER] of class PLAIN) is no valid type.
+// a class that has no formal generics (PLAIN [INTEGER] of class PLAIN) is no valid type, nor one
+// with another count of actuals than the class has formals.
 void npass1::parse(s_class &tree, int32_t k, std::string_view text, int32_t base,
                    const std::string &root_creation) {
     c_parse_class(k, tree, text, base, root_creation);
+    if (work)
+        for (auto [expansion, line] : c_expansions_named())
+            work->first_mention.try_emplace(expansion, mention{err_hdl().path(), line});
     if (k != base && c_formal_generic_count() == 0)
         err_hdl().vtug1_parent_not_generic(mgrs::str_mgr().text_of(base));
+    if (k != base) check_generic_count(k, base);
+}
+
+void npass1::check_generic_count(int32_t expansion, int32_t base) {
+    std::string name = mgrs::str_mgr().text_of(expansion);
+    size_t letters_end = name.find('_', 1);
+    int written = static_cast<int>(letters_end == std::string::npos ? 0 : letters_end - 1);
+    int formals = c_formal_generic_count();
+    if (written == formals) return;
+    // Without a mention in this run (the class text changed, its users did not), the report
+    // names the class text, without a line.
+    err_hdl().set_linenr(0);
+    if (work)
+        if (auto at = work->first_mention.find(expansion); at != work->first_mention.end()) {
+            err_hdl().set_path(at->second.path);
+            err_hdl().set_linenr(at->second.line);
+        }
+    err_hdl().vtug_generic_count(mgrs::str_mgr().text_of(base), written, formals);
 }
 
 void npass1::progress(int32_t k) {

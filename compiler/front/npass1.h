@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "globals.h"
@@ -38,12 +39,21 @@ public:
     int32_t crnt_class = 0;
 
 private:
+    // Where a class text of this run first names a generic expansion.
+    struct mention {
+        std::string path;
+        int line = 0;
+    };
     // First in, first out; each class code once per run.
     struct worklist {
         std::deque<int32_t> queue;
         std::vector<bool> queued;  // by class code
         // A class queued from the stored lists of a class not parsed again: that class.
         std::map<int32_t, int32_t> stored_by;
+        std::unordered_map<int32_t, mention> first_mention;  // by the expansion's class code
     };
+    // The expansion's count of actuals (its code letters) against the count of formals that
+    // its class text declares, reported where a text of this run first names the expansion.
+    void check_generic_count(int32_t expansion, int32_t base);
     std::unique_ptr<worklist> work;
 };

@@ -16,7 +16,9 @@
 #include "rt_bridge.h"
 #include "short_db.h"
 #include "short_if.h"
+#include "s_type.h"
 #include "str_mgr.h"
+#include "type_mgr.h"
 #include "universe.h"
 #include "vers_mgr.h"
 
@@ -80,6 +82,18 @@ void npass2::check_root_creation() {
     if (!creation->formal_args.empty()) errors.name_error(156, u.root_creation, 202, 0, std::nullopt);
 }
 
+// Each formal generic's constraint is a valid type of its class.
+void npass2::check_constraints(const short_if &short_form) {
+    auto own = type_pointer_cast<s_gctype>(short_form.classtype);
+    if (!own) return;
+    for (const auto &a : own->actual_generics) {
+        auto formal = type_cast<s_g_type>(a.get());
+        if (formal && !mgrs::type_mgr().valid_declaration(formal->constraint.get()))
+            mgrs::err_hdl().vtug_vtcg_invalid_declaration(
+                    0, formal->identifier, [](int code) { return mgrs::str_mgr().text_of(code); });
+    }
+}
+
 // A failure between the start and the end of the class's pass 2 (a validity error, mostly)
 // leaves a flattening half made, which the run's rescue saves: the class and the versions give
 // it up first.
@@ -100,6 +114,7 @@ void npass2::flatten(int cls) {
     print_progress(cls);
     ref<short_if> short_form = short_db().retrieve(cls);
     if (!short_form) mgrs::err_hdl().internal_error_pass2();
+    check_constraints(*short_form);
     std::vector<ref<flat_if>> flats;
     for (const auto &p : short_form->parents) {
         ref<flat_if> pf = classes.flat_form(p->classtype->identifier);

@@ -4,6 +4,8 @@
 #pragma once
 #include "globals.h"
 
+struct short_if;
+
 class npass2 : public globals {
 public:
     void execute();
@@ -13,6 +15,7 @@ private:
     // The class's flat form from its parents' and its short form, stored with its features.
     void flatten(int cls);
     void check_root_creation();
+    void check_constraints(const short_if &short_form);
     void print_progress(int cls);
     void print_summary(int count, int total);
 };

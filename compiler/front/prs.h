@@ -32,6 +32,7 @@ struct prs_context {
     bool is_root = false;
     std::string letters;  // code letters of the expansion; empty for the class itself
     std::vector<int> formal_names;  // every formal generic name, kept and dropped
+    int constrained_formal = -1;  // position of the formal whose constraint is being read
     const ref_list<s_entity> *formal_args = nullptr;
     const ref_list<s_entity> *locals = nullptr;
     std::vector<int> creation_names;
@@ -45,6 +46,9 @@ struct prs_context {
     bool constant_type = false, integer_type = false;
     int first_class = 0;
     bool old_mark = false;
+    // Each generic expansion the text names, with the line of its first mention: pass 1 reports
+    // an expansion whose count of actuals is not its class's count of formals there.
+    std::vector<std::pair<int, int>> expansions;
     int expression_depth = 0, type_depth = 0, instruction_depth = 0;
     // One node for each name and each manifest constant (by kind and text) that stands
     // alone in an expression of the class: they are most of a tree's nodes, and none is
@@ -68,6 +72,9 @@ int prs_class_name();
 std::vector<int> prs_class_name_list();
 bool prs_is_class_name(int class_code);
 ref_list<s_entity> prs_entity_declarations();
+
+// A manifest INTEGER constant's text (digits, "-" before them when negative) names an INTEGER.
+bool prs_integer_fits(std::string_view text);
 
 // Types.
 ref<s_type> prs_type();

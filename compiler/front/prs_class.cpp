@@ -34,6 +34,8 @@ void c_parse_class(int class_code, s_class &cls, std::string_view source, int so
 
 int c_formal_generic_count() { return static_cast<int>(ctx.formal_names.size()); }
 
+const std::vector<std::pair<int, int>> &c_expansions_named() { return ctx.expansions; }
+
 void prs_forget_names() { nm.made = false; }
 
 void prs_init_names() {
@@ -75,7 +77,8 @@ void prs_start(int class_code, s_class &cls, std::string_view source, int source
     nm_reset_unique();
     if (class_code != source_class_code) {
         std::string name = nm_text(class_code);
-        if (!name.empty()) ctx.letters = name.substr(1);
+        size_t letters_end = name.find('_', 1);
+        if (letters_end != std::string::npos) ctx.letters = name.substr(1, letters_end - 1);
     }
     prs_init_names();
     ctx.is_root = c_is_root_class(class_code);
@@ -167,7 +170,9 @@ void prs_formal_generics() {
         advance();
         if (tk() == T_ARROW) {
             advance();
+            ctx.constrained_formal = static_cast<int>(position);
             f->constraint = prs_class_type(false);
+            ctx.constrained_formal = -1;
             if (!f->constraint) prs_parse_error(104);
         } else {
             f->constraint = make_type<s_nctype>(nm.general);
@@ -250,6 +255,8 @@ void prs_inheritance() {
             ctx.first_class = 0;
             p->classtype = prs_class_type(false);
             if (ctx.first_class == nm.zor_spec) c_constraint_error(404, p->line_number);
+            // NONE stands below every class: it has no features to inherit and no instances.
+            if (ctx.first_class == nm.none) c_semantic_error(215, p->line_number, nullptr);
             bool adapted = false;
             if (tk() == K_RENAME) advance(), adapted = true, p->rename_clause = rename_clause();
             if (tk() == K_EXPORT) advance(), adapted = true, p->export_clause = export_clause();
@@ -352,9 +359,19 @@ bool starts_routine(int code) {
             code == K_ONCE || code == K_DEFERRED;
 }
 
-// The constant after "is"; 0 when the token starts no constant.
-int prs_constant_value() {
-    if (tk() == T_CONST || tk() == K_TRUE || tk() == K_FALSE) {
+// The constant after "is"; 0 when the token starts no constant. Its kind is that of the
+// manifest constant (K_BOOLEAN for "true" and "false"), with signed set for "+" or "-" before it.
+int prs_constant_value(int &kind, bool &is_signed) {
+    is_signed = false;
+    if (tk() == K_TRUE || tk() == K_FALSE) {
+        kind = K_BOOLEAN;
+        int value = nm_feature_id(lex.cur.text);
+        advance();
+        return value;
+    }
+    if (tk() == T_CONST) {
+        kind = lex.cur.kind;
+        if (ctx.integer_type && kind == K_INTEGER && !prs_integer_fits(lex.cur.text)) prs_semantic_error(214);
         int value = nm_feature_id(lex.cur.text);
         advance();
         return value;
@@ -362,13 +379,30 @@ int prs_constant_value() {
     if ((tk() == T_PLUS || tk() == T_MINUS) && lex.look.code == T_CONST) {
         bool minus = tk() == T_MINUS;
         advance();
+        kind = lex.cur.kind;
+        is_signed = true;
         std::string text(minus ? "-" : "");
         text += lex.cur.text;
+        if (ctx.integer_type && kind == K_INTEGER && !prs_integer_fits(text)) prs_semantic_error(214);
         int value = nm_feature_id(text);
         advance();
         return value;
     }
     return 0;
+}
+
+// A constant of the kind may be declared of the type: an INTEGER constant for INTEGER and REAL,
+// a REAL one for REAL, each other kind for its own type; only numbers take a sign.
+bool constant_fits(const s_type &type, int kind, bool is_signed) {
+    if (is_signed && kind != K_INTEGER && kind != K_REAL) return false;
+    if (type_cast<s_b_type>(&type)) return kind == K_BIT;
+    int c = type.identifier;
+    if (c == nm.integer) return kind == K_INTEGER;
+    if (c == nm.real) return kind == K_INTEGER || kind == K_REAL;
+    if (c == nm.character) return kind == K_CHARACTER;
+    if (c == nm.boolean) return kind == K_BOOLEAN;
+    if (c == nm.string) return kind == K_STRING;
+    return false;
 }
 
 void prs_declaration(const std::vector<int> &clients) {
@@ -403,7 +437,7 @@ void prs_declaration(const std::vector<int> &clients) {
     if (ctx.is_prefix && (!type || !args.empty())) c_semantic_error(168, line, &lex.cur.text);
 
     ref<s_feat> node;
-    bool is_unique = false;
+    bool is_unique = false, is_signed = false;
     int obsolete_msg = 0;
     if (args.empty() && tk() != K_OBSOLETE && !starts_routine(tk())) {
         node = std::make_shared<s_attr>();
@@ -423,8 +457,9 @@ void prs_declaration(const std::vector<int> &clients) {
             advance();
             node = std::make_shared<s_const>();
             is_unique = true;
-        } else if (int value = prs_constant_value()) {
-            if (!type || !ctx.constant_type) c_semantic_error(184, line, &lex.cur.text);
+        } else if (int kind = 0, value = prs_constant_value(kind, is_signed); value) {
+            if (!type || !ctx.constant_type || !constant_fits(*type, kind, is_signed))
+                c_semantic_error(184, line, &lex.cur.text);
             auto c = std::make_shared<s_const>();
             c->value = value;
             node = c;

@@ -2,6 +2,8 @@
 // reports to, and the error entries that hand its faults to the error handler.
 #pragma once
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "c_links.h"
 #include "err_hdl.h"
@@ -16,6 +18,9 @@ void c_set_universe(c_universe &universe);
 // The number of formal generics that the class text of the last parse declares, kept in the
 // class or dropped by its expansion.
 int c_formal_generic_count();
+// Every mention of a generic expansion in the text of the last parse: the expansion's class
+// code and the line, in the order of the text.
+const std::vector<std::pair<int, int>> &c_expansions_named();
 // The driver hands over the shared error handler; a test may hand over any c_err_hdl.
 void c_set_err_hdl(err_hdl &handler);
 void c_set_err_hdl(c_err_hdl &handler);

@@ -107,6 +107,7 @@ ref<s_expr> prs_primary(bool &bare_identifier) {
         }
         case K_RESULT:
             if (!ctx.function) prs_semantic_error(164);
+            if (ctx.precondition) prs_semantic_error(216);
             advance();
             return nm.result_node;
         case T_LSHIFT: {
@@ -133,6 +134,7 @@ ref<s_expr> prs_primary(bool &bare_identifier) {
             return inner;
         }
         case T_CONST: {
+            if (lex.cur.kind == K_INTEGER && !prs_integer_fits(lex.cur.text)) prs_semantic_error(214);
             ref<s_expr> c = constant_node(lex.cur.kind, nm_feature_id(lex.cur.text), lex.cur.text.size());
             advance();
             return c;
@@ -195,7 +197,17 @@ ref<s_expr> prs_old_expr() {
 ref<s_expr> prs_unary_expr() {
     if (tk() == T_PLUS || tk() == T_MINUS || tk() == K_NOT) {
         int name = prefix_names[tk()];
+        bool minus = tk() == T_MINUS;
         advance();
+        // The smallest INTEGER has no positive counterpart: "-" written before its digits makes
+        // the one constant, unless a call on the digits' value follows.
+        std::string negative = "-" + std::string(lex.cur.text);
+        if (minus && tk() == T_CONST && lex.cur.kind == K_INTEGER && lex.look.code != T_DOT &&
+            !prs_integer_fits(lex.cur.text) && prs_integer_fits(negative)) {
+            ref<s_expr> c = constant_node(K_INTEGER, nm_feature_id(negative), 0);
+            advance();
+            return c;
+        }
         return prefix(prs_old_expr(), name);
     }
     return prs_old_expr();
@@ -308,6 +320,17 @@ bool is_free_operator(std::string_view text) {
 }
 
 }  // namespace
+
+bool prs_integer_fits(std::string_view text) {
+    bool negative = !text.empty() && text[0] == '-';
+    if (negative) text.remove_prefix(1);
+    long long value = 0;
+    for (char c : text) {
+        value = value * 10 + (c - '0');
+        if (value > 2147483648LL) return false;
+    }
+    return value <= (negative ? 2147483648LL : 2147483647LL);
+}
 
 ref<s_expr> prs_expression() {
     prs_nesting level(ctx.expression_depth, 145);

@@ -38,16 +38,6 @@ void require_class(int code, std::string_view name) {
     if (!prs_is_class_name(code)) prs_semantic_name_error(199, name, 190);
 }
 
-[[noreturn]] void too_few_generics() {
-    std::fputs("\nError:\n", stdout);
-    std::fputs("This class has been used somewhere(?) with too few generic parameters,\n", stdout);
-    std::fputs("where at least one was of basic type. I am unable to locate the point\n", stdout);
-    std::fputs("where this happended. You must check the clients and heirs of this\n", stdout);
-    std::fputs("class in order to locate the error.\n", stdout);
-    std::fflush(stdout);
-    c_raise(0);
-}
-
 [[noreturn]] void used_in_own_constraint(int name) {
     std::fputs("\nInternal Compiler error:\n", stdout);
     std::printf("The formal generic Parameter \"%s\" is possibly\n", nm_text(name).c_str());
@@ -81,6 +71,8 @@ ref_list<s_type> prs_filter_actuals(const ref_list<s_type> &actuals, int expansi
 
 ref<s_type> formal_generic(int position, int name, bool expanded) {
     if (expanded) prs_parse_error(143);
+    // Its constraint would have to be known before it is read.
+    if (position == ctx.constrained_formal) prs_semantic_error(213);
     if (!ctx.letters.empty()) {
         char letter = static_cast<size_t>(position) < ctx.letters.size() ? ctx.letters[position] : 0;
         switch (letter) {
@@ -88,9 +80,7 @@ ref<s_type> formal_generic(int position, int name, bool expanded) {
             case 'i': advance(); return basic_type(nm.integer);
             case 'b': advance(); return basic_type(nm.boolean);
             case 'r': advance(); return basic_type(nm.real);
-            case 'o':
-            case 0: break;
-            default: too_few_generics();
+            default: break;  // "o", or no letter: the formal stays
         }
     }
     int kept = ctx.cls->generic_index(name);
@@ -169,6 +159,7 @@ ref<s_type> prs_class_type(bool expanded) {
     if (position >= 0) return formal_generic(position, name, expanded);
 
     int code = nm_class_id(lex.cur.text);
+    int line = lex.cur.line;
     if (!ctx.first_class) ctx.first_class = code;
     require_class(code, lex.cur.text);
     advance();
@@ -184,6 +175,7 @@ ref<s_type> prs_class_type(bool expanded) {
     ctx.constant_type = ctx.integer_type = false;
     if (int expansion = nm_expansion_name(g.get())) {
         g->identifier = expansion;
+        ctx.expansions.emplace_back(expansion, line);
         g->actual_generics = prs_filter_actuals(g->actual_generics, expansion);
         if (g->actual_generics.empty()) return make_type<s_nctype>(expansion, expanded);
     }

@@ -8,7 +8,8 @@ TEST(messages, holds_the_texts_of_the_three_ranges) {
     int count = 0;
     for (int n = -1; n <= 412; ++n)
         if (table.text(n)) ++count;
-    EXPECT_EQ(count, 147);  // with the warning that a clause using "old" is left out
+    // With the warning that a clause using "old" is left out and four texts of class-text faults.
+    EXPECT_EQ(count, 151);
     EXPECT_EQ(*table.text(13), "\"as\" expected in rename clause.");
     EXPECT_EQ(*table.text(40), "\",\" expected.");
     EXPECT_EQ(*table.text(137),
@@ -16,6 +17,7 @@ TEST(messages, holds_the_texts_of_the_three_ranges) {
     EXPECT_EQ(*table.text(158), "\"Until\" expected. ");
     EXPECT_EQ(*table.text(176), *table.text(177));
     EXPECT_EQ(*table.text(212), "EOF expected after \"END\" (end-of-class).");
+    EXPECT_EQ(*table.text(216), "\"Result\" may not appear in a precondition (*VEEN-2*).");
     EXPECT_EQ(*table.text(405),
               "Implementation constraint : \nManifest arrays may only be used in "
               "assignments and as routine arguments.");
@@ -24,5 +26,5 @@ TEST(messages, holds_the_texts_of_the_three_ranges) {
 TEST(messages, numbers_without_text_give_none) {
     messages table;
     table.make();
-    for (int n : {-5, 0, 1, 12, 41, 100, 213, 399, 407, 410, 411, 100000}) EXPECT_FALSE(table.text(n)) << n;
+    for (int n : {-5, 0, 1, 12, 41, 100, 217, 399, 407, 410, 411, 100000}) EXPECT_FALSE(table.text(n)) << n;
 }

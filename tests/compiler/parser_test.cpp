@@ -366,7 +366,7 @@ TEST(parser_classes, class_level_faults) {
             {"class X [ANY] end", 160, -1, 1},
             {"class X [G, G] end", 161, -1, 1},
             {"class X [G -> ] end", 113, -1, 1},
-            {"class X [G -> LIST [G]] end", -100, -1, 0},
+            {"class X [G -> LIST [G]] end", 213, -1, 1},
             {"class X inherit ZOR_SPEC end", 404, -1, 1},
             {"class X inherit A rename f as g\n feature end", 117, -1, 2},
             {"class X inherit A rename f as g, f as h end end", 156, 175, 1},
@@ -475,13 +475,14 @@ TEST(parser_expansions, basic_formals_are_dropped_and_read_as_basic_types) {
     EXPECT_EQ(print(env.feature("v")->type.get()), "basic integer");
 }
 
-TEST(parser_expansions, too_few_actuals_are_reported_on_standard_output) {
+// Pass 1 reports an expansion whose code letters do not match the formals (the count of the
+// parse); the parse itself keeps the formals beyond the letters.
+TEST(parser_expansions, formals_beyond_the_code_letters_stay) {
     parse_env env;
-    testing::internal::CaptureStdout();
-    EXPECT_FALSE(env.parse("class HASH_TABLE [G, H, K] feature k: K end", "hash_table", "_oi_hash_table"));
-    std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("with too few generic parameters"), std::string::npos);
-    EXPECT_EQ(env.error()->k1, -100);
+    ASSERT_TRUE(env.parse("class HASH_TABLE [G, H, K] feature k: K end", "hash_table", "_oi_hash_table"));
+    EXPECT_EQ(c_formal_generic_count(), 3);
+    ASSERT_EQ(env.cls.formal_generics.size(), 2u);
+    EXPECT_EQ(print(env.feature("k")->type.get()), "k#1->general");
 }
 
 TEST(parser_expansions, names_and_source_forms) {

@@ -126,7 +126,10 @@ const system_case systems[] = {
         {"parent_without_actuals",
          "Invalid type substitution in inheritance clause.\nThe type \"a\" does not conform to \"a [g]\".\n",
          "main.e"},
-        {"parent_generic_count", "Invalid type substitution in inheritance clause.\n", "main.e"},
+        {"parent_generic_count",
+         "Validity error in line 2 (VTUG) :\nThe class \"a\" is used with wrong number of generic\n"
+         "parameters (2 vs. 1).\n",
+         "main.e"},
         {"parent_constraint",
          "Invalid type substitution in inheritance clause.\nThe type \"a [any]\" does not conform to "
          "\"a [g -> string]\".\n",
