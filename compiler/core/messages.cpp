@@ -7,8 +7,8 @@ struct entry {
     const char *text;
 };
 
-// 13-40: program description; 101-216: class text and validity;
-// 400-405: internal errors and implementation constraints. Texts that begin
+// 13-40: program description; 101-217: class text and validity (217 a limit);
+// 400-410: internal errors, implementation constraints and limits. Texts that begin
 // or end with a quotation mark are pieces printed around a name.
 constexpr entry table[] = {
         {13, "\"as\" expected in rename clause."},
@@ -170,6 +170,7 @@ constexpr entry table[] = {
         {214, "Integer constant is too large (Max = 2147483647)."},
         {215, "It is not possible to inherit from class \"NONE\" (*VHPR*)."},
         {216, "\"Result\" may not appear in a precondition (*VEEN-2*)."},
+        {217, "Implementation constraint : \nA conditional may have at most 4000 \"elseif\" parts."},
         {400, "Internal compiler error : Short form is void."},
         {401, "Internal compiler error : Flat form is void."},
         {402, "Implementation constraint : \nNested manifest arrays currently not supported."},
@@ -179,6 +180,10 @@ constexpr entry table[] = {
          "Implementation constraint : \nManifest arrays may only be used in assignments and as routine "
          "arguments."},
         {406, "Implementation constraint : \nA postcondition clause using \"old\" is not compiled."},
+        {407, "Implementation constraint : \nInstructions may be nested at most 1000 deep."},
+        {408, "Implementation constraint : \nExpressions may be nested at most 1000 deep."},
+        {409, "Implementation constraint : \nTypes may be nested at most 1000 deep."},
+        {410, "Implementation constraint : \nAn expression may nest at most 4000 calls\nand operators."},
 };
 
 }  // namespace

@@ -94,13 +94,20 @@ ref_list<s_label> prs_assertion();
 ref<s_label> prs_assertion_clause();
 ref<s_stlist> prs_compound();
 
-// Guards one level of nested expressions, types or instructions. Class texts are
-// outside input: without a bound, a text of many "(" would overflow the stack.
-constexpr int prs_max_nesting = 200;
+// Guards one level of nested expressions, types or instructions. Class texts are outside
+// input: without a bound, a text of many "(" would overflow the stack; the bound leaves the
+// sanitized build's stack a wide margin in every pass. A text beyond it is reported as a limit.
+constexpr int prs_max_nesting = 1000;
 // The warning that a postcondition clause using "old" is left out.
 constexpr int old_clause_left_out = 406;
-// Each "elseif" nests a conditional in the tree, which later passes walk recursively.
+// The limits' reports: instructions, expressions and types nested, calls and operators nested
+// in one expression, "elseif" parts of one conditional.
+constexpr int instructions_too_deep = 407, expressions_too_deep = 408, types_too_deep = 409;
+constexpr int calls_too_deep = 410, elseif_parts_too_many = 217;
+// Each "elseif" nests a conditional in the tree, and each call or operator the expression it
+// applies to, which later passes walk recursively.
 constexpr int prs_max_elseif = 4000;
+constexpr int prs_max_call_depth = 4000;
 struct prs_nesting {
     int &depth;
     prs_nesting(int &depth, int message);

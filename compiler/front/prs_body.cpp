@@ -140,7 +140,7 @@ ref<s_stmnt> prs_if() {
     ref<s_cond> outermost, parent;
     int parts = 0;
     do {
-        if (++parts > prs_max_elseif) prs_parse_error(150);
+        if (++parts > prs_max_elseif) c_constraint_error(elseif_parts_too_many, lex.cur.line);
         advance();  // "if" or "elseif"
         auto c = std::make_shared<s_cond>();
         c->line_number = lex.cur.line;
@@ -245,7 +245,7 @@ ref<s_stmnt> prs_call_instruction() {
 }
 
 ref<s_stmnt> prs_instruction() {
-    prs_nesting level(ctx.instruction_depth, 150);
+    prs_nesting level(ctx.instruction_depth, instructions_too_deep);
     switch (tk()) {
         case T_BANGBANG:
         case T_BANG: return prs_creation_instruction();

@@ -22,7 +22,7 @@ void prs_semantic_name_error(int k1, std::string_view name, int k2) {
 void prs_warning(int k) { c_warning(k, lex.cur.line); }
 
 prs_nesting::prs_nesting(int &d, int message) : depth(d) {
-    if (++depth > prs_max_nesting) prs_parse_error(message);
+    if (++depth > prs_max_nesting) c_constraint_error(message, lex.cur.line);
 }
 
 // {====== Entry ======}

@@ -1,5 +1,7 @@
 // Expressions by precedence level, calls, manifest arrays and constants, and the names
 // of operator features.
+#include <algorithm>
+
 #include "nm_names.h"
 #include "prs.h"
 #include "prs_entries.h"
@@ -8,12 +10,22 @@ namespace {
 
 ref<s_expr> prs_or_expr();
 
+// The call's depth from its target and arguments, bounded.
+void set_depth(s_d_expr &d) {
+    int inner = d.entity_part ? d.entity_part->depth : 0;
+    for (const auto &a : d.actual_args)
+        if (a) inner = std::max(inner, a->depth);
+    d.depth = inner + 1;
+    if (d.depth > prs_max_call_depth) c_constraint_error(calls_too_deep, lex.cur.line);
+}
+
 ref<s_d_expr> infix(const ref<s_expr> &left, int name, const ref<s_expr> &right) {
     if (!right) prs_parse_error(145);
     auto d = std::make_shared<s_d_expr>();
     d->entity_part = left;
     d->feature_part = name;
     d->actual_args.push_back(right);
+    set_depth(*d);
     return d;
 }
 
@@ -22,6 +34,7 @@ ref<s_d_expr> prefix(const ref<s_expr> &operand, int name) {
     auto d = std::make_shared<s_d_expr>();
     d->entity_part = operand;
     d->feature_part = name;
+    set_depth(*d);
     return d;
 }
 
@@ -118,6 +131,8 @@ ref<s_expr> prs_primary(bool &bare_identifier) {
             ctx.array_depth++;
             t->values = prs_manifest_array();
             ctx.array_depth--;
+            for (const auto &v : t->values)
+                if (v) t->depth = std::max(t->depth, v->depth + 1);
             if (tk() == T_RSHIFT)
                 advance();
             else
@@ -166,6 +181,7 @@ ref<s_expr> prs_call_chain() {
                 chain = last = d;
             }
             last->actual_args = prs_actual_arguments();
+            set_depth(*last);
             if (tk() == T_RPAREN)
                 advance();
             else
@@ -176,6 +192,7 @@ ref<s_expr> prs_call_chain() {
             auto d = std::make_shared<s_d_expr>();
             d->entity_part = chain;
             d->feature_part = prs_expect_identifier();
+            set_depth(*d);
             chain = last = d;
             may_take_args = true;
         }
@@ -333,7 +350,7 @@ bool prs_integer_fits(std::string_view text) {
 }
 
 ref<s_expr> prs_expression() {
-    prs_nesting level(ctx.expression_depth, 145);
+    prs_nesting level(ctx.expression_depth, expressions_too_deep);
     if (tk() == T_DOLLAR) {
         advance();
         if (tk() != T_IDENT) prs_parse_error(211);

@@ -124,7 +124,7 @@ int prs_formal_generic_index(int name) {
 }
 
 ref<s_type> prs_type() {
-    prs_nesting level(ctx.type_depth, 113);
+    prs_nesting level(ctx.type_depth, types_too_deep);
     ctx.constant_type = ctx.integer_type = false;
     switch (tk()) {
         case K_POINTER: advance(); return make_type<s_p_type>(nm.pointer);

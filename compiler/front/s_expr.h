@@ -4,7 +4,11 @@
 #include "s_ref.h"
 #include "s_type.h"
 
-struct s_expr : persistent {};
+struct s_expr : persistent {
+    // Calls and operators nested in the expression, itself included, as the parser counts them
+    // to bound the later passes' recursion; not stored.
+    int depth = 1;
+};
 
 // Manifest constant: value is the string code of its normalised text.
 struct s_c_expr : s_expr {

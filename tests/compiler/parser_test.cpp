@@ -572,20 +572,40 @@ TEST(parser_reports, go_through_the_shared_error_handler) {
     EXPECT_NE(err.find("Last symbol : \"end\""), std::string::npos) << err;
 }
 
-TEST(parser_limits, deep_nesting_is_reported_not_a_crash) {
+// Each bound leaves a wide margin to the sanitized build's stack in every pass; a text beyond it
+// gets the limit's report.
+TEST(parser_limits, deep_nesting_is_reported_as_a_limit_not_a_crash) {
     std::string parens(100000, '(');
-    EXPECT_EQ(expr(parens + "a"), "error 145");
-    EXPECT_EQ(expr(std::string(150, '(') + "a" + std::string(150, ')')), "a");
+    EXPECT_EQ(expr(parens + "a"), "error 408");
+    EXPECT_EQ(expr(std::string(990, '(') + "a" + std::string(990, ')')), "a");
     std::string ifs;
     for (int i = 0; i < 20000; i++) ifs += "if a then ";
     int message = 0;
     body("f is do " + ifs + " end", &message);
-    EXPECT_EQ(message, 150);
+    EXPECT_EQ(message, 407);
     parse_env env;
     std::string types = "class X feature a: ";
     for (int i = 0; i < 20000; i++) types += "LIST [";
     EXPECT_FALSE(env.parse(types));
-    EXPECT_EQ(env.error()->k1, 113);
+    EXPECT_EQ(env.error()->k1, 409);
+}
+
+// A chain of operators or calls nests each in the next: the depth, not the parser's recursion,
+// is what the later passes walk.
+TEST(parser_limits, calls_and_operators_nest_up_to_a_bound) {
+    auto sum = [](int terms) {
+        std::string s = "a";
+        for (int i = 1; i < terms; i++) s += " + a";
+        return s;
+    };
+    EXPECT_EQ(expr(sum(4000)).find("error"), std::string::npos);
+    EXPECT_EQ(expr(sum(4001)), "error 410");
+    EXPECT_EQ(expr(sum(40000)), "error 410");
+    std::string calls = "a";
+    for (int i = 0; i < 4000; i++) calls += ".b";
+    EXPECT_EQ(expr(calls), "error 410");
+    EXPECT_EQ(expr("f (" + sum(3999) + ")").find("error"), std::string::npos);
+    EXPECT_EQ(expr("f (" + sum(4000) + ")"), "error 410");
 }
 
 TEST(parser_limits, long_elseif_chains_parse_up_to_a_bound) {
@@ -606,7 +626,7 @@ TEST(parser_limits, long_elseif_chains_parse_up_to_a_bound) {
     }
     int message = 0;
     body(chain + " elseif a then b end end", &message);
-    EXPECT_EQ(message, 150);
+    EXPECT_EQ(message, 217);
 }
 
 TEST(parser_classes, formal_names_get_no_class_code) {

@@ -54,6 +54,21 @@ std::string equalities() {
            "\t\t\tif a /= b then io.put_string (\"ne \") else io.put_string (\"eq \") end\n";
 }
 
+// A sum of the terms 1; conditionals nested, each "if i = 0"; an INTEGER in parentheses.
+std::string sum(int terms) {
+    std::string s = "1";
+    for (int i = 1; i < terms; i++) s += " + 1";
+    return s;
+}
+std::string nested_ifs(int depth) {
+    std::string s;
+    for (int i = 0; i < depth; i++) s += "\t\t\tif i = 0 then\n";
+    s += "\t\t\tio.put_integer (" + std::to_string(depth) + ")\n";
+    for (int i = 0; i < depth; i++) s += "\t\t\tend\n";
+    return s;
+}
+std::string parenthesized(int depth) { return std::string(depth, '(') + "7" + std::string(depth, ')'); }
+
 const validity_case cases[] = {
         // Actual generics against the formals, expansions of basic actuals among them.
         {"expansion_too_many_actuals", {{"main.e", main_text("\ta: ARRAY [INTEGER, INTEGER, INTEGER]", hi)}},
@@ -156,6 +171,22 @@ const validity_case cases[] = {
          {{"main.e", main_text("", "\t\t\tio.put_integer (f)",
                                "\tf: INTEGER is\n\t\trequire\n\t\t\tResult = 0\n\t\tdo\n\t\t\tResult := 1\n\t\tend\n")}},
          "Error in line 13 :\n\"Result\" may not appear in a precondition (*VEEN-2*).  \n", "main.e"},
+        // Deep input within the limits is translated; beyond them the limit is reported at its line.
+        {"sum_of_4000_terms_valid", {{"main.e", main_text("\ti: INTEGER", "\t\t\ti := " + sum(4000) + "\n\t\t\tio.put_integer (i)")}},
+         nullptr, "", "4000"},
+        {"sum_of_40000_terms", {{"main.e", main_text("\ti: INTEGER", "\t\t\ti := " + sum(40000))}},
+         "Error in line 9 :\n\n\nNOTE: Implementation constraint : \nImplementation constraint : \n"
+         "An expression may nest at most 4000 calls\nand operators.",
+         "main.e"},
+        {"ifs_nested_200_valid", {{"main.e", main_text("\ti: INTEGER", nested_ifs(200))}}, nullptr, "", "200"},
+        {"ifs_nested_2000", {{"main.e", main_text("\ti: INTEGER", nested_ifs(2000))}},
+         "Implementation constraint : \nInstructions may be nested at most 1000 deep.", "main.e"},
+        {"parentheses_nested_199_valid",
+         {{"main.e", main_text("", "\t\t\tio.put_integer (" + parenthesized(199) + ")")}}, nullptr, "", "7"},
+        {"parentheses_nested_2000", {{"main.e", main_text("", "\t\t\tio.put_integer (" + parenthesized(2000) + ")")}},
+         "Error in line 9 :\n\n\nNOTE: Implementation constraint : \nImplementation constraint : \n"
+         "Expressions may be nested at most 1000 deep.",
+         "main.e"},
         // The basic classes' operators are C operators: the kernel's text must declare them so.
         {"integer_operator_on_a_string",
          {{"main.e", main_text("", hi)}},
