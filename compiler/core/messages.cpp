@@ -7,7 +7,7 @@ struct entry {
     const char *text;
 };
 
-// 13-40: program description; 101-217: class text and validity (217 a limit);
+// 13-40: program description; 101-219: class text and validity (217 a limit);
 // 400-410: internal errors, implementation constraints and limits. Texts that begin
 // or end with a quotation mark are pieces printed around a name.
 constexpr entry table[] = {
@@ -171,6 +171,8 @@ constexpr entry table[] = {
         {215, "It is not possible to inherit from class \"NONE\" (*VHPR*)."},
         {216, "\"Result\" may not appear in a precondition (*VEEN-2*)."},
         {217, "Implementation constraint : \nA conditional may have at most 4000 \"elseif\" parts."},
+        {218, "Real constant is too large."},
+        {219, "An external routine whose name is a keyword of C\nmust have an alias."},
         {400, "Internal compiler error : Short form is void."},
         {401, "Internal compiler error : Flat form is void."},
         {402, "Implementation constraint : \nNested manifest arrays currently not supported."},

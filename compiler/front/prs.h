@@ -75,6 +75,10 @@ ref_list<s_entity> prs_entity_declarations();
 
 // A manifest INTEGER constant's text (digits, "-" before them when negative) names an INTEGER.
 bool prs_integer_fits(std::string_view text);
+// The text can name a routine in C: an identifier that is no keyword of C.
+bool prs_c_name(std::string_view text);
+// A manifest REAL constant's text names a finite REAL.
+bool prs_real_fits(std::string_view text);
 
 // Types.
 ref<s_type> prs_type();

@@ -1,4 +1,5 @@
 // Routine bodies, assertion lists and every instruction.
+#include <cctype>
 #include <cstdio>
 
 #include "nm_names.h"
@@ -6,6 +7,7 @@
 #include "prs_entries.h"
 
 namespace {
+
 
 bool one_of(std::initializer_list<int> codes) {
     for (int c : codes)
@@ -337,7 +339,8 @@ ref<s_feat> prs_routine_body() {
             advance();
             if (tk() == K_ALIAS) {
                 advance();
-                if (!is_string_constant()) prs_parse_error(102);
+                // The alias is the routine's name in C.
+                if (!is_string_constant() || !prs_c_name(lex.cur.text)) prs_parse_error(102);
                 aliasname = nm_feature_id(lex.cur.text);
                 advance();
             }

@@ -1,4 +1,5 @@
 // The parser's entry and the grammar of classes, parents, creation and feature clauses.
+#include <cctype>
 #include <cstdio>
 
 #include "heap_sort.h"
@@ -30,6 +31,21 @@ prs_nesting::prs_nesting(int &d, int message) : depth(d) {
 void c_parse_class(int class_code, s_class &cls, std::string_view source, int source_class_code,
                    std::string_view root_creation) {
     prs_start(class_code, cls, source, source_class_code, root_creation);
+}
+
+bool prs_c_name(std::string_view text) {
+    static constexpr std::string_view keywords[] = {
+            "auto",     "break",  "case",     "char",   "const",    "continue", "default",  "do",
+            "double",   "else",   "enum",     "extern", "float",    "for",      "goto",     "if",
+            "inline",   "int",    "long",     "register", "restrict", "return", "short",    "signed",
+            "sizeof",   "static", "struct",   "switch", "typedef",  "union",    "unsigned", "void",
+            "volatile", "while",  "asm",      "typeof", "_Bool",    "_Complex", "_Imaginary"};
+    if (text.empty() || std::isdigit(static_cast<unsigned char>(text[0]))) return false;
+    for (unsigned char c : text)
+        if (!std::isalnum(c) && c != '_') return false;
+    for (auto k : keywords)
+        if (text == k) return false;
+    return true;
 }
 
 int c_formal_generic_count() { return static_cast<int>(ctx.formal_names.size()); }
@@ -372,6 +388,7 @@ int prs_constant_value(int &kind, bool &is_signed) {
     if (tk() == T_CONST) {
         kind = lex.cur.kind;
         if (ctx.integer_type && kind == K_INTEGER && !prs_integer_fits(lex.cur.text)) prs_semantic_error(214);
+        if (kind == K_REAL && !prs_real_fits(lex.cur.text)) prs_semantic_error(218);
         int value = nm_feature_id(lex.cur.text);
         advance();
         return value;
@@ -384,6 +401,7 @@ int prs_constant_value(int &kind, bool &is_signed) {
         std::string text(minus ? "-" : "");
         text += lex.cur.text;
         if (ctx.integer_type && kind == K_INTEGER && !prs_integer_fits(text)) prs_semantic_error(214);
+        if (kind == K_REAL && !prs_real_fits(text)) prs_semantic_error(218);
         int value = nm_feature_id(text);
         advance();
         return value;
@@ -470,6 +488,10 @@ void prs_declaration(const std::vector<int> &clients) {
                         prs_semantic_name_error(156, nm_text(n->identifier), 203);
             node = prs_routine_body();
             if (!node) prs_semantic_error(165);
+            // Without an alias, an external routine has its own name in C.
+            if (auto x = std::dynamic_pointer_cast<s_x_rout>(node); x && !x->aliasname)
+                for (auto &n : names)
+                    if (!prs_c_name(nm_text(n->identifier))) c_semantic_error(219, line, &lex.cur.text);
             if (auto r = std::dynamic_pointer_cast<s_rout>(node)) r->formal_args = args;
         }
     }

@@ -1,6 +1,9 @@
 // Expressions by precedence level, calls, manifest arrays and constants, and the names
 // of operator features.
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
 
 #include "nm_names.h"
 #include "prs.h"
@@ -150,6 +153,7 @@ ref<s_expr> prs_primary(bool &bare_identifier) {
         }
         case T_CONST: {
             if (lex.cur.kind == K_INTEGER && !prs_integer_fits(lex.cur.text)) prs_semantic_error(214);
+            if (lex.cur.kind == K_REAL && !prs_real_fits(lex.cur.text)) prs_semantic_error(218);
             ref<s_expr> c = constant_node(lex.cur.kind, nm_feature_id(lex.cur.text), lex.cur.text.size());
             advance();
             return c;
@@ -347,6 +351,12 @@ bool prs_integer_fits(std::string_view text) {
         if (value > 2147483648LL) return false;
     }
     return value <= (negative ? 2147483648LL : 2147483647LL);
+}
+
+bool prs_real_fits(std::string_view text) {
+    errno = 0;
+    double value = std::strtod(std::string(text).c_str(), nullptr);
+    return !(errno == ERANGE && std::isinf(value));
 }
 
 ref<s_expr> prs_expression() {

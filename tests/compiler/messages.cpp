@@ -8,9 +8,9 @@ TEST(messages, holds_the_texts_of_the_three_ranges) {
     int count = 0;
     for (int n = -1; n <= 412; ++n)
         if (table.text(n)) ++count;
-    // With the warning that a clause using "old" is left out, four texts of class-text faults
+    // With the warning that a clause using "old" is left out, six texts of class-text faults
     // and five limits.
-    EXPECT_EQ(count, 156);
+    EXPECT_EQ(count, 158);
     EXPECT_EQ(*table.text(13), "\"as\" expected in rename clause.");
     EXPECT_EQ(*table.text(40), "\",\" expected.");
     EXPECT_EQ(*table.text(137),
@@ -27,5 +27,5 @@ TEST(messages, holds_the_texts_of_the_three_ranges) {
 TEST(messages, numbers_without_text_give_none) {
     messages table;
     table.make();
-    for (int n : {-5, 0, 1, 12, 41, 100, 218, 399, 411, 100000}) EXPECT_FALSE(table.text(n)) << n;
+    for (int n : {-5, 0, 1, 12, 41, 100, 220, 399, 411, 100000}) EXPECT_FALSE(table.text(n)) << n;
 }

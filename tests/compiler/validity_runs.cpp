@@ -150,6 +150,18 @@ const validity_case cases[] = {
                                "\t\t\tio.put_integer (c + 1)\n\t\t\tio.put_string (\" \")\n"
                                "\t\t\tio.put_integer (2147483647)")}},
          nullptr, "", "-2147483648 -2147483647 2147483647"},
+        {"real_literal_too_large", {{"main.e", main_text("\tr: REAL", "\t\t\tr := 1.5e400")}},
+         "Error in line 9 :\nReal constant is too large.  \nLast symbol : \"1.5e400\"\n", "main.e"},
+        {"real_constant_too_large", {{"main.e", main_text("\tc: REAL is -1.5e400\n\td: REAL", "\t\t\td := c")}},
+         "Error in line 4 :\nReal constant is too large.", "main.e"},
+        // An external routine's name in C.
+        {"external_alias_empty", {{"main.e", main_text("", "\t\t\tf", "\tf is external \"C\" alias \"\" end\n")}},
+         "Error in line 11 :\nAliasname expected (must be literal string).", "main.e"},
+        {"external_alias_no_identifier",
+         {{"main.e", main_text("", "\t\t\tf", "\tf is external \"C\" alias \"a b\" end\n")}},
+         "Aliasname expected (must be literal string).  \nLast symbol : \"a b\"\n", "main.e"},
+        {"external_named_as_a_c_keyword", {{"main.e", main_text("", "\t\t\tint", "\tint is external \"C\" end\n")}},
+         "Error in line 11 :\nAn external routine whose name is a keyword of C\nmust have an alias.", "main.e"},
         {"integer_constant_of_a_real", {{"main.e", main_text("\tc: INTEGER is 3.5", "\t\t\tio.put_integer (c)")}},
          "Error in line 4 :\nIllegal constant declaration (*VQMC*).", "main.e"},
         {"integer_constant_of_a_string", {{"main.e", main_text("\tc: INTEGER is \"a\"", "\t\t\tio.put_integer (c)")}},
