@@ -292,6 +292,13 @@ void err_hdl::vtug_generic_count(std::string_view c, int n, int m) {
     fail();
 }
 
+void err_hdl::basic_class_attribute(std::string_view c, std::string_view f) {
+    put_constraint_line_header();
+    put_lines({"The feature \"", feature_source_name(f), "\" of class \"", class_source_name(c), "\" is an\n",
+               "attribute of another type than its class: the\n", "value of a basic type is its only attribute.\n"});
+    fail();
+}
+
 void err_hdl::vgcc6_once_creation_proc(std::string_view f) {
     feature_report("VGCC-6", f, {"is not a valid creation procedure,\n", "since it is a once routine.\n"});
 }

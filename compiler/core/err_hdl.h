@@ -74,6 +74,7 @@ public:
     [[noreturn]] void vtug1_parent_not_generic(std::string_view c);
     [[noreturn]] void vtug1_generic_count(std::string_view c);
     [[noreturn]] void vtug_generic_count(std::string_view c, int n, int m);
+    [[noreturn]] void basic_class_attribute(std::string_view c, std::string_view f);
     [[noreturn]] void vgcc6_once_creation_proc(std::string_view f);
     [[noreturn]] void vgcc6_function_creation_proc(std::string_view f);
     [[noreturn]] void deferred_selected(std::string_view f);

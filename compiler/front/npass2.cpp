@@ -94,6 +94,22 @@ void npass2::check_constraints(const short_if &short_form) {
     }
 }
 
+// A basic class's objects are C values: its one attribute is the value itself, "item", of the
+// class's own type, and the C text of a call on such a value reads no other.
+void npass2::check_basic_attributes(const flat_if &flat) {
+    ref<s_type> own = mgrs::class_mgr().classtype(flat.classname);
+    if (!own || !mgrs::type_mgr().is_basic(own.get())) return;
+    for (const auto &[name, f] : flat.features) {
+        if (!f->is_attribute()) continue;
+        f->load_signature();
+        if (!f->type || f->type->identifier != flat.classname) {
+            mgrs::err_hdl().set_linenr(f->line_number);
+            mgrs::err_hdl().basic_class_attribute(mgrs::str_mgr().text_of(flat.classname),
+                                                  mgrs::str_mgr().text_of(name));
+        }
+    }
+}
+
 // A failure between the start and the end of the class's pass 2 (a validity error, mostly)
 // leaves a flattening half made, which the run's rescue saves: the class and the versions give
 // it up first.
@@ -124,6 +140,7 @@ void npass2::flatten(int cls) {
     ref<flat_if> flat = globals::merger().merge(cls, short_form.get(), flats);
     flat->set_classname(cls);
     flat->substitute_constants();
+    check_basic_attributes(*flat);
     flat->store();
     classes.end_pass2(cls);
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include "globals.h"
 
+struct flat_if;
 struct short_if;
 
 class npass2 : public globals {
@@ -16,6 +17,7 @@ private:
     void flatten(int cls);
     void check_root_creation();
     void check_constraints(const short_if &short_form);
+    void check_basic_attributes(const flat_if &flat);
     void print_progress(int cls);
     void print_summary(int count, int total);
 };
