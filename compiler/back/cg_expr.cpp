@@ -151,6 +151,8 @@ i_result cg_expr::translate_call(const s_d_expr &e) {
             return {constant, pointer_type()};
         }
     if (fd->is_routine()) return translate_routine_call(c, f, *fd, target, std::move(actuals), expanded);
+    // A basic value's one attribute ("item") is the value itself.
+    if (fd->is_attribute() && types.is_basic(target_type.get())) return {target.code, fd->type};
     if (fd->is_attribute()) return translate_attribute(c, f, *fd, target, expanded);
     return translate_constant_feature(c, f, *fd);
 }
