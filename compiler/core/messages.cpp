@@ -171,7 +171,7 @@ constexpr entry table[] = {
         {215, "It is not possible to inherit from class \"NONE\" (*VHPR*)."},
         {216, "\"Result\" may not appear in a precondition (*VEEN-2*)."},
         {217, "Implementation constraint : \nA conditional may have at most 4000 \"elseif\" parts."},
-        {218, "Real constant is too large."},
+        {218, "Real constant is invalid or too large."},
         {219, "An external routine whose name is a keyword of C\nmust have an alias."},
         {400, "Internal compiler error : Short form is void."},
         {401, "Internal compiler error : Flat form is void."},

@@ -77,7 +77,7 @@ ref_list<s_entity> prs_entity_declarations();
 bool prs_integer_fits(std::string_view text);
 // The text can name a routine in C: an identifier that is no keyword of C.
 bool prs_c_name(std::string_view text);
-// A manifest REAL constant's text names a finite REAL.
+// A manifest REAL constant's text is a whole number in C ("1.0e-" is none) and names a finite REAL.
 bool prs_real_fits(std::string_view text);
 
 // Types.

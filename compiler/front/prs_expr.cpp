@@ -354,9 +354,11 @@ bool prs_integer_fits(std::string_view text) {
 }
 
 bool prs_real_fits(std::string_view text) {
+    std::string digits(text);
+    char *end = nullptr;
     errno = 0;
-    double value = std::strtod(std::string(text).c_str(), nullptr);
-    return !(errno == ERANGE && std::isinf(value));
+    double value = std::strtod(digits.c_str(), &end);
+    return *end == '\0' && !(errno == ERANGE && std::isinf(value));
 }
 
 ref<s_expr> prs_expression() {

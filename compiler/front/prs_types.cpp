@@ -102,7 +102,8 @@ ref<s_type> bit_type() {
         long long dim = 0;
         for (char c : lex.cur.text) {
             dim = dim * 10 + (c - '0');
-            if (dim > INT_MAX) prs_semantic_error(188);
+            // A BIT type's code holds its size times 8192 in an INTEGER.
+            if (dim > INT_MAX / 8192) prs_semantic_error(188);
         }
         if (dim < 1) prs_semantic_error(189);
         b->dim = static_cast<int>(dim);

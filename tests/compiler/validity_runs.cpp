@@ -151,9 +151,9 @@ const validity_case cases[] = {
                                "\t\t\tio.put_integer (2147483647)")}},
          nullptr, "", "-2147483648 -2147483647 2147483647"},
         {"real_literal_too_large", {{"main.e", main_text("\tr: REAL", "\t\t\tr := 1.5e400")}},
-         "Error in line 9 :\nReal constant is too large.  \nLast symbol : \"1.5e400\"\n", "main.e"},
+         "Error in line 9 :\nReal constant is invalid or too large.  \nLast symbol : \"1.5e400\"\n", "main.e"},
         {"real_constant_too_large", {{"main.e", main_text("\tc: REAL is -1.5e400\n\td: REAL", "\t\t\td := c")}},
-         "Error in line 4 :\nReal constant is too large.", "main.e"},
+         "Error in line 4 :\nReal constant is invalid or too large.", "main.e"},
         // An external routine's name in C.
         {"external_alias_empty", {{"main.e", main_text("", "\t\t\tf", "\tf is external \"C\" alias \"\" end\n")}},
          "Error in line 11 :\nAliasname expected (must be literal string).", "main.e"},
