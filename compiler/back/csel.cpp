@@ -116,9 +116,17 @@ void csel::write_selector(const versions &set) {
 std::optional<std::string> csel::parameters_of(const versions &set) const {
     if (!make_ansi) return std::nullopt;
     if (auto own = globals::pro_mgr().parameters_of(set.selector_for)) return own;
+    // A feature its class inherits or leaves deferred has no definition there: its callers pass
+    // Current as a reference, as a version of a class of references takes it, and a basic
+    // class's version (Current and "like Current" by value) is cast to that.
+    std::optional<std::string> basic;
     for (const auto &entry : set.table)
-        if (auto parameters = globals::pro_mgr().parameters_of(entry.second)) return parameters;
-    return std::nullopt;
+        if (auto parameters = globals::pro_mgr().parameters_of(entry.second)) {
+            int32_t k = class_of(entry.second);
+            if (!printer::is_basic(k) && !printer::is_pointer(k)) return parameters;
+            if (!basic) basic = parameters;
+        }
+    return basic;
 }
 
 void csel::write_parameters() {

@@ -38,6 +38,7 @@ private:
     void write_function_selector(const versions &set);
     void write_attribute_selector(const versions &set);
     // The ANSI parameter list of the set's feature as its class declares it, else of the first
+    // version recorded of a class other than the basic ones and POINTER, else of the first
     // version recorded; none when there is none or without ANSI prototypes.
     std::optional<std::string> parameters_of(const versions &set) const;
     void write_dispatch(const versions &set, const std::string &record,

@@ -213,6 +213,25 @@ TEST_F(selector_file, a_version_with_other_parameters_is_cast_to_the_selector_ty
     expect_compiles("prog.p/S" + n(a) + ".c");
 }
 
+// A feature that its class inherits has no definition there: the selector takes the parameters
+// of a version of a class of references, which its callers declare, though a basic class's
+// version (Current by value) comes first, and casts that one.
+TEST_F(selector_file, an_inherited_feature_takes_the_parameters_of_a_reference_version) {
+    const int32_t integer = globals::integer_class_code();
+    ASSERT_LT(integer, c);
+    feature(a, "f", fdesc::routine_bit);
+    mgrs::pro_mgr().add_parameters(seed("f", integer), "RTF *, INTEGER, INTEGER");
+    mgrs::pro_mgr().add_parameters(seed("f", c), "RTF *, OBJREF, OBJREF");
+    csel s;
+    s.make({set("f", globals::boolean_class_code(), {{integer, seed("f", integer)}, {c, seed("f", c)}})}, a);
+    std::string text = file_text("prog.p/S" + n(a) + ".c");
+    const std::string own = "(RTF *, OBJREF, OBJREF)";
+    EXPECT_NE(text.find("BOOLEAN (*F" + e("f", a) + " (OBJREF Current)) " + own + "\n"), std::string::npos)
+            << text;
+    EXPECT_NE(text.find("lres = (BOOLEAN (*) " + own + ") " + e("f", integer) + ");"), std::string::npos)
+            << text;
+}
+
 // No version at all: the selector raises 10034 after the Void test and the feature is listed
 // as having no implementation.
 TEST_F(selector_file, a_set_without_versions_raises_and_is_reported) {

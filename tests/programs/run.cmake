@@ -91,13 +91,46 @@ function(expect_every_file_compiled cluster)
   endif()
 endfunction()
 
+# Every routine and selector that a file declares is declared as it is defined: the generated C
+# files of the cluster, compiled together in one translation unit as a batch compiles them, raise
+# no conflicting types for a name "E<seed>", "FE<seed>" or "VE<seed>" (what else a whole program
+# in one unit clashes on, such as each file's own static flags, is left aside).
+function(expect_declarations_agree cluster)
+  file(GLOB sources ${WORK}/${cluster}/*.c)
+  list(FILTER sources EXCLUDE REGEX "/B[0-9]+\\.c$")
+  set(text "")
+  foreach(source ${sources})
+    string(APPEND text "#include \"${source}\"\n")
+  endforeach()
+  file(WRITE ${WORK}/together.c "${text}")
+  file(STRINGS ${WORK}/${cluster}/compile.dat list)
+  set(command "")
+  foreach(line ${list})
+    if(line MATCHES "^[NO]: (.*)$")
+      list(APPEND command "${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+  execute_process(COMMAND ${command} -fsyntax-only together.c WORKING_DIRECTORY ${WORK}
+                  OUTPUT_QUIET ERROR_VARIABLE err)
+  string(REGEX MATCHALL "[^\n]*conflicting types for [^A-Za-z0-9_]*[FV]?E[0-9]+[^A-Za-z0-9_][^\n]*"
+         conflicts "${err}")
+  if(err MATCHES "fatal error")
+    message(FATAL_ERROR "the files of ${cluster} do not compile together:\n${err}")
+  elseif(conflicts)
+    list(JOIN conflicts "\n" conflicts)
+    message(FATAL_ERROR "declarations that differ from their definitions:\n${conflicts}")
+  endif()
+endfunction()
+
 step("ulc" ${KESTAVIN}/bin/ulc ${OPTIONS} ${NAME})
 step("ulcb" ${KESTAVIN}/bin/ulcb -j 2)
 if(OPTIONS MATCHES "o")
-  expect_every_file_compiled(${NAME}.op)
+  set(cluster ${NAME}.op)
 else()
-  expect_every_file_compiled(${NAME}.p)
+  set(cluster ${NAME}.p)
 endif()
+expect_every_file_compiled(${cluster})
+expect_declarations_agree(${cluster})
 # A folder's "memory.limit" names the kilobytes of address space the program may take. A
 # folder's "run.sh" runs the program its own way (several runs, limits, kills), given the
 # program's path: its standard output and exit status stand for the program's.
