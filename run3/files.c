@@ -144,6 +144,16 @@ INTEGER RTFM_open (const char *path, const char *mode, BOOLEAN truncate) {
     return (INTEGER) (s - slots) + 1;
 }
 
+/* The slot names no file any more: its paths and control record are freed. */
+static void empty_slot (slot *s) {
+    s->use_count = 0;
+    OS_free (s->path);
+    OS_free (s->system_path);
+    s->path = s->system_path = NULL;
+    RST3_free_control (s->control);
+    s->control = NULL;
+}
+
 void RTFM_close (INTEGER handle) {
     slot *s = checked (handle, "RTFM_close", 1);
     if (s->open_count == 1) {
@@ -158,14 +168,7 @@ void RTFM_close (INTEGER handle) {
         if (s->fd >= 0) close_handle (s);
         if (error) OS_raise_errno ("Cache write", s->path, error);
     }
-    if (--s->open_count == 0) {
-        s->use_count = 0;
-        OS_free (s->path);
-        OS_free (s->system_path);
-        s->path = s->system_path = NULL;
-        RST3_free_control (s->control);
-        s->control = NULL;
-    }
+    if (--s->open_count == 0) empty_slot (s);
 }
 
 /* ====== Temporary files ====== */
@@ -188,12 +191,7 @@ static void discard_slot (slot *s) {
         s->fd = -1;
     }
     s->open_count = 0;
-    s->use_count = 0;
-    OS_free (s->path);
-    OS_free (s->system_path);
-    s->path = s->system_path = NULL;
-    RST3_free_control (s->control);
-    s->control = NULL;
+    empty_slot (s);
 }
 
 static void remove_temporary (const char *absolute) {

@@ -4,8 +4,6 @@
 // prints the same. The failed run saves the database; what it left half made must not be
 // trusted by the run after it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "gcc_check.h"
+#include "program_runs.h"
 #include "runtime_environment.h"
 #include "ulc_process.h"
 
@@ -74,36 +73,6 @@ struct outcome {
     std::string program_output;
 };
 
-// Runs a program with standard output and error to "proc.out"; its exit status and that output.
-std::pair<int, std::string> run(const std::vector<std::string> &argv) {
-    pid_t pid = fork();
-    if (pid == 0) {
-        int out = open("proc.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(out, 1);
-        dup2(out, 2);
-        setenv("KESTAVIN", KESTAVIN_DIR, 1);
-        std::vector<char *> args;
-        for (const auto &a : argv) args.push_back(const_cast<char *>(a.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status), file_text("proc.out")};
-}
-
-// The names of the files that only one of the two holds or that differ.
-std::vector<std::string> differing(const std::map<std::string, std::string> &a,
-                                   const std::map<std::string, std::string> &b) {
-    std::vector<std::string> names;
-    for (const auto &[name, text] : a)
-        if (!b.count(name) || b.at(name) != text) names.push_back(name);
-    for (const auto &[name, text] : b)
-        if (!a.count(name)) names.push_back(name);
-    return names;
-}
-
 class failed_runs : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -142,20 +111,12 @@ protected:
             o.program_output = build_out;
             return o;
         }
-        o.program_output = run({"./prog"}).second;
+        o.program_output = run({"./prog"}).out;
         return o;
     }
 
     // The same texts compiled in a fresh folder: the database of the runs before set aside.
-    static outcome clean_build() {
-        for (auto dir : {"prog.p", "prog.pdb"}) fs::rename(dir, std::string(dir) + ".kept");
-        outcome o = compile_build_and_run();
-        for (auto dir : {"prog.p", "prog.pdb"}) {
-            fs::remove_all(dir);
-            fs::rename(std::string(dir) + ".kept", dir);
-        }
-        return o;
-    }
+    static outcome clean_build() { return with_set_aside({"prog.p", "prog.pdb"}, compile_build_and_run); }
 
     static void edit(const std::string &file, const std::string &from, const std::string &to) {
         std::string path = "src/" + file + ".e";

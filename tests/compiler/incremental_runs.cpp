@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +20,7 @@
 
 #include "edbase.h"
 #include "gcc_check.h"
+#include "program_runs.h"
 #include "runtime_environment.h"
 #include "ulc_process.h"
 
@@ -143,41 +143,6 @@ std::vector<std::string> not_generated(const snapshot &s) {
     names.insert(names.end(), {"compile.dat", "cc.suc"});
     return names;
 }
-
-struct process_result {
-    int status = -1;
-    std::string out;
-};
-
-// Starts a program in a process group of its own, standard output and error to "proc.out".
-pid_t start(const std::vector<std::string> &argv) {
-    pid_t pid = fork();
-    if (pid == 0) {
-        setpgid(0, 0);
-        int out = open("proc.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(out, 1);
-        dup2(out, 2);
-        setenv("KESTAVIN", KESTAVIN_DIR, 1);
-        std::vector<char *> args;
-        for (const auto &a : argv) args.push_back(const_cast<char *>(a.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    setpgid(pid, pid);
-    return pid;
-}
-
-// Waits for the program and then for whatever it started and left behind (a killed build's
-// compilers), so that nothing writes into the directory afterwards.
-process_result wait_for(pid_t pid) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    while (kill(-pid, 0) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status), file_text("proc.out")};
-}
-
-process_result run(const std::vector<std::string> &argv) { return wait_for(start(argv)); }
 
 const std::string ulcb = std::string(KESTAVIN_DIR) + "bin/ulcb";
 
@@ -475,17 +440,6 @@ std::map<std::string, std::string> generated_texts() {
     return texts;
 }
 
-// The names of the files that only one of the two holds or that differ.
-std::vector<std::string> differing(const std::map<std::string, std::string> &a,
-                                   const std::map<std::string, std::string> &b) {
-    std::vector<std::string> names;
-    for (const auto &[name, text] : a)
-        if (!b.count(name) || b.at(name) != text) names.push_back(name);
-    for (const auto &[name, text] : b)
-        if (!a.count(name)) names.push_back(name);
-    return names;
-}
-
 // Edits that change the versions of A's features in descendants (an heir redeclares f, then
 // drops it again; an heir that redeclared f redeclares g too, then drops it), and an edit of a
 // class that no versions set reaches, each compiled on the database of the run before: every
@@ -513,13 +467,11 @@ TEST_F(incremental_runs, edits_of_versions_in_descendants_give_the_c_of_a_clean_
         SCOPED_TRACE(trace);
         compile();
         auto incremental = generated_texts();
-        for (auto dir : {"prog.p", "prog.pdb"}) fs::rename(dir, std::string(dir) + ".kept");
-        compile();
-        EXPECT_EQ(differing(incremental, generated_texts()), std::vector<std::string>{});
-        for (auto dir : {"prog.p", "prog.pdb"}) {
-            fs::remove_all(dir);
-            fs::rename(std::string(dir) + ".kept", dir);
-        }
+        auto clean = with_set_aside({"prog.p", "prog.pdb"}, [&] {
+            compile();
+            return generated_texts();
+        });
+        EXPECT_EQ(differing(incremental, clean), std::vector<std::string>{});
     }
     EXPECT_EQ(build_and_run(), clean_output);
 }

@@ -2,9 +2,6 @@
 // folder, without it: the two runs give the same exit status and report, their C builds alike,
 // and the programs print the same.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -14,6 +11,7 @@
 #include <vector>
 
 #include "gcc_check.h"
+#include "program_runs.h"
 #include "runtime_environment.h"
 #include "ulc_process.h"
 
@@ -53,25 +51,6 @@ std::ostream &operator<<(std::ostream &out, const outcome &o) {
 
 const std::string ulcb = std::string(KESTAVIN_DIR) + "bin/ulcb";
 
-// A program's status, or its negated signal, and its output and errors together.
-std::pair<int, std::string> run(const std::vector<std::string> &argv) {
-    pid_t pid = fork();
-    if (pid == 0) {
-        int out = open("proc.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(out, 1);
-        dup2(out, 2);
-        setenv("KESTAVIN", KESTAVIN_DIR, 1);
-        std::vector<char *> args;
-        for (const auto &a : argv) args.push_back(const_cast<char *>(a.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status), file_text("proc.out")};
-}
-
 outcome compile_build_run(const std::string &program) {
     fs::remove("ulc.err");
     outcome o;
@@ -83,7 +62,7 @@ outcome compile_build_run(const std::string &program) {
     }
     auto [build, log] = run({ulcb, "-j", "3"});
     o.build = build;
-    if (build == 0) o.output = run({"./" + program}).second;
+    if (build == 0) o.output = run({"./" + program}).out;
     return o;
 }
 
@@ -227,15 +206,8 @@ protected:
     // The program compiled without the database of the runs before, in the same folder so that
     // the reports name the same paths; what the incremental runs left is put back afterwards.
     outcome clean_outcome(const std::string &program) {
-        const std::vector<std::string> kept = {program + ".p", program + ".pdb", program, "eansi.h"};
-        for (const auto &name : kept)
-            if (fs::exists(name)) fs::rename(name, name + ".kept");
-        outcome o = compile_build_run(program);
-        for (const auto &name : kept) {
-            fs::remove_all(name);
-            if (fs::exists(name + ".kept")) fs::rename(name + ".kept", name);
-        }
-        return o;
+        return with_set_aside({program + ".p", program + ".pdb", program, "eansi.h"},
+                              [&] { return compile_build_run(program); });
     }
 };
 
