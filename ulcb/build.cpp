@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,11 +19,19 @@
 #include "file_times.h"
 #include "stamp.h"
 
+// The file is opened once and its absence told by that open: a compiler run that starts meanwhile
+// removes the request, so a look before the open could find a file that the open then misses.
 build_request read_build_request(const std::string &path) {
-    if (access(path.c_str(), F_OK) != 0 && errno == ENOENT)
-        throw build_error("no build request (" + path + "): run the compiler first");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw build_error("cannot read " + path);
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) throw build_error("no build request (" + path + "): run the compiler first");
+    if (fd < 0) throw build_error("cannot read " + path);
+    std::string text;
+    char buffer[512];
+    ssize_t n;
+    while ((n = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+    close(fd);
+    if (n < 0) throw build_error("cannot read " + path);
+    std::istringstream in(text);
     std::string mode, program;
     std::getline(in, mode);
     std::getline(in, program);
