@@ -47,6 +47,18 @@ list(PREPEND tools "compiler : gcc -std=gnu17 -fwrapv -Wall -Werror=implicit-fun
 list(JOIN tools "\n" tools)
 file(WRITE ${WORK}/quorv "${tools}\n")
 
+# The C compiler and its options as "compile.dat" of the cluster names them, into out.
+function(compile_command cluster out)
+  file(STRINGS ${WORK}/${cluster}/compile.dat list)
+  set(command "")
+  foreach(line ${list})
+    if(line MATCHES "^[NO]: (.*)$")
+      list(APPEND command "${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+  set(${out} ${command} PARENT_SCOPE)
+endfunction()
+
 # A fresh build compiles every generated C file: each has its object file, or is a member of a
 # batch (a file "B<n>.c" that includes several) that has one. A member is compiled again alone
 # with the command of "compile.dat" (syntax only), so that each file compiles by itself, not only
@@ -80,13 +92,7 @@ function(expect_every_file_compiled cluster)
     endif()
   endforeach()
   if(alone)
-    file(STRINGS ${WORK}/${cluster}/compile.dat list)
-    set(command "")
-    foreach(line ${list})
-      if(line MATCHES "^[NO]: (.*)$")
-        list(APPEND command "${CMAKE_MATCH_1}")
-      endif()
-    endforeach()
+    compile_command(${cluster} command)
     step("the members of batches, alone" ${command} -fsyntax-only ${alone})
   endif()
 endfunction()
@@ -103,13 +109,7 @@ function(expect_declarations_agree cluster)
     string(APPEND text "#include \"${source}\"\n")
   endforeach()
   file(WRITE ${WORK}/together.c "${text}")
-  file(STRINGS ${WORK}/${cluster}/compile.dat list)
-  set(command "")
-  foreach(line ${list})
-    if(line MATCHES "^[NO]: (.*)$")
-      list(APPEND command "${CMAKE_MATCH_1}")
-    endif()
-  endforeach()
+  compile_command(${cluster} command)
   execute_process(COMMAND ${command} -fsyntax-only together.c WORKING_DIRECTORY ${WORK}
                   OUTPUT_QUIET ERROR_VARIABLE err)
   string(REGEX MATCHALL "[^\n]*conflicting types for [^A-Za-z0-9_]*[FV]?E[0-9]+[^A-Za-z0-9_][^\n]*"
